@@ -1,0 +1,80 @@
+#include "engine/base/Log.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace gp {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+    int nextId = 1;
+    LogLevel minimum = LogLevel::INFO;
+    bool toStderr = true;
+    std::atomic<int> counts[3] = {0, 0, 0};
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::INFO: return "info";
+        case LogLevel::WARNING: return "warning";
+        case LogLevel::ERROR: return "error";
+    }
+    return "?";
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::INFO, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::WARNING, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::ERROR, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    s.counts[static_cast<int>(level)]++;
+    std::lock_guard lock(s.mutex);
+    if (level < s.minimum) return;
+    if (s.toStderr) {
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+                     message.data());
+    }
+    for (auto& [id, sink] : s.sinks) sink(level, message);
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.sinks, [id](auto& entry) { return entry.first == id; });
+}
+
+void Log::SetMinimumLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().minimum = level;
+}
+
+void Log::SetStderrEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().toStderr = enabled;
+}
+
+int Log::Count(LogLevel level) { return State().counts[static_cast<int>(level)].load(); }
+
+void Log::ResetCounts() {
+    for (auto& c : State().counts) c = 0;
+}
+
+}  // namespace gp
