@@ -1,0 +1,81 @@
+#include "engine/app/AppEvents.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace gp {
+namespace {
+
+struct Notice {
+    enum class Kind { PAUSE, LOW_MEMORY } kind;
+    bool paused = false;
+};
+
+struct EventState {
+    std::mutex mutex;
+    std::vector<Notice> queue;
+    std::atomic<bool> quit{false};
+    std::vector<std::pair<int, std::function<void()>>> lowMemoryListeners;
+    int nextId = 1;
+};
+
+EventState& State() {
+    static EventState state;
+    return state;
+}
+
+}  // namespace
+
+void AppEvents::QueuePause(bool paused) {
+    std::lock_guard lock(State().mutex);
+    State().queue.push_back({Notice::Kind::PAUSE, paused});
+}
+
+void AppEvents::RequestQuit() { State().quit = true; }
+
+void AppEvents::QueueLowMemory() {
+    std::lock_guard lock(State().mutex);
+    State().queue.push_back({Notice::Kind::LOW_MEMORY, false});
+}
+
+bool AppEvents::QuitRequested() { return State().quit.load(); }
+
+void AppEvents::Deliver(const std::function<void(bool)>& onPause,
+                        const std::function<void()>& onLowMemory) {
+    std::vector<Notice> notices;
+    {
+        std::lock_guard lock(State().mutex);
+        notices.swap(State().queue);
+    }
+    for (const Notice& n : notices) {
+        if (n.kind == Notice::Kind::PAUSE) {
+            if (onPause) onPause(n.paused);
+        } else if (onLowMemory) {
+            onLowMemory();
+        }
+    }
+}
+
+int AppEvents::AddLowMemoryListener(std::function<void()> listener) {
+    auto& s = State();
+    s.lowMemoryListeners.emplace_back(s.nextId, std::move(listener));
+    return s.nextId++;
+}
+
+void AppEvents::RemoveLowMemoryListener(int id) {
+    std::erase_if(State().lowMemoryListeners, [id](auto& e) { return e.first == id; });
+}
+
+void AppEvents::NotifyLowMemory() {
+    const auto listeners = State().lowMemoryListeners;
+    for (auto& [id, fn] : listeners) fn();
+}
+
+void AppEvents::Reset() {
+    std::lock_guard lock(State().mutex);
+    State().queue.clear();
+    State().quit = false;
+}
+
+}  // namespace gp

@@ -1,0 +1,30 @@
+#pragma once
+// Application notices that arrive from outside the frame: pause and resume (window minimised or
+// focus lost, or a scripted timeline), a quit request (window closed, SIGINT / SIGTERM, the end of
+// --frames) and the platform's low-memory notice. Sources queue them; the frame loop delivers them
+// to the scene's behaviours at the start of the next frame.
+#include <functional>
+
+namespace gp {
+
+class AppEvents {
+public:
+    static void QueuePause(bool paused);
+    static void RequestQuit();
+    static void QueueLowMemory();
+
+    static bool QuitRequested();
+
+    // Frame loop: delivers queued pause / low-memory notices in arrival order.
+    static void Deliver(const std::function<void(bool paused)>& onPause,
+                        const std::function<void()>& onLowMemory);
+
+    // Low-memory listeners (the game's native-message receiver subscribes); returns an id.
+    static int AddLowMemoryListener(std::function<void()> listener);
+    static void RemoveLowMemoryListener(int id);
+    static void NotifyLowMemory();
+
+    static void Reset();
+};
+
+}  // namespace gp

@@ -1,0 +1,25 @@
+#pragma once
+// What the command line (or a test) chose for this run. Every field has the default a plain
+// `glitterpot` start uses.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace gp {
+
+struct EngineSettings {
+    std::filesystem::path dataDir;         // empty: SDL's per-user pref path for "glitterpot"
+    std::filesystem::path assetsDir;       // empty: found next to the program or in the source tree
+    bool headless = false;                 // no window; rendering goes offscreen or is skipped
+    long long frames = -1;                 // quit through the normal path after this many frames
+    std::optional<double> fixedDt;         // fixed frame time in seconds
+    std::optional<std::uint64_t> seed;     // seed of the shared random generator
+    std::filesystem::path inputScript;     // scripted pointer timeline
+    std::string firstScene = "Main";
+    int windowWidth = 540;                 // window (or offscreen frame) size in screen points
+    int windowHeight = 960;
+    std::filesystem::path screenshotPath;  // write the last frame as a PNG here
+};
+
+}  // namespace gp

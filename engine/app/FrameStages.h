@@ -1,0 +1,38 @@
+#pragma once
+// The fixed order of one frame. Engine modules hang their per-frame work on a stage; the frame
+// loop runs the stages in this order, and within a stage the callbacks by ascending `order`, then
+// by registration.
+#include <functional>
+
+namespace gp {
+
+enum class FrameStage {
+    TIME = 0,            // frame time advances
+    SCENE_UPDATE,        // requested scene loads come to life, requested unloads finish
+    INPUT,               // input is latched for the frame
+    UI_EVENTS,           // pointer events on UI elements (clicks, down / up), before any per-frame hook
+    ECS_INITIALIZATION,  // entity world, initialization phase
+    BEHAVIOURS,          // first-frame hooks, fixed steps with object physics, per-frame hooks
+    SEQUENCES,           // timed sequences waiting for a frame or for elapsed time resume
+    ECS_SIMULATION,      // entity world, simulation phase (game systems and the physics step)
+    LATE_UPDATE,         // after-per-frame hooks and end-of-frame work
+    RENDER,              // draw the frame
+    END_OF_FRAME,        // end-of-frame sequences, then deferred destroys
+    COUNT
+};
+
+const char* FrameStageName(FrameStage stage);
+
+class FrameStages {
+public:
+    using Callback = std::function<void()>;
+    // Returns an id for Remove.
+    static int Add(FrameStage stage, Callback callback, int order = 0);
+    static void Remove(int id);
+    static void Run(FrameStage stage);
+    // Runs every stage once, in order.
+    static void RunFrame();
+    static void Clear();
+};
+
+}  // namespace gp

@@ -1,0 +1,44 @@
+#include "engine/app/Time.h"
+
+namespace gp {
+namespace {
+
+struct TimeState {
+    float dt = 0;
+    float unscaledDt = 0;
+    double time = 0;
+    double unscaledTime = 0;
+    float scale = 1;
+    long long frames = 0;
+};
+
+TimeState& State() {
+    static TimeState state;
+    return state;
+}
+
+}  // namespace
+
+float Time::DeltaTime() { return State().dt; }
+float Time::UnscaledDeltaTime() { return State().unscaledDt; }
+double Time::TimeSinceStart() { return State().time; }
+double Time::UnscaledTimeSinceStart() { return State().unscaledTime; }
+// Real time is the sum of unscaled frame times: with a fixed frame time that keeps real-time
+// waits reproducible; in a normal run the frame times are measured from the wall clock.
+double Time::RealtimeSinceStartup() { return State().unscaledTime; }
+float Time::TimeScale() { return State().scale; }
+void Time::SetTimeScale(float scale) { State().scale = scale < 0 ? 0 : scale; }
+long long Time::FrameCount() { return State().frames; }
+
+void Time::BeginFrame(double unscaledDt) {
+    TimeState& s = State();
+    s.unscaledDt = static_cast<float>(unscaledDt);
+    s.dt = static_cast<float>(unscaledDt * s.scale);
+    s.unscaledTime += unscaledDt;
+    s.time += unscaledDt * s.scale;
+    s.frames++;
+}
+
+void Time::Reset() { State() = TimeState{}; }
+
+}  // namespace gp
