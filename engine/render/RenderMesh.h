@@ -1,0 +1,22 @@
+#pragma once
+// The render data that entities share: which mesh to draw with which material. Entities with
+// equal render data are stored together and drawn with one instanced draw call. The material is
+// an object shared by reference, so changing a property on it changes every entity that uses it.
+#include <memory>
+
+namespace gp {
+
+class Mesh;
+class Material;
+
+struct RenderMesh {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    int layer = 0;  // render layer index
+
+    bool operator==(const RenderMesh& other) const {
+        return mesh == other.mesh && material == other.material && layer == other.layer;
+    }
+};
+
+}  // namespace gp
