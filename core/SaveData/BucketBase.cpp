@@ -2,11 +2,9 @@
 
 #include <exception>
 
-#include "core/EmbededVersion.h"
-#include "core/SaveData/Base64.h"
+#include "core/SaveData/BucketRecord.h"
 #include "core/SaveData/GZip.h"
 #include "core/SaveData/JsonSerializer.h"
-#include "core/SaveData/Utf8.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/Prefs.h"
 
@@ -63,13 +61,7 @@ std::string BucketBase::EncodeRecord() const {
     const std::string table = JsonSerializer::JsonEncode(JsonValue(m_data));
     std::string failure = "zlib reported an error";
     try {
-        if (const std::optional<std::string> gz = CompressData(table)) {
-            JsonObject record;
-            record.emplace(KEY_VERSION, JsonValue(std::string(EmbededVersion::Version)));
-            record.emplace(KEY_COMPRESSED, JsonValue(true));
-            record.emplace(KEY_DATA, JsonValue(Base64::Encode(*gz)));
-            return JsonSerializer::JsonEncode(JsonValue(std::move(record)));
-        }
+        if (const std::optional<std::string> gz = CompressData(table)) return BucketRecord::FromCompressedTable(*gz);
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -77,61 +69,6 @@ std::string BucketBase::EncodeRecord() const {
     gp::Log::Warning(gp::Str("Save data: compressing bucket \"", GetBucketKey(), "\" failed (", failure,
                              "); it is stored as plain JSON"));
     return table;
-}
-
-std::optional<JsonObject> BucketBase::DecodeRecord(std::string_view text, std::string& error) {
-    bool ok = false;
-    JsonValue outer = JsonSerializer::JsonDecode(text, ok);
-    if (!ok) {
-        error = "the text is not valid JSON";
-        return std::nullopt;
-    }
-    JsonObject* object = outer.As<JsonObject>();
-    if (!object) {
-        error = "the text is not a JSON object";
-        return std::nullopt;
-    }
-    const auto compressed = object->find(KEY_COMPRESSED);
-    // Without "compressed", or with it false, the object is the table itself (the plain form).
-    if (compressed == object->end()) return std::move(*object);
-    const bool* isCompressed = compressed->second.As<bool>();
-    if (!isCompressed) {
-        error = "\"compressed\" is not true or false";
-        return std::nullopt;
-    }
-    if (!*isCompressed) return std::move(*object);
-
-    const auto data = object->find(KEY_DATA);
-    const std::string* dataText = data == object->end() ? nullptr : data->second.As<std::string>();
-    if (!dataText) {
-        error = "\"data\" is missing or not a text";
-        return std::nullopt;
-    }
-    const std::optional<std::string> gz = Base64::Decode(*dataText);
-    if (!gz) {
-        error = "\"data\" is not Base64";
-        return std::nullopt;
-    }
-    const std::optional<std::string> json = GZip::Decompress(*gz);
-    if (!json) {
-        error = "\"data\" is not a gzip stream";
-        return std::nullopt;
-    }
-    if (!Utf8::IsValid(*json)) {
-        error = "the decompressed data is not UTF-8";
-        return std::nullopt;
-    }
-    JsonValue inner = JsonSerializer::JsonDecode(*json, ok);
-    if (!ok) {
-        error = "the decompressed data is not valid JSON";
-        return std::nullopt;
-    }
-    JsonObject* table = inner.As<JsonObject>();
-    if (!table) {
-        error = "the decompressed data is not a JSON object";
-        return std::nullopt;
-    }
-    return std::move(*table);
 }
 
 void BucketBase::SaveToDisk() {
@@ -147,7 +84,7 @@ void BucketBase::LoadFromDisk() {
     if (text == NOT_A_TEXT) {
         if (gp::Prefs::HasKey(bucketKey)) error = "the entry is not a text";
     } else if (!text.empty()) {
-        if (std::optional<JsonObject> table = DecodeRecord(text, error)) m_data = std::move(*table);
+        if (std::optional<JsonObject> table = BucketRecord::Decode(text, error)) m_data = std::move(*table);
     }
     if (!error.empty()) {
         gp::Log::Warning(gp::Str("Save data: bucket \"", bucketKey, "\" could not be read (", error,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/SaveData/BucketRecord.h"
 #include "core/SaveData/JsonValue.h"
 
 namespace LMCore::SaveData {
@@ -17,9 +18,9 @@ public:
     using KeyBucketDict = std::map<std::string, BucketBase*, std::less<>>;
 
     // Member names of the stored record.
-    static constexpr std::string_view KEY_VERSION = "version";
-    static constexpr std::string_view KEY_DATA = "data";
-    static constexpr std::string_view KEY_COMPRESSED = "compressed";
+    static constexpr std::string_view KEY_VERSION = BucketRecord::KEY_VERSION;
+    static constexpr std::string_view KEY_DATA = BucketRecord::KEY_DATA;
+    static constexpr std::string_view KEY_COMPRESSED = BucketRecord::KEY_COMPRESSED;
 
     virtual ~BucketBase() = default;
 
@@ -52,8 +53,6 @@ public:
     // The stored text of the table: the compressed record, or the plain table when building the
     // record fails.
     std::string EncodeRecord() const;
-    // The table of a stored text in either form, or nothing with the reason in `error`.
-    static std::optional<JsonObject> DecodeRecord(std::string_view text, std::string& error);
 
 protected:
     // The gzip step of EncodeRecord; nothing means it failed.

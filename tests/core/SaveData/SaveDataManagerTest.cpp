@@ -255,7 +255,7 @@ TEST_F(SaveStore, DeleteAllRemovesEveryEntryAndTheNextSaveWritesEmptyTables) {
     m_store->Save();
     for (std::string_view key : BUCKET_KEYS) {
         std::string error;
-        const auto table = BucketBase::DecodeRecord(gp::Prefs::GetString(key), error);
+        const auto table = BucketRecord::Decode(gp::Prefs::GetString(key), error);
         ASSERT_TRUE(table.has_value()) << key << ": " << error;
         EXPECT_TRUE(table->empty()) << key;
     }

@@ -86,7 +86,7 @@ TEST(SaveCrashSafety, EveryKillLeavesOneWholeSavedGeneration) {
         for (const auto& bucket : store.Buckets()) {
             std::string error;
             const std::string text = gp::Prefs::GetString(bucket->GetBucketKey());
-            EXPECT_TRUE(text.empty() || LMCore::SaveData::BucketBase::DecodeRecord(text, error)) << error;
+            EXPECT_TRUE(text.empty() || LMCore::SaveData::BucketRecord::Decode(text, error)) << error;
         }
         const int found = savecrash::ReadGeneration();
         s_store = nullptr;

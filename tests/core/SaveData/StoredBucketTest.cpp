@@ -16,7 +16,7 @@ using savetest::LogCapture;
 
 namespace {
 
-class BucketRecord : public savetest::FreshPrefs {};
+class StoredBucket : public savetest::FreshPrefs {};
 
 std::string CompressedRecordOf(std::string_view tableText) {
     return R"({"compressed":true, "data":")" + Base64::Encode(*GZip::Compress(tableText)) +
@@ -33,7 +33,7 @@ JsonObject DecodeObject(std::string_view text) {
 
 }  // namespace
 
-TEST_F(BucketRecord, StoredTextIsTheCompressedRecord) {
+TEST_F(StoredBucket, StoredTextIsTheCompressedRecord) {
     SaveDataManager store;
     store.Initialise(nullptr);
     store.SetInt("stats_boot_count", {}, 7);
@@ -62,7 +62,7 @@ TEST_F(BucketRecord, StoredTextIsTheCompressedRecord) {
     EXPECT_FALSE(gp::Prefs::HasKey("Audio"));
 }
 
-TEST_F(BucketRecord, PlainFormIsReadAndWritten) {
+TEST_F(StoredBucket, PlainFormIsReadAndWritten) {
     // Read: an object without "compressed", or with it false, is the table.
     for (const char* text : {R"({"test_a":3, "test_b":"x"})", R"({"compressed":false, "test_a":3, "test_b":"x"})"}) {
         SCOPED_TRACE(text);
@@ -88,7 +88,7 @@ TEST_F(BucketRecord, PlainFormIsReadAndWritten) {
 
 // Each damaged entry leaves its bucket empty with one warning, the other buckets load, and the
 // entry stays as it is until that bucket is written again.
-TEST_F(BucketRecord, DamagedEntryStartsEmptyAndIsKeptUntilTheBucketIsSaved) {
+TEST_F(StoredBucket, DamagedEntryStartsEmptyAndIsKeptUntilTheBucketIsSaved) {
     const struct {
         const char* what;
         std::string text;
@@ -140,14 +140,14 @@ TEST_F(BucketRecord, DamagedEntryStartsEmptyAndIsKeptUntilTheBucketIsSaved) {
         store.SetInt("stats_boot_count", {}, 1);
         ASSERT_TRUE(store.Save());
         std::string error;
-        const auto table = BucketBase::DecodeRecord(gp::Prefs::GetString("BUCKET_USE_STATS"), error);
+        const auto table = BucketRecord::Decode(gp::Prefs::GetString("BUCKET_USE_STATS"), error);
         ASSERT_TRUE(table.has_value()) << error;
         EXPECT_EQ(table->at("stats_boot_count"), JsonValue(1));
         EXPECT_EQ(log.Warnings().size(), 1u);
     }
 }
 
-TEST_F(BucketRecord, EntryOfAnotherTypeStartsEmpty) {
+TEST_F(StoredBucket, EntryOfAnotherTypeStartsEmpty) {
     gp::Prefs::SetInt("BUCKET_USE_STATS", 5);
     LogCapture log;
     SaveDataManager store;
@@ -160,7 +160,7 @@ TEST_F(BucketRecord, EntryOfAnotherTypeStartsEmpty) {
     EXPECT_FALSE(gp::Prefs::GetString("BUCKET_USE_STATS").empty());
 }
 
-TEST_F(BucketRecord, MissingOrEmptyEntryIsQuietlyEmpty) {
+TEST_F(StoredBucket, MissingOrEmptyEntryIsQuietlyEmpty) {
     gp::Prefs::SetString("Audio", "");
     LogCapture log;
     SaveDataManager store;
