@@ -55,13 +55,16 @@ void BucketBase::DeleteAll() {
     m_needsSaveToDisk = true;
 }
 
-std::optional<std::string> BucketBase::CompressData(std::string_view bytes) const { return GZip::Compress(bytes); }
+std::optional<std::string> BucketBase::CompressData(std::string_view bytes) const {
+    return GZip::Compress(bytes);
+}
 
 std::string BucketBase::EncodeRecord() const {
     const std::string table = JsonSerializer::JsonEncode(JsonValue(m_data));
     std::string failure = "zlib reported an error";
     try {
-        if (const std::optional<std::string> gz = CompressData(table)) return BucketRecord::FromCompressedTable(*gz);
+        if (const std::optional<std::string> gz = CompressData(table))
+            return BucketRecord::FromCompressedTable(*gz);
     } catch (const std::exception& e) {
         failure = e.what();
     }

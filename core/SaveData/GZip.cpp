@@ -1,7 +1,7 @@
 #include "core/SaveData/GZip.h"
 
-#include <climits>
 #include <zlib.h>
+#include <climits>
 
 namespace LMCore::SaveData {
 
@@ -17,7 +17,8 @@ Bytef* In(std::string_view data) { return reinterpret_cast<Bytef*>(const_cast<ch
 std::optional<std::string> GZip::Compress(std::string_view bytes) {
     if (bytes.size() > UINT_MAX / 2) return std::nullopt;
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
         return std::nullopt;
     }
     std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');

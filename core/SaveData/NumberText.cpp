@@ -1,9 +1,9 @@
 #include "core/SaveData/NumberText.h"
 
+#include <locale.h>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 namespace LMCore::SaveData {
 

@@ -92,7 +92,8 @@ const JsonValue* SaveDataManager::Find(std::string_view key, std::string_view su
     return it == data.end() ? nullptr : &it->second;
 }
 
-std::int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subKey, std::int32_t defaultValue) const {
+std::int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subKey,
+                                     std::int32_t defaultValue) const {
     if (!GetBucketForKey(key)) return defaultValue;
     if (const JsonValue* held = Find(key, subKey)) {
         if (const std::int32_t* v = held->As<std::int32_t>()) return *v;
@@ -103,7 +104,8 @@ std::int32_t SaveDataManager::GetInt(std::string_view key, std::string_view subK
     return defaultValue;
 }
 
-std::int64_t SaveDataManager::GetLong(std::string_view key, std::string_view subKey, std::int64_t defaultValue) const {
+std::int64_t SaveDataManager::GetLong(std::string_view key, std::string_view subKey,
+                                      std::int64_t defaultValue) const {
     const JsonValue* held = Find(key, subKey);
     if (!held) return defaultValue;
     const std::string* text = held->As<std::string>();
@@ -119,7 +121,8 @@ float SaveDataManager::GetFloat(std::string_view key, std::string_view subKey, f
         if (const std::int32_t* v = held->As<std::int32_t>()) return static_cast<float>(*v);
         if (const std::int64_t* v = held->As<std::int64_t>()) return static_cast<float>(*v);
         float parsed = 0.0f;
-        if (const std::string* v = held->As<std::string>(); v && NumberText::ParseFloat(*v, parsed)) return parsed;
+        if (const std::string* v = held->As<std::string>(); v && NumberText::ParseFloat(*v, parsed))
+            return parsed;
         WarnType(StoredName(key, subKey), "a number");
         return defaultValue;
     }

@@ -42,8 +42,10 @@ public:
     // Reads give the default for a key no bucket registered. When the bucket does not hold the
     // name, every read but GetLong falls back to a top-level preference entry under the bare key.
     // A held value of an unusable type reads as the default, with a warning.
-    std::int32_t GetInt(std::string_view key, std::string_view subKey = {}, std::int32_t defaultValue = 0) const;
-    std::int64_t GetLong(std::string_view key, std::string_view subKey = {}, std::int64_t defaultValue = 0) const;
+    std::int32_t GetInt(std::string_view key, std::string_view subKey = {},
+                        std::int32_t defaultValue = 0) const;
+    std::int64_t GetLong(std::string_view key, std::string_view subKey = {},
+                         std::int64_t defaultValue = 0) const;
     float GetFloat(std::string_view key, std::string_view subKey = {}, float defaultValue = 0.0f) const;
     bool GetBool(std::string_view key, std::string_view subKey = {}, bool defaultValue = false) const;
     std::string GetString(std::string_view key, std::string_view subKey = {},

@@ -19,7 +19,8 @@ void Lumaro::SetInt(std::string_view bucketKey, std::int32_t value, std::string_
     if (SaveDataManager* store = Store()) store->SetInt(bucketKey, subKey, value);
 }
 
-std::int32_t Lumaro::IncrementAndSetInt(std::string_view bucketKey, std::string_view subKey, std::int32_t increment) {
+std::int32_t Lumaro::IncrementAndSetInt(std::string_view bucketKey, std::string_view subKey,
+                                        std::int32_t increment) {
     // Wraps around like the 32-bit arithmetic the stored counters have always used.
     const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(GetInt(bucketKey, 0, subKey)) +
                                                  static_cast<std::uint32_t>(increment));
@@ -54,7 +55,8 @@ void Lumaro::SetBool(std::string_view bucketKey, bool value, std::string_view su
     if (SaveDataManager* store = Store()) store->SetBool(bucketKey, subKey, value);
 }
 
-std::string Lumaro::GetString(std::string_view bucketKey, std::string_view defaultValue, std::string_view subKey) {
+std::string Lumaro::GetString(std::string_view bucketKey, std::string_view defaultValue,
+                              std::string_view subKey) {
     SaveDataManager* store = Store();
     return store ? store->GetString(bucketKey, subKey, defaultValue) : std::string(defaultValue);
 }

@@ -18,12 +18,14 @@ public:
     using SaveDataSource = LMCore::SaveData::SaveDataManager* (*)();
     static void SetSaveDataSource(SaveDataSource source);
 
-    static std::int32_t GetInt(std::string_view bucketKey, std::int32_t defaultValue, std::string_view subKey = {});
+    static std::int32_t GetInt(std::string_view bucketKey, std::int32_t defaultValue,
+                               std::string_view subKey = {});
     static void SetInt(std::string_view bucketKey, std::int32_t value, std::string_view subKey = {});
     // Reads the value (default 0), writes it plus `increment` and returns the new value.
     static std::int32_t IncrementAndSetInt(std::string_view bucketKey, std::string_view subKey = {},
                                            std::int32_t increment = 1);
-    static std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey = {});
+    static std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue,
+                                std::string_view subKey = {});
     static void SetLong(std::string_view bucketKey, std::int64_t value, std::string_view subKey = {});
     static float GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey = {});
     static void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {});

@@ -4,5 +4,6 @@
 
 class ProjectSaveDataInterface : public LMCore::SaveData::SaveDataInterface {
 public:
-    void CreateProjectBuckets(std::vector<std::unique_ptr<LMCore::SaveData::BucketBase>>& bucketsToAdd) override;
+    void CreateProjectBuckets(
+        std::vector<std::unique_ptr<LMCore::SaveData::BucketBase>>& bucketsToAdd) override;
 };

@@ -31,8 +31,14 @@ TEST(Base64, KnownValuesAndRoundTrip) {
         std::string bytes;
         const char* text;
     } cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "+/+/"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xfb\xff\xbf", "+/+/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -47,8 +53,22 @@ TEST(Base64, KnownValuesAndRoundTrip) {
 
 TEST(Base64, BadTextIsRefused) {
     const std::string cases[] = {
-        "Z", "Zg", "Zg=", "Zm9vY", "Zg===", "====", "Z===", "Zg=a", "Z=g=", "=Zg=", "Zm9v Yg==",
-        "Zm9v\nYmFy", "Zm-_", "Zm9v!A==", std::string("Zm\0v", 4), "\xc3\xa9\xc3\xa9",
+        "Z",
+        "Zg",
+        "Zg=",
+        "Zm9vY",
+        "Zg===",
+        "====",
+        "Z===",
+        "Zg=a",
+        "Z=g=",
+        "=Zg=",
+        "Zm9v Yg==",
+        "Zm9v\nYmFy",
+        "Zm-_",
+        "Zm9v!A==",
+        std::string("Zm\0v", 4),
+        "\xc3\xa9\xc3\xa9",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -70,7 +90,8 @@ TEST(GZip, RoundTripIsAGzipStream) {
 
 TEST(GZip, ReadsStreamsOfOtherWriters) {
     // Written by Python's gzip module: one member, and two members back to back.
-    EXPECT_EQ(GZip::Decompress(FromHex("1f8b0800000000000203ab564a54b232ac0500afac1b5607000000")), "{\"a\":1}");
+    EXPECT_EQ(GZip::Decompress(FromHex("1f8b0800000000000203ab564a54b232ac0500afac1b5607000000")),
+              "{\"a\":1}");
     EXPECT_EQ(GZip::Decompress(FromHex("1f8b08000000000002034b4c02006d48839e020000001f8b080000000000"
                                        "02034b4e0100da8fd64502000000")),
               "abcd");

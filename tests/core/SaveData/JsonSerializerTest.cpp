@@ -65,11 +65,11 @@ TEST(JsonWriter, TextEscapes) {
         {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
         {std::string("\0\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
         {"~\x7f", R"("~\u007f")"},
-        {"\xc3\xa9", R"("\u00e9")"},              // é
-        {"\xe2\x82\xac", R"("\u20ac")"},          // €
+        {"\xc3\xa9", R"("\u00e9")"},                // é
+        {"\xe2\x82\xac", R"("\u20ac")"},            // €
         {"\xf0\x9f\x98\x80", R"("\ud83d\ude00")"},  // U+1F600 as a UTF-16 pair
         // Bytes that are not UTF-8 cannot be written as they are.
-        {"a\xff" "b", R"("a\ufffdb")"},
+        {"a\377b", R"("a\ufffdb")"},
         {"\xc3", R"("\ufffd")"},
         {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},  // an encoded surrogate
     };
@@ -157,7 +157,8 @@ TEST(JsonReader, TextsAndStructure) {
     expected.emplace("t", JsonValue(true));
     expected.emplace("f", JsonValue(false));
     expected.emplace("n", JsonValue(nullptr));
-    expected.emplace("a", JsonValue(JsonArray{JsonValue(1), JsonValue(JsonArray{JsonValue(2)}), JsonValue(JsonObject{})}));
+    expected.emplace(
+        "a", JsonValue(JsonArray{JsonValue(1), JsonValue(JsonArray{JsonValue(2)}), JsonValue(JsonObject{})}));
     EXPECT_EQ(value, JsonValue(expected));
 
     const JsonValue escapes = Decode(R"("a\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00\u0000")", ok);
@@ -168,9 +169,32 @@ TEST(JsonReader, TextsAndStructure) {
 TEST(JsonReader, InvalidTextFails) {
     const std::string deep(JsonSerializer::MAX_DEPTH + 1, '[');
     const std::string cases[] = {
-        "", " ", "{", "}", "{\"a\":}", "{\"a\" 1}", "{a:1}", "[1,]", "[1 2]", "'a'", "NaN", "Infinity",
-        "01", "1.", ".5", "+1", "1 2", "{\"a\":1}x", "\"abc", "\"\\x\"", "\"\\ud800\"",
-        std::string("\"\x01\""), "\"\xff\"", "tru", "nul", deep,
+        "",
+        " ",
+        "{",
+        "}",
+        "{\"a\":}",
+        "{\"a\" 1}",
+        "{a:1}",
+        "[1,]",
+        "[1 2]",
+        "'a'",
+        "NaN",
+        "Infinity",
+        "01",
+        "1.",
+        ".5",
+        "+1",
+        "1 2",
+        "{\"a\":1}x",
+        "\"abc",
+        "\"\\x\"",
+        "\"\\ud800\"",
+        std::string("\"\x01\""),
+        "\"\xff\"",
+        "tru",
+        "nul",
+        deep,
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 20));

@@ -138,11 +138,11 @@ TEST_F(SaveStore, TypedReadsOfHeldValues) {
     const struct {
         const char* what;
         JsonValue held;
-        std::int32_t asInt;  // default -1
-        float asFloat;       // default -1
-        std::int64_t asLong;  // default -1
+        std::int32_t asInt;    // default -1
+        float asFloat;         // default -1
+        std::int64_t asLong;   // default -1
         const char* asString;  // default "def"
-        bool asBool;          // default true
+        bool asBool;           // default true
     } cases[] = {
         {"int", JsonValue(5), 5, 5.0f, -1, "def", false},
         {"int 1", JsonValue(1), 1, 1.0f, -1, "def", true},
@@ -153,7 +153,8 @@ TEST_F(SaveStore, TypedReadsOfHeldValues) {
          std::numeric_limits<std::int64_t>::min(), " -9223372036854775808 ", true},
         {"float text", JsonValue("2.5"), -1, 2.5f, 0, "2.5", true},
         {"12x", JsonValue("12x"), -1, -1.0f, 0, "12x", true},
-        {"too long", JsonValue("9223372036854775808"), -1, 9223372036854775808.0f, 0, "9223372036854775808", true},
+        {"too long", JsonValue("9223372036854775808"), -1, 9223372036854775808.0f, 0, "9223372036854775808",
+         true},
         {"empty text", JsonValue(""), -1, -1.0f, 0, "", true},
         {"bool", JsonValue(true), -1, -1.0f, -1, "def", true},
         {"null", JsonValue(nullptr), -1, -1.0f, -1, "def", true},

@@ -37,7 +37,8 @@ public:
 template <class... Buckets>
 class TestDelegate : public LMCore::SaveData::SaveDataManager::IDelegate {
 public:
-    void CreateProjectBuckets(std::vector<std::unique_ptr<LMCore::SaveData::BucketBase>>& bucketsToAdd) override {
+    void CreateProjectBuckets(
+        std::vector<std::unique_ptr<LMCore::SaveData::BucketBase>>& bucketsToAdd) override {
         (bucketsToAdd.push_back(std::make_unique<Buckets>()), ...);
     }
 };

@@ -53,9 +53,10 @@ TEST_F(StoredBucket, StoredTextIsTheCompressedRecord) {
     const std::optional<std::string> gz = Base64::Decode(*data);
     ASSERT_TRUE(gz.has_value());
     EXPECT_EQ(gz->substr(0, 2), "\x1f\x8b");
-    EXPECT_EQ(GZip::Decompress(*gz),
-              R"({"current_install_version":"abc", "stats_boot_count":7, "stats_install_time":"1099511627776", )"
-              R"("stats_session_count":1, "stats_session_count_this_version":0.5})");
+    EXPECT_EQ(
+        GZip::Decompress(*gz),
+        R"({"current_install_version":"abc", "stats_boot_count":7, "stats_install_time":"1099511627776", )"
+        R"("stats_session_count":1, "stats_session_count_this_version":0.5})");
     // The outer record follows the writer's layout too.
     EXPECT_EQ(text, R"({"compressed":true, "data":")" + *data + R"(", "version":"0.0.1.0"})");
     // Buckets that were never changed are not written.
@@ -64,7 +65,8 @@ TEST_F(StoredBucket, StoredTextIsTheCompressedRecord) {
 
 TEST_F(StoredBucket, PlainFormIsReadAndWritten) {
     // Read: an object without "compressed", or with it false, is the table.
-    for (const char* text : {R"({"test_a":3, "test_b":"x"})", R"({"compressed":false, "test_a":3, "test_b":"x"})"}) {
+    for (const char* text :
+         {R"({"test_a":3, "test_b":"x"})", R"({"compressed":false, "test_a":3, "test_b":"x"})"}) {
         SCOPED_TRACE(text);
         gp::Prefs::SetString("TEST_BUCKET", text);
         savetest::TestBucket bucket;
@@ -103,7 +105,8 @@ TEST_F(StoredBucket, DamagedEntryStartsEmptyAndIsKeptUntilTheBucketIsSaved) {
         {"no data", R"({"compressed":true})"},
         {"data is a number", R"({"compressed":true, "data":5})"},
         {"data is not Base64", R"({"compressed":true, "data":"%%%%"})"},
-        {"data is not gzip", R"({"compressed":true, "data":")" + Base64::Encode("{\"stats_boot_count\":5}") + "\"}"},
+        {"data is not gzip",
+         R"({"compressed":true, "data":")" + Base64::Encode("{\"stats_boot_count\":5}") + "\"}"},
         {"data is not UTF-8", CompressedRecordOf("{\"stats_boot_count\":5, \"x\":\"\xff\"}")},
         {"data is not JSON", CompressedRecordOf("{\"stats_boot_count\":5")},
         {"data is an array", CompressedRecordOf("[5]")},

@@ -38,10 +38,11 @@ protected:
 }  // namespace
 
 TEST_F(LumaroFacade, TheGameBucketsFollowTheCoreBuckets) {
-    const char* order[] = {"BUCKET_DEVICE", "BUCKET_USE_STATS", "Audio", "BUCKET_HAPTIC_MANAGER",
-                           "BUCKET_GAMEPLAYSUBMODULE", "BUCKET_GAMEPLAY"};
+    const char* order[] = {"BUCKET_DEVICE",         "BUCKET_USE_STATS",         "Audio",
+                           "BUCKET_HAPTIC_MANAGER", "BUCKET_GAMEPLAYSUBMODULE", "BUCKET_GAMEPLAY"};
     ASSERT_EQ(m_store->Buckets().size(), std::size(order));
-    for (std::size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(m_store->Buckets()[i]->GetBucketKey(), order[i]);
+    for (std::size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(m_store->Buckets()[i]->GetBucketKey(), order[i]);
     for (const char* key : {"simple_bank_money", "progress_manager_level", "upgrade_manager_upgrade",
                             "while_away_time_stamp", "upgrade_purchased", "upgrade_unafford_cost"}) {
         EXPECT_EQ(m_store->GetBucketForKey(key)->GetBucketKey(), "BUCKET_GAMEPLAYSUBMODULE") << key;
@@ -98,8 +99,9 @@ TEST_F(LumaroFacade, SavedValuesSurviveARestartAndUnsavedOnesDoNot) {
 }
 
 TEST_F(LumaroFacade, WithoutAStoreReadsGiveDefaultsAndWritesDoNothing) {
-    for (const Lumaro::SaveDataSource source : {Lumaro::SaveDataSource(nullptr),
-                                                Lumaro::SaveDataSource([]() -> SaveDataManager* { return nullptr; })}) {
+    for (const Lumaro::SaveDataSource source :
+         {Lumaro::SaveDataSource(nullptr),
+          Lumaro::SaveDataSource([]() -> SaveDataManager* { return nullptr; })}) {
         Lumaro::SetSaveDataSource(source);
         Lumaro::SetInt("progress_manager_level", 4);
         Lumaro::SetLong("simple_bank_money", 4);

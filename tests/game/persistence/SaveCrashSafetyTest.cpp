@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,65 +17,108 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 LMCore::SaveData::SaveDataManager* s_store = nullptr;
 
-struct ChildRun {
-    int lastSaved = -1;  // the last generation the child reported saved, -1 for none
-    int status = 0;
-};
-
-// Starts the child, kills it with SIGKILL after `delay` and collects what it reported.
-ChildRun KillAfter(const std::filesystem::path& file, int first, std::chrono::microseconds delay) {
-    ChildRun run;
-    int fds[2];
-    if (pipe(fds) != 0) return run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
+// The crash child with its stdout on a pipe.
+class Child {
+public:
+    Child(const std::filesystem::path& file, int first) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
         const std::string firstText = std::to_string(first);
-        execl(GP_CHILD_save_crash_child, GP_CHILD_save_crash_child, file.c_str(), firstText.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl(GP_CHILD_save_crash_child, GP_CHILD_save_crash_child, file.c_str(), firstText.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        m_fd = fds[0];
     }
-    close(fds[1]);
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    waitpid(pid, &run.status, 0);
-    std::string output;
-    char chunk[4096];
-    for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<std::size_t>(n));
-    close(fds[0]);
-    std::istringstream lines(output);
-    std::string word;
-    int k = 0;
-    while (lines >> word >> k) {
-        if (word == "saved") run.lastSaved = k;
+    ~Child() {
+        if (m_fd >= 0) close(m_fd);
     }
-    return run;
-}
+
+    // Waits until the output holds `text` (true) or the child's output ends or times out.
+    bool WaitFor(std::string_view text) {
+        while (m_output.find(text) == std::string::npos) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 20000) <= 0 || !ReadSome()) return false;
+        }
+        return true;
+    }
+    // Kills the child and returns its wait status; its output is complete afterwards.
+    int Kill() {
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        while (ReadSome()) {
+        }
+        return status;
+    }
+    // The last generation the child reported saved, -1 for none.
+    int LastSaved() const {
+        std::istringstream lines(m_output);
+        std::string word;
+        int last = -1;
+        while (lines >> word) {
+            if (word == "saved") lines >> last;
+        }
+        return last;
+    }
+
+private:
+    bool ReadSome() {
+        char chunk[4096];
+        const ssize_t n = read(m_fd, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        m_output.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_fd = -1;
+    std::string m_output;
+};
 
 }  // namespace
 
-// The child saves generation after generation and is killed at random moments, also while it
-// opens the store or writes it. After every kill the store opens, every bucket decodes, and all
-// of them hold one generation: the last one the child reported, or the one it was saving then.
+// The child saves generation after generation and is killed at random moments: mostly while it
+// saves, sometimes while it starts and loads the store. After every kill the store opens, every
+// bucket decodes, and all of them hold one generation: the last one the child reported, or the
+// one it was saving then.
 TEST(SaveCrashSafety, EveryKillLeavesOneWholeSavedGeneration) {
     constexpr int KILLS = 200;
     const savetest::TempDir dir;
     const auto file = dir.Path() / "prefs.sqlite3";
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayUs(0, 40000);
     Lumaro::SetSaveDataSource([] { return s_store; });
 
     int stored = 0;  // the generation the store held after the previous kill
     int runsThatSaved = 0;
+    auto startUp = std::chrono::microseconds(20000);  // how long a child takes to load, measured
     for (int i = 0; i < KILLS; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         const int first = (i + 1) * 10000;
-        const ChildRun run = KillAfter(file, first, std::chrono::microseconds(delayUs(random)));
-        ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << "child status " << run.status;
+        const auto started = Clock::now();
+        Child child(file, first);
+        if (i % 8 == 7) {
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<long>(0, startUp.count())(random)));
+        } else {
+            ASSERT_TRUE(child.WaitFor("ready\n"));
+            startUp = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        }
+        const int status = child.Kill();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        const int lastSaved = child.LastSaved();
 
         ASSERT_TRUE(gp::Prefs::Open(file));
         savetest::LogCapture log;
@@ -92,17 +136,18 @@ TEST(SaveCrashSafety, EveryKillLeavesOneWholeSavedGeneration) {
         s_store = nullptr;
         gp::Prefs::Close();
 
-        if (run.lastSaved >= 0) {
+        if (lastSaved >= 0) {
             ++runsThatSaved;
-            EXPECT_TRUE(found == run.lastSaved || found == run.lastSaved + 1)
-                << "found " << found << " after saving " << run.lastSaved;
+            EXPECT_TRUE(found == lastSaved || found == lastSaved + 1)
+                << "found " << found << " after saving " << lastSaved;
         } else {
-            EXPECT_TRUE(found == stored || found == first) << "found " << found << ", stored before " << stored;
+            EXPECT_TRUE(found == stored || found == first)
+                << "found " << found << ", stored before " << stored;
         }
         if (found < 0) break;
         stored = found;
     }
     Lumaro::SetSaveDataSource(nullptr);
     // The kills must land in the middle of the saving, not only before it starts.
-    EXPECT_GT(runsThatSaved, KILLS / 4);
+    EXPECT_GT(runsThatSaved, KILLS / 2);
 }

@@ -39,21 +39,22 @@ inline void Write(std::int32_t k) {
 inline std::int32_t ReadGeneration() {
     const std::int32_t k = Lumaro::GetInt("progress_manager_level", 0);
     if (k == 0) {
-        const bool empty = Lumaro::GetInt("stats_boot_count", 0) == 0 && Lumaro::GetString("vendor_id", "").empty() &&
-                           Lumaro::GetInt("SFX_ENABLED", 0) == 0 && Lumaro::GetInt("haptic_enabled", 0) == 0 &&
-                           Lumaro::GetString("sample_ley", "").empty();
+        const bool empty =
+            Lumaro::GetInt("stats_boot_count", 0) == 0 && Lumaro::GetString("vendor_id", "").empty() &&
+            Lumaro::GetInt("SFX_ENABLED", 0) == 0 && Lumaro::GetInt("haptic_enabled", 0) == 0 &&
+            Lumaro::GetString("sample_ley", "").empty();
         return empty ? 0 : -1;
     }
-    const bool same =
-        Lumaro::GetLong("simple_bank_money", 0) == std::int64_t{k} * 1000000007 &&
-        Lumaro::GetInt("upgrade_manager_upgrade", 0, "Speed") == k &&
-        Lumaro::GetBool("upgrade_purchased", k % 2 == 0, "Speed") == (k % 2 == 1) &&
-        Lumaro::GetFloat("upgrade_unafford_cost", 0.0f, "f") == static_cast<float>(k) + 0.5f &&
-        Lumaro::GetString("sample_ley", "") == Padding(k) && Lumaro::GetInt("stats_boot_count", 0) == k &&
-        Lumaro::GetLong("stats_install_time", 0) == -std::int64_t{k} &&
-        Lumaro::GetString("vendor_id", "") == "v" + std::to_string(k) + Padding(k + 1) &&
-        Lumaro::GetBool("MUSIC_ENABLED", k % 2 == 1) == (k % 2 == 0) && Lumaro::GetInt("SFX_ENABLED", 0) == k &&
-        Lumaro::GetInt("haptic_enabled", 0) == k;
+    const bool same = Lumaro::GetLong("simple_bank_money", 0) == std::int64_t{k} * 1000000007 &&
+                      Lumaro::GetInt("upgrade_manager_upgrade", 0, "Speed") == k &&
+                      Lumaro::GetBool("upgrade_purchased", k % 2 == 0, "Speed") == (k % 2 == 1) &&
+                      Lumaro::GetFloat("upgrade_unafford_cost", 0.0f, "f") == static_cast<float>(k) + 0.5f &&
+                      Lumaro::GetString("sample_ley", "") == Padding(k) &&
+                      Lumaro::GetInt("stats_boot_count", 0) == k &&
+                      Lumaro::GetLong("stats_install_time", 0) == -std::int64_t{k} &&
+                      Lumaro::GetString("vendor_id", "") == "v" + std::to_string(k) + Padding(k + 1) &&
+                      Lumaro::GetBool("MUSIC_ENABLED", k % 2 == 1) == (k % 2 == 0) &&
+                      Lumaro::GetInt("SFX_ENABLED", 0) == k && Lumaro::GetInt("haptic_enabled", 0) == k;
     return same ? k : -1;
 }
 

@@ -1,5 +1,5 @@
-// Saves numbered generations of values through the game's facade until it is killed, and reports
-// "saved K" on stdout after each save has returned.
+// Saves numbered generations of values through the game's facade until it is killed. Reports
+// "ready" on stdout once the store is loaded, and "saved K" after each save has returned.
 //   save_crash_child FILE FIRST_GENERATION
 #include <signal.h>
 #include <sys/prctl.h>
@@ -18,6 +18,8 @@ namespace {
 
 LMCore::SaveData::SaveDataManager* s_store = nullptr;
 
+void Say(const std::string& line) { (void)!write(STDOUT_FILENO, line.data(), line.size()); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,10 +33,10 @@ int main(int argc, char** argv) {
     store.Initialise(&project);
     s_store = &store;
     Lumaro::SetSaveDataSource([] { return s_store; });
+    Say("ready\n");
     for (std::int32_t k = std::stoi(argv[2]);; ++k) {
         savecrash::Write(k);
         if (!Lumaro::Save()) return 4;
-        const std::string line = "saved " + std::to_string(k) + "\n";
-        (void)!write(STDOUT_FILENO, line.data(), line.size());
+        Say("saved " + std::to_string(k) + "\n");
     }
 }
