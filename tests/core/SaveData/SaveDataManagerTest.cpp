@@ -152,6 +152,9 @@ TEST_F(SaveStore, TypedReadsOfHeldValues) {
         {"negative text", JsonValue(" -9223372036854775808 "), -1, -9223372036854775808.0f,
          std::numeric_limits<std::int64_t>::min(), " -9223372036854775808 ", true},
         {"float text", JsonValue("2.5"), -1, 2.5f, 0, "2.5", true},
+        // A float that is not finite is stored as its text.
+        {"infinity text", JsonValue("-Infinity"), -1, -std::numeric_limits<float>::infinity(), 0, "-Infinity",
+         true},
         {"12x", JsonValue("12x"), -1, -1.0f, 0, "12x", true},
         {"too long", JsonValue("9223372036854775808"), -1, 9223372036854775808.0f, 0, "9223372036854775808",
          true},
