@@ -44,9 +44,9 @@ public:
         if (m_fd >= 0) close(m_fd);
     }
 
-    // Waits until the output holds `text` (true) or the child's output ends or times out.
-    bool WaitFor(std::string_view text) {
-        while (m_output.find(text) == std::string::npos) {
+    // Waits until the output holds `count` copies of `text` (true), or the output ends or times out.
+    bool WaitFor(std::string_view text, int count = 1) {
+        while (Count(text) < count) {
             pollfd p{m_fd, POLLIN, 0};
             if (poll(&p, 1, 20000) <= 0 || !ReadSome()) return false;
         }
@@ -73,6 +73,11 @@ public:
     }
 
 private:
+    int Count(std::string_view text) const {
+        int n = 0;
+        for (std::size_t at = m_output.find(text); at != std::string::npos; at = m_output.find(text, at + 1)) ++n;
+        return n;
+    }
     bool ReadSome() {
         char chunk[4096];
         const ssize_t n = read(m_fd, chunk, sizeof chunk);
@@ -89,32 +94,41 @@ private:
 }  // namespace
 
 // The child saves generation after generation and is killed at random moments: mostly while it
-// saves, sometimes while it starts and loads the store. After every kill the store opens, every
-// bucket decodes, and all of them hold one generation: the last one the child reported, or the
-// one it was saving then.
+// saves (after a random number of saves, at a random point of the next one), sometimes while it
+// starts and loads the store. The moments are measured from the child's own pace, so they land
+// alike on a fast machine and under a sanitizer. After every kill the store opens, every bucket
+// decodes, and all of them hold one generation: the last one the child reported, or the one it
+// was saving then.
 TEST(SaveCrashSafety, EveryKillLeavesOneWholeSavedGeneration) {
+    using std::chrono::microseconds;
     constexpr int KILLS = 200;
     const savetest::TempDir dir;
     const auto file = dir.Path() / "prefs.sqlite3";
     std::mt19937 random(12345);
+    const auto upTo = [&random](microseconds limit) {
+        return microseconds(std::uniform_int_distribution<long>(0, limit.count())(random));
+    };
     Lumaro::SetSaveDataSource([] { return s_store; });
 
     int stored = 0;  // the generation the store held after the previous kill
     int runsThatSaved = 0;
-    auto startUp = std::chrono::microseconds(20000);  // how long a child takes to load, measured
+    microseconds startUp(20000);  // how long a child takes to load the store, measured
+    microseconds oneSave(2000);   // how long one save takes, measured
     for (int i = 0; i < KILLS; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         const int first = (i + 1) * 10000;
         const auto started = Clock::now();
         Child child(file, first);
         if (i % 8 == 7) {
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::uniform_int_distribution<long>(0, startUp.count())(random)));
+            std::this_thread::sleep_for(upTo(startUp));
         } else {
             ASSERT_TRUE(child.WaitFor("ready\n"));
-            startUp = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+            const auto ready = Clock::now();
+            startUp = std::chrono::duration_cast<microseconds>(ready - started);
+            const int saves = i % 4;
+            ASSERT_TRUE(child.WaitFor("saved ", saves));
+            if (saves > 0) oneSave = std::chrono::duration_cast<microseconds>(Clock::now() - ready) / saves;
+            std::this_thread::sleep_for(upTo(oneSave));
         }
         const int status = child.Kill();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
