@@ -29,9 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string text;
     switch (data[0] % 3) {
-        case 0: text = rest; break;
-        case 1: text = BucketRecord::FromCompressedTable(rest); break;
-        default: text = BucketRecord::FromCompressedTable(*GZip::Compress(rest)); break;
+        case 0:
+            text = rest;
+            break;
+        case 1:
+            text = BucketRecord::FromCompressedTable(rest);
+            break;
+        default:
+            text = BucketRecord::FromCompressedTable(*GZip::Compress(rest));
+            break;
     }
     std::string error;
     const std::optional<JsonObject> table = BucketRecord::Decode(text, error);

@@ -1,6 +1,7 @@
 #include "core/SaveData/GZip.h"
 
 #include <zlib.h>
+
 #include <climits>
 
 namespace LMCore::SaveData {

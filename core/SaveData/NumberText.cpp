@@ -1,6 +1,7 @@
 #include "core/SaveData/NumberText.h"
 
 #include <locale.h>
+
 #include <charconv>
 #include <clocale>
 #include <cstdlib>

@@ -75,7 +75,8 @@ public:
 private:
     int Count(std::string_view text) const {
         int n = 0;
-        for (std::size_t at = m_output.find(text); at != std::string::npos; at = m_output.find(text, at + 1)) ++n;
+        for (std::size_t at = m_output.find(text); at != std::string::npos; at = m_output.find(text, at + 1))
+            ++n;
         return n;
     }
     bool ReadSome() {
