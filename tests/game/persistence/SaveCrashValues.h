@@ -20,6 +20,12 @@ inline std::string Padding(std::int32_t k) {
     return text;
 }
 
+inline std::string VendorId(std::int32_t k) {
+    std::string text = std::to_string(k);
+    text += Padding(k + 1);
+    return text;
+}
+
 inline void Write(std::int32_t k) {
     Lumaro::SetInt("progress_manager_level", k);
     Lumaro::SetLong("simple_bank_money", std::int64_t{k} * 1000000007);
@@ -29,7 +35,7 @@ inline void Write(std::int32_t k) {
     Lumaro::SetString("sample_ley", Padding(k));
     Lumaro::SetInt("stats_boot_count", k);
     Lumaro::SetLong("stats_install_time", -std::int64_t{k});
-    Lumaro::SetString("vendor_id", "v" + std::to_string(k) + Padding(k + 1));
+    Lumaro::SetString("vendor_id", VendorId(k));
     Lumaro::SetBool("MUSIC_ENABLED", k % 2 == 0);
     Lumaro::SetInt("SFX_ENABLED", k);
     Lumaro::SetInt("haptic_enabled", k);
@@ -52,7 +58,7 @@ inline std::int32_t ReadGeneration() {
                       Lumaro::GetString("sample_ley", "") == Padding(k) &&
                       Lumaro::GetInt("stats_boot_count", 0) == k &&
                       Lumaro::GetLong("stats_install_time", 0) == -std::int64_t{k} &&
-                      Lumaro::GetString("vendor_id", "") == "v" + std::to_string(k) + Padding(k + 1) &&
+                      Lumaro::GetString("vendor_id", "") == VendorId(k) &&
                       Lumaro::GetBool("MUSIC_ENABLED", k % 2 == 1) == (k % 2 == 0) &&
                       Lumaro::GetInt("SFX_ENABLED", 0) == k && Lumaro::GetInt("haptic_enabled", 0) == k;
     return same ? k : -1;
