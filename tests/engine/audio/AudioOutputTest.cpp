@@ -121,10 +121,10 @@ TEST_F(LoopbackOutput, SnapshotChangeReachesSoundsAlreadyPlaying) {
     EXPECT_NEAR(test::Rms(Render(0.02f)) / test::Rms(Render(0.3f)), 0.5, 0.15);
 }
 
-TEST_F(LoopbackOutput, ClipAtPointIsPlacedInTheWorld) {
+TEST_F(LoopbackOutput, ClipAtPointIsPlacedInTheWorldAndMayUseAGroup) {
     const AudioClipPtr tone = test::ToneClip(0.5f);
-    auto play = [&](Vec3 position) {
-        AudioSystem::PlayClipAtPoint(tone, position);
+    auto play = [&](Vec3 position, AudioMixerGroupPtr group = nullptr) {
+        AudioSystem::PlayClipAtPoint(tone, position, 1.0f, std::move(group));
         Render(0.02f);
         const auto out = Render(0.3f);
         Render(0.3f);  // to the end, so the next sound plays alone
@@ -137,6 +137,11 @@ TEST_F(LoopbackOutput, ClipAtPointIsPlacedInTheWorld) {
     EXPECT_NEAR(test::Rms(far) / test::Rms(near), 0.1, 0.02);  // inverse distance from 1 unit
     EXPECT_GT(ChannelRms(right, 1), 2 * ChannelRms(right, 0)) << "+x is to the listener's right";
     EXPECT_NEAR(ChannelRms(near, 0), ChannelRms(near, 1), 1e-3) << "straight ahead is centred";
+
+    // Past the mixer by default; routed through a group, the group's switch applies.
+    m_mixer->FindSnapshot("None")->TransitionTo(0);
+    EXPECT_NEAR(test::Rms(play({0, 0, 1})), test::Rms(near), 1e-3);
+    EXPECT_LT(test::Rms(play({0, 0, 1}, m_mixer->FindGroup("SFX"))), SILENT_RMS);
 }
 
 // OpenAL Soft's wave-file output, driven by a child process that starts the engine like the
