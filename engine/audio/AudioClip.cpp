@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/audio/AudioError.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoicePool.h"
 #include "engine/audio/WavFile.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Assets.h"
 
 namespace gp {
 
@@ -51,15 +50,6 @@ AudioClipPtr AudioClip::Load(const std::filesystem::path& path) {
     }
 }
 
-AudioClipPtr AudioClip::LoadAsset(std::string_view assetPath) {
-    static std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> cache;
-    auto it = cache.find(assetPath);
-    if (it != cache.end()) {
-        if (AudioClipPtr alive = it->second.lock()) return alive;
-    }
-    AudioClipPtr clip = Load(AudioSystem::AssetsRoot() / assetPath);
-    if (clip) cache[std::string(assetPath)] = clip;
-    return clip;
-}
+AudioClipPtr AudioClip::LoadAsset(const std::string& assetPath) { return Assets::Load<AudioClip>(assetPath); }
 
 }  // namespace gp

@@ -1,20 +1,19 @@
 #pragma once
 // Sound data in memory: interleaved signed 16-bit samples, mono or stereo, at the clip's own rate.
-// Clips are shared and immutable; sources and playing voices hold them by shared pointer, so a
-// clip stays alive while anything still plays it. The sound device's copy of the samples is made
-// on first play and dropped with the clip.
+// Clips are shared and never change after creation; sources and playing voices hold them by shared
+// pointer, so a clip stays alive while anything still plays it. The sound device's copy of the
+// samples is made on first play and dropped with the clip.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace gp {
 
 class AudioClip;
-using AudioClipPtr = std::shared_ptr<const AudioClip>;
+using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 class AudioClip {
 public:
@@ -28,9 +27,9 @@ public:
 
     // A WAV file. On failure logs one error line naming the file and the reason and returns null.
     static AudioClipPtr Load(const std::filesystem::path& path);
-    // A WAV file by its path under the assets folder ("audio/ButtonPositive.wav"). Loaded once:
-    // later calls return the same clip while it is alive.
-    static AudioClipPtr LoadAsset(std::string_view assetPath);
+    // A WAV file by its path under the assets folder ("audio/ButtonPositive.wav"), through the
+    // engine's asset cache: every caller shares one clip.
+    static AudioClipPtr LoadAsset(const std::string& assetPath);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioError.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoicePool.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Assets.h"
 
 namespace gp {
 namespace {
@@ -129,8 +129,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(const std::filesystem::path& path) 
     }
 }
 
-std::shared_ptr<AudioMixer> AudioMixer::LoadAsset(std::string_view assetPath) {
-    return Load(AudioSystem::AssetsRoot() / assetPath);
+std::shared_ptr<AudioMixer> AudioMixer::LoadAsset(const std::string& assetPath) {
+    return Assets::Load<AudioMixer>(assetPath);
 }
 
 AudioMixerGroupPtr AudioMixer::Group(int index) const {

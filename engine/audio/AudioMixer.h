@@ -31,8 +31,9 @@ public:
     static std::shared_ptr<AudioMixer> Parse(std::string_view json, std::string name);
     // Logs one error line and returns null when the file is missing or malformed.
     static std::shared_ptr<AudioMixer> Load(const std::filesystem::path& path);
-    // By path under the assets folder ("audio/GameMixer.mixer.json").
-    static std::shared_ptr<AudioMixer> LoadAsset(std::string_view assetPath);
+    // By path under the assets folder ("audio/GameMixer.mixer.json"), through the engine's asset
+    // cache: every caller shares the one mixer.
+    static std::shared_ptr<AudioMixer> LoadAsset(const std::string& assetPath);
 
     explicit AudioMixer(PrivateTag, std::string name);
     ~AudioMixer();

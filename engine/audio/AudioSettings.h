@@ -1,7 +1,5 @@
 #pragma once
 // How the audio module starts. The defaults are what the game uses.
-#include <filesystem>
-
 #include "engine/audio/AudioVoicePool.h"
 
 namespace gp {
@@ -16,7 +14,6 @@ struct AudioSettings {
     AudioOutput output = AudioOutput::DEVICE;
     int voices = AudioVoicePool::DEFAULT_VOICES;  // sounds that can play at once
     int loopbackFrequency = 44100;                // LOOPBACK: frames per second
-    std::filesystem::path assetsDir;              // empty: keep the folder found so far
 };
 
 }  // namespace gp

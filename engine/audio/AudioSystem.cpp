@@ -12,6 +12,7 @@
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Assets.h"
 
 namespace gp {
 namespace {
@@ -23,22 +24,11 @@ struct AudioState {
     bool started = false;
     int frameHook = 0;
     std::vector<std::unique_ptr<AudioSource>> temporary;
-    std::filesystem::path assetsRoot;
 };
 
 AudioState& State() {
     static AudioState state;
     return state;
-}
-
-std::filesystem::path FindAssetsRoot() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec)) return beside;
-    }
-    return std::filesystem::path(GP_SOURCE_DIR) / "assets";
 }
 
 std::unique_ptr<AudioBackend> OpenBackend(const AudioSettings& settings) {
@@ -67,7 +57,6 @@ std::unique_ptr<AudioBackend> OpenBackend(const AudioSettings& settings) {
 void AudioSystem::Start(const AudioSettings& settings) {
     if (State().started) Stop();
     AudioState& s = State();
-    if (!settings.assetsDir.empty()) s.assetsRoot = settings.assetsDir;
     AudioVoicePool::Instance().SetBackend(OpenBackend(settings));
     s.frameHook = FrameStages::Add(
         FrameStage::LATE_UPDATE, [] { Update(Time::UnscaledDeltaTime()); }, FRAME_HOOK_ORDER);
@@ -114,12 +103,6 @@ void AudioSystem::SetListener(const Vec3& position, const Vec3& forward, const V
     AudioVoicePool::Instance().Backend().SetListener(position, forward, up);
 }
 
-std::filesystem::path AudioSystem::AssetsRoot() {
-    AudioState& s = State();
-    if (s.assetsRoot.empty()) s.assetsRoot = FindAssetsRoot();
-    return s.assetsRoot;
-}
-
 void AudioSystem::RenderLoopback(std::span<float> out) {
     auto* backend = dynamic_cast<OpenALAudioBackend*>(&AudioVoicePool::Instance().Backend());
     if (backend && backend->IsLoopback()) {
@@ -130,12 +113,13 @@ void AudioSystem::RenderLoopback(std::span<float> out) {
 }
 
 GP_ENGINE_MODULE(
-    "audio", 40,
-    [](const EngineSettings& engine) {
-        AudioSettings settings;
-        settings.assetsDir = engine.assetsDir;
-        AudioSystem::Start(settings);
-    },
-    [] { AudioSystem::Stop(); });
+    "audio", 40, [](const EngineSettings&) { AudioSystem::Start(); }, [] { AudioSystem::Stop(); });
+
+// Clips and mixers by asset path. A loader that fails has logged why and hands back null.
+static const bool s_audioAssetLoaders = [] {
+    Assets::RegisterLoader<AudioClip>([](const std::string& path) { return AudioClip::Load(Assets::Resolve(path)); });
+    Assets::RegisterLoader<AudioMixer>([](const std::string& path) { return AudioMixer::Load(Assets::Resolve(path)); });
+    return true;
+}();
 
 }  // namespace gp

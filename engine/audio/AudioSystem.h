@@ -5,7 +5,6 @@
 //
 // Without a usable device (none at all, or OpenAL Soft's null output) the same API runs on a
 // silent back end that keeps every source's play state and time; one warning line says so.
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,10 +39,6 @@ public:
     // Where spatial sounds are heard from (the engine's axes; the camera sets it).
     static void SetListener(const Vec3& position, const Vec3& forward = {0, 0, 1},
                             const Vec3& up = {0, 1, 0});
-
-    // Folder that asset paths are relative to: the settings' folder, else "assets" beside the
-    // program, else the source tree's.
-    static std::filesystem::path AssetsRoot();
 
     // LOOPBACK only: mixes the next out.size() / 2 stereo frames of output into `out`.
     static void RenderLoopback(std::span<float> out);

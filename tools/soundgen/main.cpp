@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "Sounds.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/platform/Paths.h"
 #include "engine/audio/WavFile.h"
 
 int main(int argc, char** argv) {
-    std::filesystem::path out = gp::AudioSystem::AssetsRoot() / "audio";
+    std::filesystem::path out = gp::Paths::FindAssetsDirectory() / "audio";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             out = argv[++i];

@@ -10,7 +10,7 @@
 
 #include "AudioTestHelpers.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Assets.h"
 #include "engine/audio/WavFile.h"
 
 using namespace gp;
@@ -18,7 +18,7 @@ using namespace gp;
 namespace {
 
 nlohmann::json SoundList() {
-    std::ifstream in(AudioSystem::AssetsRoot() / "audio/SoundList.json");
+    std::ifstream in(Assets::Root() / "audio/SoundList.json");
     return nlohmann::json::parse(in);
 }
 
@@ -76,7 +76,7 @@ TEST(AudioAssets, CommittedSoundsMatchTheGenerator) {
         const std::string file = entry["audioClip"];
         SCOPED_TRACE(file);
         const WavData made = WavFile::Read(out / std::filesystem::path(file).filename());
-        const WavData committed = WavFile::Read(AudioSystem::AssetsRoot() / file);
+        const WavData committed = WavFile::Read(Assets::Root() / file);
         EXPECT_TRUE(made.samples == committed.samples) << "run soundgen and commit assets/audio";
     }
     std::filesystem::remove_all(out);

@@ -1,15 +1,18 @@
 // Started by AudioOutputTest with its own OpenAL environment (the driver list is read once per
-// process). Starts the engine's modules as the game does, then:
+// process). Starts the engine as the game does and runs real frames, then:
 //   audio_record_child record <snapshot>   plays ButtonPositive on the SFX group under <snapshot>
 //   audio_record_child nodevice            plays a tone and reports what the silent back end saw
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "engine/app/Engine.h"
 #include "engine/app/EngineModule.h"
-#include "engine/app/EngineSettings.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -28,11 +31,11 @@ int Record(const char* snapshotName) {
     source.SetClip(clip);
     source.SetOutputGroup(mixer->FindGroup("SFX"));
     source.Play();
-    // The wave-file output runs in real time: wait for the clip like a frame loop would.
+    // The wave-file output runs in real time: frames at real time until the clip is over.
     const auto start = std::chrono::steady_clock::now();
     while (source.IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        AudioSystem::Update(0.01f);
+        Engine::RunFrame(0.01);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::printf("played=%.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -45,10 +48,10 @@ int NoDevice() {
     source.SetClip(AudioClip::Create("tone", std::span<const float>(tone), 1, 22050));
     source.Play();
     const bool atStart = source.IsPlaying();
-    AudioSystem::Update(0.1f);
+    Engine::RunFrame(0.1);
     const bool midway = source.IsPlaying();
     const float time = source.Time();
-    AudioSystem::Update(0.15f);
+    Engine::RunFrame(0.15);
     std::printf("states=%d%d%d time=%.2f\n", atStart, midway, source.IsPlaying(), time);
     return 0;
 }
@@ -59,13 +62,22 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     int audioLines = 0;
     Log::AddSink([&](LogLevel, std::string_view line) { audioLines += line.rfind("audio:", 0) == 0; });
-    EngineModules::StartAll(EngineSettings{});
+    EngineSettings settings;
+    settings.headless = true;
+    settings.firstScene.clear();
+    settings.dataDir = std::filesystem::temp_directory_path() / ("gp_audio_child_" + std::to_string(getpid()));
+    std::string error;
+    if (!Engine::Start(settings, &error)) {
+        std::printf("engine did not start: %s\n", error.c_str());
+        return 4;
+    }
     std::printf("started=%d silent=%d device=%s audio_lines=%d\n", EngineModules::IsStarted("audio"),
                 AudioSystem::IsSilent(), AudioSystem::DeviceName().c_str(), audioLines);
     int rc = 2;
     if (std::strcmp(argv[1], "record") == 0 && argc == 3) rc = Record(argv[2]);
     if (std::strcmp(argv[1], "nodevice") == 0) rc = NoDevice();
-    EngineModules::StopAll();
+    Engine::Stop();
+    std::filesystem::remove_all(settings.dataDir);
     std::fflush(stdout);
     return rc;
 }
