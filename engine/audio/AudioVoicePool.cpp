@@ -33,6 +33,7 @@ AudioVoicePool::~AudioVoicePool() {
 void AudioVoicePool::SetBackend(std::unique_ptr<AudioBackend> backend) {
     StopAll();
     m_backend = std::move(backend);
+    m_warnedSteal = m_warnedDrop = false;  // once per device, not once per process
     const std::uint32_t nextGeneration = [&] {
         std::uint32_t g = 1;
         for (const Slot& s : m_slots) g = std::max(g, s.generation);

@@ -5,7 +5,7 @@
 //
 // When every voice is busy a new sound takes the voice of the oldest one-shot, else of the oldest
 // sound that does not loop; looping sounds (music) are never cut off, so a sound that finds only
-// loops is dropped. Each case logs one warning the first time it happens.
+// loops is dropped. Each case logs one warning the first time it happens on a back end.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -6,13 +6,15 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Assets.h"
 
 using namespace gp;
 
 namespace {
 
+// A fresh copy: the cached one keeps whatever volumes the last test left.
 AudioMixerPtr GameMixer() {
-    AudioMixerPtr mixer = AudioMixer::LoadAsset("audio/GameMixer.mixer.json");
+    AudioMixerPtr mixer = AudioMixer::Load(Assets::Resolve("audio/GameMixer.mixer.json"));
     if (!mixer) throw std::runtime_error("the game mixer asset did not load");
     return mixer;
 }
@@ -35,6 +37,10 @@ TEST(AudioMixer, GameMixerListsMasterMusicSfxInOrder) {
     EXPECT_EQ(mixer->Group(2)->Parent(), mixer->Group(0).get());
     EXPECT_THROW(mixer->Group(3), IndexError);
     EXPECT_EQ(mixer->CurrentSnapshot()->Name(), "All");
+    // Through the asset cache every caller gets the same mixer.
+    const AudioMixerPtr shared = AudioMixer::LoadAsset("audio/GameMixer.mixer.json");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(AudioMixer::LoadAsset("audio/GameMixer.mixer.json"), shared);
 }
 
 TEST(AudioMixer, GameSnapshotsSwitchMusicAndEffects) {

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
+#include "engine/scene/Assets.h"
 
 using namespace gp;
 
@@ -28,7 +29,7 @@ protected:
         settings.loopbackFrequency = RATE;
         AudioSystem::Start(settings);
         ASSERT_FALSE(AudioSystem::IsSilent()) << "OpenAL Soft gave no loopback device";
-        m_mixer = AudioMixer::LoadAsset("audio/GameMixer.mixer.json");
+        m_mixer = AudioMixer::Load(Assets::Resolve("audio/GameMixer.mixer.json"));  // fresh volumes
         ASSERT_NE(m_mixer, nullptr);
     }
     void TearDown() override { AudioSystem::Stop(); }
