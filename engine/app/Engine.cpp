@@ -29,6 +29,11 @@ struct EngineState {
     double fixedAccumulator = 0;
 };
 
+std::vector<std::function<void()>>& StopCallbacks() {
+    static std::vector<std::function<void()>> callbacks;
+    return callbacks;
+}
+
 EngineState& State() {
     static EngineState state;
     return state;
@@ -135,11 +140,16 @@ void Engine::Stop() {
     Assets::Clear();
     SceneManager::Reset();
     ScriptedInput::Clear();
+    auto callbacks = std::move(StopCallbacks());
+    StopCallbacks().clear();
+    for (auto& fn : callbacks) fn();
     // A clean exit keeps every change; only a crash loses what was not flushed.
     Prefs::Flush();
     Prefs::Close();
     s.running = false;
 }
+
+void Engine::AtStop(std::function<void()> callback) { StopCallbacks().push_back(std::move(callback)); }
 
 bool Engine::IsRunning() { return State().running; }
 const EngineSettings& Engine::Settings() { return State().settings; }
