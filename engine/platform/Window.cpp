@@ -153,6 +153,14 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         s_state.overrodeDriverHint = true;
     }
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a Wayland session, probing for one only prints libwayland's complaint above our
+    // own message; X11 and the console remain to be tried.
+    if (!settings.headless && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+        s_state.overrodeDriverHint = true;
+    }
+#endif
     // The first click on an unfocused window should reach the game, not just focus it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 

@@ -67,14 +67,15 @@ std::shared_ptr<Mesh> MakeBox() {
 std::shared_ptr<Mesh> MakeFlake() {
     Builder b;
     const Vec3 n(0, 0, -1);
-    auto centre = b.Add({0, 0, 0}, n, {0.5f, 0.5f});
+    // A fan over the rim without a centre vertex: tens of thousands are drawn at once, and
+    // software renderers pay per vertex.
     std::uint32_t rim[6];
     for (int i = 0; i < 6; ++i) {
         const float a = glm::radians(60.0f * float(i));
         const Vec2 p(std::cos(a) * 0.5f, std::sin(a) * 0.5f);
         rim[i] = b.Add({p.x, p.y, 0}, n, p + Vec2(0.5f));
     }
-    for (int i = 0; i < 6; ++i) b.Triangle(centre, rim[i], rim[(i + 1) % 6]);
+    for (int i = 1; i < 5; ++i) b.Triangle(rim[0], rim[i], rim[i + 1]);
     return b.Finish("Flake");
 }
 

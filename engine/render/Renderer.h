@@ -24,9 +24,10 @@ struct RenderStats {
 // The one directional light of the scene.
 struct MainLight {
     Vec3 direction = glm::normalize(Vec3(0.3f, -1.0f, 0.45f));  // the way the light travels
+    // A surface facing the light sums to about 1, so authored colours show as authored.
     Color color{1.0f, 0.97f, 0.92f, 1.0f};
-    float intensity = 1.0f;
-    Color ambient{0.42f, 0.42f, 0.46f, 1.0f};
+    float intensity = 0.68f;
+    Color ambient{0.4f, 0.4f, 0.43f, 1.0f};
 };
 
 class Renderer {
