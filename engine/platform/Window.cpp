@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/app/AppEvents.h"
 #include "engine/app/EngineSettings.h"
 #include "engine/base/Log.h"
@@ -109,6 +114,23 @@ void HandleEvent(const SDL_Event& e) {
     }
 }
 
+// Mesa unloads its driver when the last context goes. Keeping it loaded makes reopening the window
+// cheap, and keeps the driver's globals visible to the leak checker, which otherwise reports the
+// driver's own caches as leaks of ours.
+void PinGraphicsDriver() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 bool IsVirtualDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
@@ -210,6 +232,7 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
         } else if (SDL_GL_SetSwapInterval(-1) != 0) {
             SDL_GL_SetSwapInterval(1);
         }
+        PinGraphicsDriver();
         GraphicsDevice::NotifyContextCreated();
     }
     RefreshSizes();

@@ -228,8 +228,8 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
             ApplyMaterialUniforms(*program, *material);
         }
         if (item.mesh != mesh || item.instanced) {
-            mesh = item.mesh;
-            if (!mesh->Bind()) continue;
+            mesh = item.mesh->Bind() ? item.mesh : nullptr;
+            if (!mesh) continue;
         }
         const GLsizei indexCount = GLsizei(mesh->Indices().size());
         if (item.instanced) {

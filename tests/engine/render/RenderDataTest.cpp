@@ -120,7 +120,8 @@ TEST(ProceduralTextures, NormalMapsHoldTiltedUnitNormals) {
 }
 
 TEST(ProceduralTextures, GlueIsSmoothAcrossTheWrapAndGlitterIsFaceted) {
-    const Image& glue = ProceduralTextures::GlueNormalMap(64)->Pixels();
+    const auto glueTexture = ProceduralTextures::GlueNormalMap(64);
+    const Image& glue = glueTexture->Pixels();
     float inside = 0, seam = 0;
     for (int i = 0; i < 64; ++i)
         for (int j = 0; j < 63; ++j) {
@@ -134,7 +135,8 @@ TEST(ProceduralTextures, GlueIsSmoothAcrossTheWrapAndGlitterIsFaceted) {
     EXPECT_LE(seam, inside * 1.5f + 0.01f);
 
     // 4 x 4 pixel facets: equal inside a facet, different from the next one most of the time.
-    const Image& glitter = ProceduralTextures::GlitterNormalMap(64, 4)->Pixels();
+    const auto glitterTexture = ProceduralTextures::GlitterNormalMap(64, 4);
+    const Image& glitter = glitterTexture->Pixels();
     int differing = 0;
     for (int f = 0; f < 15; ++f) {
         EXPECT_EQ(DecodeNormal(glitter, f * 4, 8), DecodeNormal(glitter, f * 4 + 3, 11));

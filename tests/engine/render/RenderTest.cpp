@@ -13,6 +13,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/Texture.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "tests/engine/render/RenderTestUtil.h"
@@ -365,6 +366,57 @@ TEST_F(RenderTest, PotShowsItsContentsBelowTheTiltedFillLine) {
     img = draw();
     EXPECT_GT(MeanAround(img, 108, 53, 1).r, 0.3f);  // x = +0.8: the line is at y = +0.4
     EXPECT_TRUE(Near(MeanAround(img, 92, 53, 1), BLACK));  // x = -0.8: at y = -0.4
+}
+
+TEST_F(RenderTest, APngTextureShowsUprightOnAQuad) {
+    // Top left red, top right green, bottom left blue, bottom right white.
+    Image picture(2, 2);
+    picture.SetPixel(0, 0, RED);
+    picture.SetPixel(1, 0, GREEN);
+    picture.SetPixel(0, 1, BLUE);
+    picture.SetPixel(1, 1, Color::White());
+    const auto path = std::filesystem::temp_directory_path() / "gp_render_test" / "quadrants.png";
+    ASSERT_TRUE(picture.SavePng(path));
+    auto texture = Texture::Load(path);
+    ASSERT_TRUE(texture);
+    texture->SetFilter(Texture::Filter::NEAREST);
+    auto material = gp::test::ColorMaterial("Unlit", Color::White());
+    material->SetTexture("_MainTex", texture);
+    RenderQueue queue;
+    queue.Add(*MeshPrimitives::Quad(), *material, Trs({0, 0, 0}, {1, 0, 0, 0}, Vec3(8)));
+    RenderTarget target(200, 100);
+    Renderer::Render(gp::test::OrthoCamera(), queue, target);
+    const Image img = target.ReadPixels();
+    EXPECT_TRUE(Near(MeanAround(img, 80, 70, 5), RED));
+    EXPECT_TRUE(Near(MeanAround(img, 120, 70, 5), GREEN));
+    EXPECT_TRUE(Near(MeanAround(img, 80, 30, 5), BLUE));
+    EXPECT_TRUE(Near(MeanAround(img, 120, 30, 5), Color::White()));
+}
+
+TEST_F(RenderTest, FramePassesDrawInOrderIntoTheFrame) {
+    auto red = gp::test::ColorMaterial("Unlit", RED);
+    auto green = gp::test::ColorMaterial("Unlit", GREEN);
+    auto pass = [](std::shared_ptr<Material> m, float size, bool clear) {
+        return [m, size, clear](RenderTarget& target) {
+            RenderQueue queue;
+            queue.Add(*MeshPrimitives::Quad(), *m, Trs({0, 0, 0}, {1, 0, 0, 0}, Vec3(size)));
+            CameraView cam = gp::test::OrthoCamera();
+            if (!clear) cam.clear = ClearMode::DEPTH_ONLY;
+            Renderer::Render(cam, queue, target);
+        };
+    };
+    // Added out of order: the small green square must land on top of the big red one.
+    const int overlay = Renderer::AddFramePass(10, pass(green, 2, false));
+    const int scene = Renderer::AddFramePass(0, pass(red, 6, true));
+    Renderer::RenderFrame();
+    Image img = Renderer::FrameTarget().ReadPixels();
+    EXPECT_EQ(Renderer::Stats().drawCalls, 2);
+    EXPECT_TRUE(Near(MeanAround(img, img.width / 2.0f, img.height / 2.0f, 3), GREEN));
+    Renderer::RemoveFramePass(overlay);
+    Renderer::RenderFrame();
+    img = Renderer::FrameTarget().ReadPixels();
+    EXPECT_TRUE(Near(MeanAround(img, img.width / 2.0f, img.height / 2.0f, 3), RED));
+    Renderer::RemoveFramePass(scene);
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheFrameSize) {
