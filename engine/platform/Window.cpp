@@ -63,7 +63,8 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: RefreshSizes(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSizes(); break;  // another screen, maybe another DPI
         case SDL_WINDOWEVENT_CLOSE: AppEvents::RequestQuit(); break;
         default: break;
     }

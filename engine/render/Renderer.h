@@ -3,6 +3,7 @@
 // target black, let each frame pass draw, copy the result to the window. Items are sorted by
 // render queue; opaque ones by shader, material and mesh to save state changes, blended ones back
 // to front. Every single item is one draw call and every instanced batch is one draw call.
+// Main thread only, like the GL context.
 #include <filesystem>
 #include <functional>
 #include <string>
