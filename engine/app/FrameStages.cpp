@@ -15,7 +15,7 @@ struct Entry {
 };
 
 struct StageTable {
-    std::vector<Entry> stages[static_cast<int>(FrameStage::COUNT)];
+    std::vector<Entry> stages[static_cast<int>(FrameStage::COUNT) + 1];  // the last: fixed step
     int nextId = 1;
 };
 
@@ -31,6 +31,7 @@ const char* FrameStageName(FrameStage stage) {
                                   "ecs init",  "behaviours",    "sequences",   "ecs simulation",
                                   "late update", "render",      "end of frame"};
     int i = static_cast<int>(stage);
+    if (stage == FrameStage::COUNT) return "fixed step";
     return i >= 0 && i < static_cast<int>(FrameStage::COUNT) ? names[i] : "?";
 }
 
@@ -43,6 +44,12 @@ int FrameStages::Add(FrameStage stage, Callback callback, int order) {
     list.insert(at, std::move(e));
     return t.nextId - 1;
 }
+
+int FrameStages::AddFixedStep(Callback callback, int order) {
+    return Add(FrameStage::COUNT, std::move(callback), order);
+}
+
+void FrameStages::RunFixedStep() { Run(FrameStage::COUNT); }
 
 void FrameStages::Remove(int id) {
     for (auto& list : Table().stages) {
