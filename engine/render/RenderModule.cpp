@@ -1,7 +1,5 @@
 // The render engine module: draws every frame at the RENDER stage and writes the last frame to
 // --screenshot when the run ends.
-#include <SDL.h>
-
 #include <filesystem>
 
 #include "engine/app/EngineModule.h"
@@ -9,9 +7,11 @@
 #include "engine/app/FrameStages.h"
 #include "engine/app/Time.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/Assets.h"
 
 namespace gp {
 namespace {
@@ -19,20 +19,10 @@ namespace {
 int s_stageId = 0;
 std::filesystem::path s_screenshotPath;
 
-std::filesystem::path FindShaderDirectory(const EngineSettings& settings) {
-    if (!settings.assetsDir.empty()) return settings.assetsDir / "shaders";
-    // An installed game carries its assets next to the program; a build uses the source tree.
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path beside = std::filesystem::path(base) / "assets" / "shaders";
-        SDL_free(base);
-        std::error_code ec;
-        if (std::filesystem::is_directory(beside, ec)) return beside;
-    }
-    return std::filesystem::path(GP_SOURCE_DIR) / "assets" / "shaders";
-}
-
 void Start(const EngineSettings& settings) {
-    Shader::SetDirectory(FindShaderDirectory(settings));
+    // The engine has chosen the assets folder by now.
+    Shader::SetDirectory((Assets::Root().empty() ? Paths::FindAssetsDirectory() : Assets::Root()) /
+                         "shaders");
     s_screenshotPath = settings.screenshotPath;
     s_stageId = FrameStages::Add(FrameStage::RENDER, [] {
         if (!Window::HasGraphics()) return;

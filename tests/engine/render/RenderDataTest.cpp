@@ -8,6 +8,10 @@
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/Shader.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Layers.h"
 
 using namespace gp;
 
@@ -145,18 +149,11 @@ TEST(ProceduralTextures, GlueIsSmoothAcrossTheWrapAndGlitterIsFaceted) {
     EXPECT_GE(differing, 13);
 }
 
-TEST(RenderLayers, NamesAndMasks) {
-    EXPECT_EQ(RenderLayers::NameToLayer("Default"), 0);
-    EXPECT_EQ(RenderLayers::NameToLayer("UI"), RenderLayers::UI);
-    EXPECT_EQ(RenderLayers::NameToLayer("Sparkles"), RenderLayers::SPARKLES);
-    EXPECT_EQ(RenderLayers::NameToLayer("Nope"), -1);
-    EXPECT_EQ(RenderLayers::NameToLayer(""), -1);
-    const int glue = RenderLayers::Define("Glue");
-    EXPECT_GE(glue, 9);
-    EXPECT_EQ(RenderLayers::Define("Glue"), glue);
-    EXPECT_EQ(RenderLayers::LayerToName(glue), "Glue");
-    EXPECT_EQ(RenderLayers::LayerToName(40), "");
+TEST(RenderLayers, MasksFollowTheLayerNames) {
     EXPECT_EQ(RenderLayers::GetMask({"Default", "Sparkles", "Nope"}), (1u << 0) | (1u << 8));
+    const int glue = Layers::Define("Glue");
+    EXPECT_EQ(RenderLayers::GetMask({"Glue"}), 1u << glue);
+    EXPECT_EQ(RenderLayers::Mask(-1), 0u);
 }
 
 TEST(CameraView, PixelViewportAndScreenPointsRoundTrip) {
@@ -174,6 +171,50 @@ TEST(CameraView, PixelViewportAndScreenPointsRoundTrip) {
             EXPECT_NEAR(glm::distance(back, p), 0, 1e-3f) << (ortho ? "ortho " : "persp ") << p.x;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderAssets, MaterialFilesSetShaderValuesAndState) {
+    std::string error;
+    auto m = RenderAssets::ParseMaterial(R"({
+        "shader": "Paper",
+        "colors": { "_Color": "#BFDDFFCC", "_Other": [0.1, 0.2, 0.3] },
+        "floats": { "_Glossiness": 0.7, "_Bad": "x" },
+        "textures": { "_BumpMap": "Builtin/GlueNormal" },
+        "keywords": ["_NORMALMAP"],
+        "blend": "alpha", "cull": "off", "queue": 3100, "zwrite": false
+    })", "Materials/Glue", &error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->Name(), "Materials/Glue");
+    const Color c = m->GetColor();
+    EXPECT_NEAR(c.r, 0.749f, 1e-3f);
+    EXPECT_NEAR(c.a, 0.8f, 1e-3f);
+    EXPECT_EQ(m->GetColor("_Other"), Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.7f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Bad"), 0.0f);  // skipped with a warning
+    EXPECT_TRUE(m->GetTexture("_BumpMap"));
+    EXPECT_TRUE(m->IsKeywordEnabled("_NORMALMAP"));
+    EXPECT_EQ(m->GetBlendMode(), BlendMode::ALPHA);
+    EXPECT_EQ(m->GetCullMode(), CullMode::OFF);
+    EXPECT_EQ(m->GetRenderQueue(), 3100);
+    EXPECT_FALSE(m->GetDepthWrite());
+
+    for (const char* bad : {"[]", "{}", R"({"shader": "NoSuchShader"})", "not json"}) {
+        error.clear();
+        EXPECT_FALSE(RenderAssets::ParseMaterial(bad, "bad", &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST(RenderAssets, BuiltinMeshesAndTexturesLoadByPathAndAreShared) {
+    EXPECT_EQ(Assets::Load<Mesh>("Builtin/Flake"), MeshPrimitives::Flake());
+    EXPECT_EQ(Assets::Load<Texture>("Builtin/FlatNormal"), Texture::FlatNormal());
+    auto glitter = Assets::Load<Texture>("Builtin/GlitterNormal");
+    ASSERT_TRUE(glitter);
+    EXPECT_EQ(Assets::Load<Texture>("Builtin/GlitterNormal"), glitter);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Layers.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "tests/engine/render/RenderTestUtil.h"
@@ -261,7 +262,7 @@ TEST_F(RenderTest, CullingMaskLeavesOutOtherLayers) {
     auto material = gp::test::ColorMaterial("Unlit", RED);
     RenderQueue queue;
     queue.Add(*MeshPrimitives::Quad(), *material, Trs({0, 0, 0}, {1, 0, 0, 0}, Vec3(4)),
-              RenderLayers::NameToLayer("Sparkles"));
+              Layers::NameToLayer("Sparkles"));
     RenderTarget target(200, 100);
     CameraView cam = gp::test::OrthoCamera();
     cam.cullingMask = RenderLayers::GetMask({"Default", "UI"});
