@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Resources.h"
@@ -59,6 +60,8 @@ void RunBehaviours() {
 }
 
 void RegisterCoreStages() {
+    // Window events first, so that a pause and the pointer input of this frame arrive together.
+    FrameStages::Add(FrameStage::TIME, [] { Window::PumpEvents(); }, 0);
     FrameStages::Add(FrameStage::TIME, [] {
         ScriptedInput::QueueNotices(Time::FrameCount());
         AppEvents::Deliver([](bool paused) { SceneRuntime::SendApplicationPause(paused); },
@@ -107,6 +110,10 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     }
 
     Prefs::Open(s.dataDir / "prefs.sqlite3");
+    if (settings.WantsWindow() && !Window::Open(settings, error)) {
+        Prefs::Close();
+        return false;
+    }
 
     FrameStages::Clear();
     RegisterCoreStages();
@@ -136,6 +143,7 @@ void Engine::Stop() {
     SceneRuntime::Shutdown();
     Resources::UnloadAll();
     EngineModules::StopAll();
+    Window::Close();
     FrameStages::Clear();
     Assets::Clear();
     SceneManager::Reset();
