@@ -25,8 +25,8 @@
 
 namespace LMCore {
 
-using Debugging::DebugSystems;
 using Debugging::Debugger;
+using Debugging::DebugSystems;
 using Events::CoreEvents;
 
 gp::Ref<Bootstrap> Bootstrap::s_instance;
@@ -84,7 +84,8 @@ void Bootstrap::InitialiseDebugger() {
 void Bootstrap::InitialiseSaveData() {
     Step("save data");
     if (!m_saveDataInterface) {
-        Debugger::LogWarning(DebugSystems::CORE, "no save-data delegate is set; the game's own buckets are missing");
+        Debugger::LogWarning(DebugSystems::CORE,
+                             "no save-data delegate is set; the game's own buckets are missing");
     }
     m_saveDataManager = std::make_unique<SaveData::SaveDataManager>();
     m_saveDataManager->Initialise(m_saveDataInterface.Get());
@@ -102,7 +103,8 @@ void Bootstrap::InitialiseAppDelegateLoudspeaker() {
 
 void Bootstrap::InitialiseDeviceSettings() {
     Step("device settings");
-    gp::GameObject* go = gp::GameObject::Create(DeviceSettingsManager::OBJECT_NAME, GetTransform()->GetParent());
+    gp::GameObject* go =
+        gp::GameObject::Create(DeviceSettingsManager::OBJECT_NAME, GetTransform()->GetParent());
     gp::DontDestroyOnLoad(go);
     m_deviceSettingsManager = go->AddComponent<DeviceSettingsManager>();
 }
@@ -163,7 +165,8 @@ void Bootstrap::Start() {
     if (!device || gp::Prefs::GetInt(PERMISSIONS_ASKED_KEY, 0) != 0 || device->HasStoragePermission()) return;
     gp::Prefs::SetInt(PERMISSIONS_ASKED_KEY, 1);
     const auto permission = DeviceSettingsManager::PERMISSION_WRITE_EXTERNAL_STORAGE;
-    if (!gp::Permissions::HasUserAuthorizedPermission(permission)) gp::Permissions::RequestUserPermission(permission);
+    if (!gp::Permissions::HasUserAuthorizedPermission(permission))
+        gp::Permissions::RequestUserPermission(permission);
 }
 
 void Bootstrap::OnApplicationPause(bool paused) {

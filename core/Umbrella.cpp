@@ -42,7 +42,8 @@ void Umbrella::CoreAccess::SetLong(std::string_view bucketKey, std::int64_t valu
     if (m_saveDataManager) m_saveDataManager->SetLong(bucketKey, subKey, value);
 }
 
-float Umbrella::CoreAccess::GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey) const {
+float Umbrella::CoreAccess::GetFloat(std::string_view bucketKey, float defaultValue,
+                                     std::string_view subKey) const {
     return m_saveDataManager ? m_saveDataManager->GetFloat(bucketKey, subKey, defaultValue) : defaultValue;
 }
 
@@ -50,7 +51,8 @@ void Umbrella::CoreAccess::SetFloat(std::string_view bucketKey, float value, std
     if (m_saveDataManager) m_saveDataManager->SetFloat(bucketKey, subKey, value);
 }
 
-bool Umbrella::CoreAccess::GetBool(std::string_view bucketKey, bool defaultValue, std::string_view subKey) const {
+bool Umbrella::CoreAccess::GetBool(std::string_view bucketKey, bool defaultValue,
+                                   std::string_view subKey) const {
     return m_saveDataManager ? m_saveDataManager->GetBool(bucketKey, subKey, defaultValue) : defaultValue;
 }
 
@@ -64,7 +66,8 @@ std::string Umbrella::CoreAccess::GetString(std::string_view bucketKey, std::str
                              : std::string(defaultValue);
 }
 
-void Umbrella::CoreAccess::SetString(std::string_view bucketKey, std::string_view value, std::string_view subKey) {
+void Umbrella::CoreAccess::SetString(std::string_view bucketKey, std::string_view value,
+                                     std::string_view subKey) {
     if (m_saveDataManager) m_saveDataManager->SetString(bucketKey, subKey, value);
 }
 
@@ -91,15 +94,17 @@ void Umbrella::CoreAccess::CreateLocalPushNotification(std::int64_t inMilisecons
     }
 }
 
-void Umbrella::CoreAccess::ShowPopUpInfo(std::function<void()> closedCallback, std::string_view overrideBodyText) {
+void Umbrella::CoreAccess::ShowPopUpInfo(std::function<void()> closedCallback,
+                                         std::string_view overrideBodyText) {
     if (m_coreUI) m_coreUI->ShowPopUpInfo(std::move(closedCallback), overrideBodyText);
 }
 
 gp::GameObject* Umbrella::CoreAccess::GetCanvas() const { return m_coreUI ? m_coreUI->GetCanvas() : nullptr; }
 
 bool Umbrella::CoreAccess::CheckForConnectionToPlay(std::function<void()> closedCallback) {
-    return m_networkSettingsManager ? m_networkSettingsManager->CheckForConnectionToPlay(std::move(closedCallback))
-                                    : true;
+    return m_networkSettingsManager
+               ? m_networkSettingsManager->CheckForConnectionToPlay(std::move(closedCallback))
+               : true;
 }
 
 bool Umbrella::CoreAccess::IsAirplaneMode() const {
@@ -108,14 +113,18 @@ bool Umbrella::CoreAccess::IsAirplaneMode() const {
 
 // --- audio -----------------------------------------------------------------------------------
 
-void Umbrella::AudioAccess::PlaySFX(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay, bool force,
-                                    bool looping, std::function<void()> callback, int channel, float pitch) {
-    if (m_audioManager) m_audioManager->Play(clipRef, channel, delay, force, looping, std::move(callback), pitch);
+void Umbrella::AudioAccess::PlaySFX(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay,
+                                    bool force, bool looping, std::function<void()> callback, int channel,
+                                    float pitch) {
+    if (m_audioManager)
+        m_audioManager->Play(clipRef, channel, delay, force, looping, std::move(callback), pitch);
 }
 
-void Umbrella::AudioAccess::PlayMusic(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay, bool force,
-                                      bool looping, std::function<void()> callback, int channel, float pitch) {
-    if (m_audioManager) m_audioManager->Play(clipRef, channel, delay, force, looping, std::move(callback), pitch);
+void Umbrella::AudioAccess::PlayMusic(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay,
+                                      bool force, bool looping, std::function<void()> callback, int channel,
+                                      float pitch) {
+    if (m_audioManager)
+        m_audioManager->Play(clipRef, channel, delay, force, looping, std::move(callback), pitch);
 }
 
 void Umbrella::AudioAccess::PlayOneShotSFX(const LMAudio::AudioClipReference& clip, float volume, int channel,
@@ -131,13 +140,17 @@ const LMAudio::AudioSoundList* Umbrella::AudioAccess::GetAudioSoundList() const 
     return m_audioManager ? m_audioManager->GetAudioSoundList() : nullptr;
 }
 
-bool Umbrella::AudioAccess::GetSFXEnabled() const { return !m_audioManager || m_audioManager->GetSFXEnabled(); }
+bool Umbrella::AudioAccess::GetSFXEnabled() const {
+    return !m_audioManager || m_audioManager->GetSFXEnabled();
+}
 
 void Umbrella::AudioAccess::SetSFXEnabled(bool enabled) {
     if (m_audioManager) m_audioManager->SetSFXEnabled(enabled);
 }
 
-bool Umbrella::AudioAccess::GetMusicEnabled() const { return !m_audioManager || m_audioManager->GetMusicEnabled(); }
+bool Umbrella::AudioAccess::GetMusicEnabled() const {
+    return !m_audioManager || m_audioManager->GetMusicEnabled();
+}
 
 void Umbrella::AudioAccess::SetMusicEnabled(bool enabled) {
     if (m_audioManager) m_audioManager->SetMusicEnabled(enabled);
@@ -206,8 +219,8 @@ void Umbrella::InitialiseCoreUmbrella(SaveData::SaveDataManager* saveDataManager
                                       LocalPushNotification* localPushNotification, UI::CoreUI* coreUI,
                                       Network::NetworkSettingsManager* networkSettingsManager) {
     ResetAtEngineStop();
-    m_coreAccess = CoreAccess(saveDataManager, useStatsManager, deviceSettingsManager, localPushNotification, coreUI,
-                              networkSettingsManager);
+    m_coreAccess = CoreAccess(saveDataManager, useStatsManager, deviceSettingsManager, localPushNotification,
+                              coreUI, networkSettingsManager);
 }
 
 void Umbrella::InitialiseAudioUmbrella(LMAudio::IAudioManager* audioManager) {

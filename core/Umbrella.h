@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "audio/IAudioManager.h"
-#include "haptics/IHapticsManager.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "haptics/IHapticsManager.h"
 
 namespace LMCore {
 
@@ -46,9 +46,11 @@ public:
                    DeviceSettingsManager* deviceSettingsManager, LocalPushNotification* localPushNotification,
                    UI::CoreUI* coreUI, Network::NetworkSettingsManager* networkSettingsManager);
 
-        std::int32_t GetInt(std::string_view bucketKey, std::int32_t defaultValue, std::string_view subKey = {}) const;
+        std::int32_t GetInt(std::string_view bucketKey, std::int32_t defaultValue,
+                            std::string_view subKey = {}) const;
         void SetInt(std::string_view bucketKey, std::int32_t value, std::string_view subKey = {});
-        std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue, std::string_view subKey = {}) const;
+        std::int64_t GetLong(std::string_view bucketKey, std::int64_t defaultValue,
+                             std::string_view subKey = {}) const;
         void SetLong(std::string_view bucketKey, std::int64_t value, std::string_view subKey = {});
         float GetFloat(std::string_view bucketKey, float defaultValue, std::string_view subKey = {}) const;
         void SetFloat(std::string_view bucketKey, float value, std::string_view subKey = {});
@@ -146,7 +148,8 @@ public:
     static Umbrella& Instance();
 
     // Called by the start-up, once each.
-    void InitialiseCoreUmbrella(SaveData::SaveDataManager* saveDataManager, Stats::UseStatsManager* useStatsManager,
+    void InitialiseCoreUmbrella(SaveData::SaveDataManager* saveDataManager,
+                                Stats::UseStatsManager* useStatsManager,
                                 DeviceSettingsManager* deviceSettingsManager,
                                 LocalPushNotification* localPushNotification, UI::CoreUI* coreUI,
                                 Network::NetworkSettingsManager* networkSettingsManager);

@@ -56,14 +56,16 @@ void OpenLogFile() {
     if (std::filesystem::exists(file, ec)) {
         std::filesystem::rename(file, folder / Debugger::PREVIOUS_LOG_FILE_NAME, ec);
         if (ec) {
-            gp::Log::Warning(gp::Str("Debugger: cannot keep the previous log as ", Debugger::PREVIOUS_LOG_FILE_NAME,
-                                     " (", ec.message(), "); appending to ", file.string()));
+            gp::Log::Warning(gp::Str("Debugger: cannot keep the previous log as ",
+                                     Debugger::PREVIOUS_LOG_FILE_NAME, " (", ec.message(), "); appending to ",
+                                     file.string()));
             mode = "a";
         }
     }
     s.out = std::fopen(file.c_str(), mode);
     if (!s.out) {
-        gp::Log::Warning(gp::Str("Debugger: cannot open the log file ", file.string(), "; logging to stderr only"));
+        gp::Log::Warning(
+            gp::Str("Debugger: cannot open the log file ", file.string(), "; logging to stderr only"));
         return;
     }
     s.file = file;

@@ -12,7 +12,8 @@ namespace LMCore {
 class DeviceSettingsManager : public Utils::BaseBehaviour {
 public:
     static constexpr const char* OBJECT_NAME = "DeviceSettingsManager";
-    static constexpr std::string_view PERMISSION_WRITE_EXTERNAL_STORAGE = "android.permission.WRITE_EXTERNAL_STORAGE";
+    static constexpr std::string_view PERMISSION_WRITE_EXTERNAL_STORAGE =
+        "android.permission.WRITE_EXTERNAL_STORAGE";
 
     // The locale is read once: it does not change while the process runs.
     void Awake() override;

@@ -2,6 +2,7 @@
 
 namespace LMCore {
 
-void LocalPushNotification::CreateLocalPushNotification(std::int64_t, std::string_view, std::string_view, int) {}
+void LocalPushNotification::CreateLocalPushNotification(std::int64_t, std::string_view, std::string_view,
+                                                        int) {}
 
 }  // namespace LMCore

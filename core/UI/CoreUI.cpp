@@ -4,8 +4,8 @@
 
 namespace LMCore::UI {
 
-using Debugging::DebugSystems;
 using Debugging::Debugger;
+using Debugging::DebugSystems;
 
 CoreUI::CoreUI(IDelegate* del) : m_delegate(del) {
     if (auto* component = dynamic_cast<gp::Component*>(del)) {

@@ -90,14 +90,15 @@ void Lumaro::ShowPopUpInfo(std::function<void()> closedCallback, std::string_vie
     Umbrella::Instance().Core().ShowPopUpInfo(std::move(closedCallback), overrideBodyText);
 }
 
-void Lumaro::PlaySFX(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay, bool force, bool looping,
-                     std::function<void()> callback, int channel, float pitch) {
+void Lumaro::PlaySFX(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay, bool force,
+                     bool looping, std::function<void()> callback, int channel, float pitch) {
     Umbrella::Instance().Audio().PlaySFX(clipRef, delay, force, looping, std::move(callback), channel, pitch);
 }
 
-void Lumaro::PlayMusic(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay, bool force, bool looping,
-                       std::function<void()> callback, int channel, float pitch) {
-    Umbrella::Instance().Audio().PlayMusic(clipRef, delay, force, looping, std::move(callback), channel, pitch);
+void Lumaro::PlayMusic(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay, bool force,
+                       bool looping, std::function<void()> callback, int channel, float pitch) {
+    Umbrella::Instance().Audio().PlayMusic(clipRef, delay, force, looping, std::move(callback), channel,
+                                           pitch);
 }
 
 void Lumaro::PlayOneShotSFX(const LMAudio::AudioClipReference& clip, float volume, int channel, float pitch) {

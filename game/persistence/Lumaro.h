@@ -54,12 +54,12 @@ public:
     static bool IsInAirplaneMode();
     static void ShowPopUpInfo(std::function<void()> closedCallback, std::string_view overrideBodyText = {});
 
-    static void PlaySFX(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay = 0, bool force = true,
-                        bool looping = false, std::function<void()> callback = {}, int channel = 2,
-                        float pitch = 1.0f);
-    static void PlayMusic(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay = 0, bool force = true,
-                          bool looping = false, std::function<void()> callback = {}, int channel = 1,
-                          float pitch = 1.0f);
+    static void PlaySFX(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay = 0,
+                        bool force = true, bool looping = false, std::function<void()> callback = {},
+                        int channel = 2, float pitch = 1.0f);
+    static void PlayMusic(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay = 0,
+                          bool force = true, bool looping = false, std::function<void()> callback = {},
+                          int channel = 1, float pitch = 1.0f);
     static void PlayOneShotSFX(const LMAudio::AudioClipReference& clip, float volume = 1.0f, int channel = 2,
                                float pitch = 1.0f);
     static void TriggerHaptics(LMHaptics::Haptics::IHapticsManager::HapticType type);

@@ -1,8 +1,8 @@
 #include "game/persistence/ProjectSaveDataInterface.h"
 
+#include "engine/reflect/Reflect.h"
 #include "game/persistence/BucketGameplay.h"
 #include "game/persistence/BucketGameplaySubmodule.h"
-#include "engine/reflect/Reflect.h"
 
 void ProjectSaveDataInterface::CreateProjectBuckets(
     std::vector<std::unique_ptr<LMCore::SaveData::BucketBase>>& bucketsToAdd) {

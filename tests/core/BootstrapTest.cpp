@@ -1,11 +1,10 @@
-#include "core/Bootstrap.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
 #include <vector>
 
+#include "core/Bootstrap.h"
 #include "core/Debugging/Debugger.h"
 #include "core/Device/DeviceSettingsManager.h"
 #include "core/Events/CoreEvents.h"
@@ -37,8 +36,8 @@ namespace bootstraptest {
 // What a manager saw of the services when its Init ran.
 struct InitRecord {
     std::string manager;
-    bool storeReady = false;      // the save store is published and counted this boot
-    bool deviceReady = false;     // device settings answer
+    bool storeReady = false;   // the save store is published and counted this boot
+    bool deviceReady = false;  // device settings answer
     bool useStatsReady = false;
     bool switchedOn = false;      // its own object is active
     bool secondStillOff = false;  // the next object of the list is not switched on yet
@@ -91,9 +90,8 @@ protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
         s_inits.clear();
-        m_assets.Write("scenes/Main.scene.json",
-                       MainScene({InactiveObject(2, "First", "FirstManager"),
-                                  InactiveObject(3, "Second", "SecondManager")}));
+        m_assets.Write("scenes/Main.scene.json", MainScene({InactiveObject(2, "First", "FirstManager"),
+                                                            InactiveObject(3, "Second", "SecondManager")}));
     }
     void TearDown() override {
         gp::Permissions::SetBackend({});
@@ -108,7 +106,9 @@ protected:
 
     std::filesystem::path PrefsFile() const { return m_data / "prefs.sqlite3"; }
 
-    static LMCore::SaveData::SaveDataManager* Store() { return Umbrella::Instance().Core().GetSaveDataManager(); }
+    static LMCore::SaveData::SaveDataManager* Store() {
+        return Umbrella::Instance().Core().GetSaveDataManager();
+    }
 };
 
 TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
@@ -119,10 +119,17 @@ TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
     for (const std::string& line : log.Lines()) {
         if (line.rfind("Core: start-up: ", 0) == 0) steps.push_back(line.substr(16));
     }
-    const std::vector<std::string> expected = {
-        "debugger",   "save data",          "native messages", "device settings",
-        "notifications", "core UI",         "network",         "core access",
-        "audio (no audio manager yet)", "haptics (no haptics manager yet)", "scene execution order"};
+    const std::vector<std::string> expected = {"debugger",
+                                               "save data",
+                                               "native messages",
+                                               "device settings",
+                                               "notifications",
+                                               "core UI",
+                                               "network",
+                                               "core access",
+                                               "audio (no audio manager yet)",
+                                               "haptics (no haptics manager yet)",
+                                               "scene execution order"};
     EXPECT_EQ(steps, expected);
 
     // The game's hook class ran in the debugger step.
@@ -158,7 +165,8 @@ TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
 
 TEST_F(BootstrapTest, ASecondStartUpRemovesItselfAndTouchesNothing) {
     int requests = 0;
-    gp::Permissions::SetBackend({[](std::string_view) { return false; }, [&](std::string_view) { requests++; }});
+    gp::Permissions::SetBackend(
+        {[](std::string_view) { return false; }, [&](std::string_view) { requests++; }});
     LoadMain();
     Bootstrap* first = Bootstrap::GetInstance();
     ASSERT_NE(first, nullptr);
@@ -186,12 +194,12 @@ TEST_F(BootstrapTest, ASecondStartUpRemovesItselfAndTouchesNothing) {
     EXPECT_EQ(s_inits.size(), 2u) << "the second scene's managers stay switched off";
     EXPECT_EQ(requests, 1);
     EXPECT_FALSE(gp::Prefs::HasKey(Bootstrap::PERMISSIONS_ASKED_KEY));
-    EXPECT_EQ(store->GetBucketByStorageKey("BUCKET_USE_STATS")->Data(), statsBefore) << "no second boot counted";
+    EXPECT_EQ(store->GetBucketByStorageKey("BUCKET_USE_STATS")->Data(), statsBefore)
+        << "no second boot counted";
     EXPECT_EQ(gp::Prefs::GetString("BUCKET_GAMEPLAYSUBMODULE"), savedText) << "nothing saved";
     EXPECT_EQ(Lumaro::GetInt("progress_manager_level", 0), 5);
     EXPECT_TRUE(store->GetBucketByStorageKey("BUCKET_GAMEPLAYSUBMODULE")->NeedsSaveToDisk());
 }
-
 
 // Records, at each core pause / quit event, whether the gameplay bucket has reached the file yet.
 struct SaveOrderProbe {
@@ -208,7 +216,8 @@ struct SaveOrderProbe {
         CoreEvents::OnApplicationQuitLowPriority.Unsubscribe(this, &SaveOrderProbe::LowQuit);
     }
     void See(const char* when) {
-        seen.push_back(std::string(when) + (StoredTable(file, "BUCKET_GAMEPLAYSUBMODULE") ? " saved" : " unsaved"));
+        seen.push_back(std::string(when) +
+                       (StoredTable(file, "BUCKET_GAMEPLAYSUBMODULE") ? " saved" : " unsaved"));
     }
     void HighPause(bool paused) { See(paused ? "high pause" : "high resume"); }
     void LowPause(bool paused) { See(paused ? "low pause" : "low resume"); }
@@ -242,8 +251,9 @@ TEST_F(BootstrapTest, PauseAndQuitSaveBetweenTheirEvents) {
 
         const char* what = pause ? "pause" : "quit";
         EXPECT_EQ(probe.seen, (std::vector<std::string>{gp::Str("high ", what, " unsaved"),
-                                                         gp::Str("low ", what, " saved")}));
-        for (const auto& bucket : Store()->Buckets()) EXPECT_FALSE(bucket->NeedsSaveToDisk()) << bucket->GetBucketKey();
+                                                        gp::Str("low ", what, " saved")}));
+        for (const auto& bucket : Store()->Buckets())
+            EXPECT_FALSE(bucket->NeedsSaveToDisk()) << bucket->GetBucketKey();
         const auto gameplay = StoredTable(probe.file, "BUCKET_GAMEPLAYSUBMODULE");
         const auto haptic = StoredTable(probe.file, "BUCKET_HAPTIC_MANAGER");
         const auto stats = StoredTable(probe.file, "BUCKET_USE_STATS");
@@ -251,7 +261,8 @@ TEST_F(BootstrapTest, PauseAndQuitSaveBetweenTheirEvents) {
         EXPECT_EQ(gameplay->at("progress_manager_level"), JsonValue(7));
         EXPECT_EQ(haptic->at("haptic_enabled"), JsonValue(0));
         EXPECT_EQ(stats->at("stats_boot_count"), JsonValue(1));
-        EXPECT_EQ(stats->count("stats_session_finished_time_stamp"), pause ? 1u : 0u) << "only a pause ends a session";
+        EXPECT_EQ(stats->count("stats_session_finished_time_stamp"), pause ? 1u : 0u)
+            << "only a pause ends a session";
     }
 }
 
@@ -269,7 +280,8 @@ TEST_F(BootstrapTest, ResumeCountsASessionAndWritesNothing) {
     LMCore::SaveData::SaveDataManager* store = Store();
     EXPECT_EQ(store->GetInt("stats_session_count", {}, 0), 1);
     EXPECT_EQ(store->GetInt("stats_session_count_this_version", {}, 0), 1);
-    EXPECT_EQ(gp::Prefs::GetString("BUCKET_USE_STATS"), stored) << "the session count waits for the next save";
+    EXPECT_EQ(gp::Prefs::GetString("BUCKET_USE_STATS"), stored)
+        << "the session count waits for the next save";
     EXPECT_TRUE(store->GetBucketByStorageKey("BUCKET_GAMEPLAYSUBMODULE")->NeedsSaveToDisk());
     EXPECT_EQ(StoredTable(PrefsFile(), "BUCKET_GAMEPLAYSUBMODULE"), fileBefore);
 }
@@ -341,8 +353,10 @@ TEST_F(BootstrapTest, DeviceLanguageAndRegionComeFromTheLocale) {
     EXPECT_EQ(core.DeviceGetLanguageCode(), "de");
     EXPECT_EQ(core.DeviceGetRegion(), "AT");
     for (const Saved& s : saved) {
-        if (s.set) setenv(s.name, s.value.c_str(), 1);
-        else unsetenv(s.name);
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+        else
+            unsetenv(s.name);
     }
     // Without its object there is no answer.
     gp::Object::DestroyImmediate(gp::FindObjectOfType<LMCore::DeviceSettingsManager>()->GetGameObject());

@@ -22,8 +22,8 @@ using LMCore::SaveData::JsonValue;
 
 namespace {
 
-const char* const OTHER_BUCKETS[] = {"BUCKET_DEVICE", "Audio", "BUCKET_HAPTIC_MANAGER", "BUCKET_GAMEPLAYSUBMODULE",
-                                     "BUCKET_GAMEPLAY"};
+const char* const OTHER_BUCKETS[] = {"BUCKET_DEVICE", "Audio", "BUCKET_HAPTIC_MANAGER",
+                                     "BUCKET_GAMEPLAYSUBMODULE", "BUCKET_GAMEPLAY"};
 
 gp::test::ProcessResult RunGame(const gp::test::TempDir& dir) {
     return gp::test::RunProcess(gp::test::GlitterpotExe(),
@@ -125,7 +125,8 @@ TEST(StartupEndToEnd, UsageStatisticsCountBootsAndADamagedBucketStartsEmpty) {
     const auto earlierWarnings = LogLines(dir / "glitterpot.previous.log", "warning");
     EXPECT_EQ(warnings.size(), earlierWarnings.size() + 1) << run.output;
     int aboutTheBucket = 0;
-    for (const auto& line : warnings) aboutTheBucket += line.find("\"BUCKET_USE_STATS\"") != std::string::npos;
+    for (const auto& line : warnings)
+        aboutTheBucket += line.find("\"BUCKET_USE_STATS\"") != std::string::npos;
     EXPECT_EQ(aboutTheBucket, 1) << run.output;
 
     stats = UseStatsTable(file);

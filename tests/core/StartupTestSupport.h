@@ -24,7 +24,8 @@ inline std::string MainScene(const std::vector<std::string>& managerObjects = {}
           "m_coreUIInterface": {"ref": 1, "component": "CoreUIInterface"},
           "m_saveDataInterface": {"ref": 1, "component": "ProjectSaveDataInterface"},
           "m_audioInterface": {"ref": 1, "component": "AudioInterface"},
-          "m_sceneExecutionOrder": [)" + order + R"(]}},
+          "m_sceneExecutionOrder": [)" +
+                        order + R"(]}},
         {"type": "ProjectSaveDataInterface"},
         {"type": "LMCore.UI.CoreUIInterface"},
         {"type": "LMAudio.AudioInterface"}]})";
@@ -34,8 +35,8 @@ inline std::string MainScene(const std::vector<std::string>& managerObjects = {}
 
 // An inactive object named `name` (scene id `id`) carrying one component of type `type`.
 inline std::string InactiveObject(int id, const std::string& name, const std::string& type) {
-    return R"({"name": ")" + name + R"(", "id": )" + std::to_string(id) + R"(, "active": false, "components": [{"type": ")" +
-           type + R"("}]})";
+    return R"({"name": ")" + name + R"(", "id": )" + std::to_string(id) +
+           R"(, "active": false, "components": [{"type": ")" + type + R"("}]})";
 }
 
 // The table of a bucket as a preference file holds it now, read through a connection of its own;

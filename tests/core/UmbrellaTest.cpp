@@ -1,5 +1,3 @@
-#include "core/Umbrella.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "audio/AudioClipReference.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/UI/CoreUI.h"
+#include "core/Umbrella.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Reflect.h"
 #include "game/persistence/Lumaro.h"
@@ -25,13 +24,16 @@ namespace umbrellatest {
 // Records every call as text.
 class FakeAudioManager : public LMAudio::IAudioManager {
 public:
-    void Play(const LMAudio::AudioClipReference& clipRef, int channel, std::uint64_t delay, bool force, bool looping,
-              std::function<void()> callback, float pitch) override {
-        calls.push_back(gp::Str("Play vol=", clipRef.volume, " ch=", channel, " delay=", delay, " force=", force,
-                                " loop=", looping, " cb=", static_cast<bool>(callback), " pitch=", pitch));
+    void Play(const LMAudio::AudioClipReference& clipRef, int channel, std::uint64_t delay, bool force,
+              bool looping, std::function<void()> callback, float pitch) override {
+        calls.push_back(gp::Str("Play vol=", clipRef.volume, " ch=", channel, " delay=", delay,
+                                " force=", force, " loop=", looping, " cb=", static_cast<bool>(callback),
+                                " pitch=", pitch));
     }
-    void PlayOneShot(const LMAudio::AudioClipReference& clip, int channel, float volume, float pitch) override {
-        calls.push_back(gp::Str("PlayOneShot vol=", clip.volume, " ch=", channel, " volume=", volume, " pitch=", pitch));
+    void PlayOneShot(const LMAudio::AudioClipReference& clip, int channel, float volume,
+                     float pitch) override {
+        calls.push_back(
+            gp::Str("PlayOneShot vol=", clip.volume, " ch=", channel, " volume=", volume, " pitch=", pitch));
     }
     void Stop(int channel) override { calls.push_back(gp::Str("Stop ch=", channel)); }
     const LMAudio::AudioSoundList* GetAudioSoundList() const override { return nullptr; }
@@ -185,7 +187,8 @@ TEST_F(UmbrellaTest, AudioAccessForwardsWithItsDefaultChannels) {
     audio.PlayMusic(clip);
     audio.PlaySFX(clip);
     Lumaro::PlayMusic(clip);
-    Lumaro::PlaySFX(clip, 44100, false, true, [] {}, 4, 1.5f);
+    Lumaro::PlaySFX(
+        clip, 44100, false, true, [] {}, 4, 1.5f);
     audio.PlayOneShotSFX(clip);
     Lumaro::PlayOneShotSFX(clip, 0.5f, 3, 2.0f);
     audio.Stop(2);
@@ -215,7 +218,8 @@ TEST_F(UmbrellaTest, HapticsAccessForwardsUntilItsManagerIsGone) {
     Lumaro::TriggerHaptics(HapticType::SELECTION);
     haptics.TriggerBurst();
     haptics.TriggerBurst(3, 0.5f, HapticType::HEAVY, true);
-    EXPECT_EQ(manager->calls, (std::vector<std::string>{"Trigger 1", "Trigger 0", "Burst 15 0.1 2 0", "Burst 3 0.5 3 1"}));
+    EXPECT_EQ(manager->calls,
+              (std::vector<std::string>{"Trigger 1", "Trigger 0", "Burst 15 0.1 2 0", "Burst 3 0.5 3 1"}));
     EXPECT_TRUE(haptics.GetSupported());
     EXPECT_FALSE(haptics.GetEnabled());
     haptics.SetEnabled(true);

@@ -1,10 +1,9 @@
-#include "core/Debugging/Debugger.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "core/Debugging/Debugger.h"
 #include "tests/support/EngineFixture.h"
 
 using LMCore::Debugging::Debugger;
@@ -55,7 +54,8 @@ TEST_F(DebuggerTest, ASwitchedOffSystemKeepsOnlyItsWarningsAndErrors) {
     Debugger::LogWarning(DebugSystems::HAPTICS, "no vibrator");
     Debugger::LogError(DebugSystems::HAPTICS, "broken");
     Debugger::Log(DebugSystems::AUDIO, "clip");
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Haptics: no vibrator", "Haptics: broken", "Audio: clip"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Haptics: no vibrator", "Haptics: broken", "Audio: clip"}));
     EXPECT_NE(ReadFile(Current()).find("[info] Audio: clip"), std::string::npos);
 
     // Switches belong to one run.
