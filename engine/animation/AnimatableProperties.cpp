@@ -33,10 +33,14 @@ std::optional<AnimValueType> FieldValueType(const FieldInfo& f) {
 
 const char* AnimValueTypeName(AnimValueType type) {
     switch (type) {
-        case AnimValueType::FLOAT: return "float";
-        case AnimValueType::VEC3: return "vec3";
-        case AnimValueType::COLOR: return "color";
-        case AnimValueType::BOOL: return "bool";
+        case AnimValueType::FLOAT:
+            return "float";
+        case AnimValueType::VEC3:
+            return "vec3";
+        case AnimValueType::COLOR:
+            return "color";
+        case AnimValueType::BOOL:
+            return "bool";
     }
     return "?";
 }

@@ -36,29 +36,44 @@ const char* AnimValueTypeName(AnimValueType type);
 // Values travel as Vec4: a float in x, a Vec3 in xyz, a colour as rgba, a bool as x != 0.
 template <class V>
 constexpr AnimValueType AnimValueTypeOf() {
-    if constexpr (std::is_same_v<V, float>) return AnimValueType::FLOAT;
-    else if constexpr (std::is_same_v<V, Vec3>) return AnimValueType::VEC3;
-    else if constexpr (std::is_same_v<V, Color>) return AnimValueType::COLOR;
-    else {
-        static_assert(std::is_same_v<V, bool>, "animatable values are float, Vec3, Color or bool");
+    static_assert(std::is_same_v<V, float> || std::is_same_v<V, Vec3> || std::is_same_v<V, Color> ||
+                      std::is_same_v<V, bool>,
+                  "animatable values are float, Vec3, Color or bool");
+    if constexpr (std::is_same_v<V, float>) {
+        return AnimValueType::FLOAT;
+    } else if constexpr (std::is_same_v<V, Vec3>) {
+        return AnimValueType::VEC3;
+    } else if constexpr (std::is_same_v<V, Color>) {
+        return AnimValueType::COLOR;
+    } else {
         return AnimValueType::BOOL;
     }
 }
 
 template <class V>
 Vec4 ToAnimValue(const V& v) {
-    if constexpr (std::is_same_v<V, float>) return {v, 0, 0, 0};
-    else if constexpr (std::is_same_v<V, Vec3>) return {v, 0};
-    else if constexpr (std::is_same_v<V, Color>) return v.ToVec4();
-    else return {v ? 1.0f : 0.0f, 0, 0, 0};
+    if constexpr (std::is_same_v<V, float>) {
+        return {v, 0, 0, 0};
+    } else if constexpr (std::is_same_v<V, Vec3>) {
+        return {v, 0};
+    } else if constexpr (std::is_same_v<V, Color>) {
+        return v.ToVec4();
+    } else {
+        return {v ? 1.0f : 0.0f, 0, 0, 0};
+    }
 }
 
 template <class V>
 V FromAnimValue(const Vec4& v) {
-    if constexpr (std::is_same_v<V, float>) return v.x;
-    else if constexpr (std::is_same_v<V, Vec3>) return Vec3(v);
-    else if constexpr (std::is_same_v<V, Color>) return Color(v.x, v.y, v.z, v.w);
-    else return v.x != 0.0f;
+    if constexpr (std::is_same_v<V, float>) {
+        return v.x;
+    } else if constexpr (std::is_same_v<V, Vec3>) {
+        return Vec3(v);
+    } else if constexpr (std::is_same_v<V, Color>) {
+        return Color(v.x, v.y, v.z, v.w);
+    } else {
+        return v.x != 0.0f;
+    }
 }
 
 struct AnimatableProperty {

@@ -30,7 +30,8 @@ bool ReadBool(const Json& j) {
 // One key value of `track`, as the track stores it.
 Vec4 ReadValue(AnimationTrack& track, const Json& j, bool firstKey) {
     switch (track.target) {
-        case TrackTarget::POSITION: return Vec4(ReadVec3(j), 0);
+        case TrackTarget::POSITION:
+            return Vec4(ReadVec3(j), 0);
         case TrackTarget::SCALE:
             if (j.is_number()) return Vec4(Vec3(j.get<float>()), 0);
             return Vec4(ReadVec3(j), 0);
@@ -51,13 +52,18 @@ Vec4 ReadValue(AnimationTrack& track, const Json& j, bool firstKey) {
             if (glm::length(q) < 1e-6f) throw SerialError("a rotation quaternion cannot be zero");
             return QuatToVec4(glm::normalize(q));
         }
-        case TrackTarget::ACTIVE: return ToAnimValue(ReadBool(j));
+        case TrackTarget::ACTIVE:
+            return ToAnimValue(ReadBool(j));
         case TrackTarget::PROPERTY:
             switch (track.property.type) {
-                case AnimValueType::FLOAT: return ToAnimValue(ReadNumber(j, "value"));
-                case AnimValueType::VEC3: return ToAnimValue(ReadVec3(j));
-                case AnimValueType::COLOR: return ToAnimValue(ParseColor(j));
-                case AnimValueType::BOOL: return ToAnimValue(ReadBool(j));
+                case AnimValueType::FLOAT:
+                    return ToAnimValue(ReadNumber(j, "value"));
+                case AnimValueType::VEC3:
+                    return ToAnimValue(ReadVec3(j));
+                case AnimValueType::COLOR:
+                    return ToAnimValue(ParseColor(j));
+                case AnimValueType::BOOL:
+                    return ToAnimValue(ReadBool(j));
             }
     }
     throw SerialError("unsupported track");
@@ -73,16 +79,21 @@ void ReadTarget(AnimationTrack& track, const Json& j) {
         track.path = j["path"].get<std::string>();
     }
     if (!j.contains("component")) {
-        if (property == "position") track.target = TrackTarget::POSITION;
-        else if (property == "rotation") track.target = TrackTarget::ROTATION;
-        else if (property == "scale") track.target = TrackTarget::SCALE;
-        else if (property == "active") track.target = TrackTarget::ACTIVE;
-        else {
-            throw SerialError("unknown property \"" + property +
-                              "\" (an object has position, rotation, scale and active; a component "
-                              "property needs \"component\")");
+        static const std::pair<const char*, TrackTarget> OBJECT_PROPERTIES[] = {
+            {"position", TrackTarget::POSITION},
+            {"rotation", TrackTarget::ROTATION},
+            {"scale", TrackTarget::SCALE},
+            {"active", TrackTarget::ACTIVE},
+        };
+        for (const auto& [name, target] : OBJECT_PROPERTIES) {
+            if (property == name) {
+                track.target = target;
+                return;
+            }
         }
-        return;
+        throw SerialError("unknown property \"" + property +
+                          "\" (an object has position, rotation, scale and active; a component "
+                          "property needs \"component\")");
     }
     if (!j["component"].is_string()) throw SerialError("\"component\" must be a type name");
     const std::string component = j["component"].get<std::string>();
@@ -90,8 +101,8 @@ void ReadTarget(AnimationTrack& track, const Json& j) {
     if (!type || !type->isComponent) throw SerialError("unknown component type \"" + component + "\"");
     auto access = AnimatableProperties::Resolve(*type, property);
     if (!access) {
-        throw SerialError("component type " + type->fullName + " has no animatable property \"" +
-                          property + "\" (registered, or a reflected float, vec3, color or bool field)");
+        throw SerialError("component type " + type->fullName + " has no animatable property \"" + property +
+                          "\" (registered, or a reflected float, vec3, color or bool field)");
     }
     track.target = TrackTarget::PROPERTY;
     track.componentType = type;
@@ -107,10 +118,15 @@ AnimationTrack ReadTrack(const Json& j) {
     if (j.contains("interpolation")) {
         const Json& i = j["interpolation"];
         const std::string name = i.is_string() ? i.get<std::string>() : std::string();
-        if (name == "linear") track.interpolation = Interpolation::LINEAR;
-        else if (name == "step") track.interpolation = Interpolation::STEP;
-        else if (name == "smooth") track.interpolation = Interpolation::SMOOTH;
-        else throw SerialError("\"interpolation\" is \"linear\", \"step\" or \"smooth\"");
+        if (name == "linear") {
+            track.interpolation = Interpolation::LINEAR;
+        } else if (name == "step") {
+            track.interpolation = Interpolation::STEP;
+        } else if (name == "smooth") {
+            track.interpolation = Interpolation::SMOOTH;
+        } else {
+            throw SerialError("\"interpolation\" is \"linear\", \"step\" or \"smooth\"");
+        }
     }
     if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) {
         throw SerialError("a track needs a non-empty list of \"keys\"");
@@ -163,11 +179,17 @@ AnimationEvent ReadEvent(const Json& j) {
     e.method = j["method"].get<std::string>();
     if (j.contains("argument")) {
         const Json& a = j["argument"];
-        if (a.is_boolean()) e.argument = a.get<bool>();
-        else if (a.is_number_integer()) e.argument = a.get<int>();
-        else if (a.is_number()) e.argument = a.get<float>();
-        else if (a.is_string()) e.argument = a.get<std::string>();
-        else if (!a.is_null()) throw SerialError("an event's argument is a number, a bool or text");
+        if (a.is_boolean()) {
+            e.argument = a.get<bool>();
+        } else if (a.is_number_integer()) {
+            e.argument = a.get<int>();
+        } else if (a.is_number()) {
+            e.argument = a.get<float>();
+        } else if (a.is_string()) {
+            e.argument = a.get<std::string>();
+        } else if (!a.is_null()) {
+            throw SerialError("an event's argument is a number, a bool or text");
+        }
     }
     return e;
 }

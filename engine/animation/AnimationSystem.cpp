@@ -76,8 +76,9 @@ void AnimationSystem::Clear() {
 GP_ENGINE_MODULE(
     "animation", 50,
     [](const EngineSettings&) {
-        FrameStages::Add(FrameStage::LATE_UPDATE, [] { AnimationSystem::Update(Time::DeltaTime()); },
-                         AnimationSystem::LATE_UPDATE_ORDER);
+        FrameStages::Add(
+            FrameStage::LATE_UPDATE, [] { AnimationSystem::Update(Time::DeltaTime()); },
+            AnimationSystem::LATE_UPDATE_ORDER);
     },
     [] { AnimationSystem::Clear(); });
 
@@ -85,7 +86,8 @@ GP_ENGINE_MODULE(
 static const bool s_animationAssetLoaders = [] {
     Assets::RegisterLoader<AnimatorController>(
         [](const std::string& path) { return AnimatorController::LoadFile(path); });
-    Assets::RegisterLoader<AnimationClip>([](const std::string& path) { return AnimationClip::LoadFile(path); });
+    Assets::RegisterLoader<AnimationClip>(
+        [](const std::string& path) { return AnimationClip::LoadFile(path); });
     return true;
 }();
 

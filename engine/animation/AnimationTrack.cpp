@@ -34,13 +34,16 @@ Vec4 AnimationTrack::Sample(float time) const {
 std::string AnimationTrack::Describe() const {
     std::string where = path.empty() ? std::string() : path + " ";
     switch (target) {
-        case TrackTarget::POSITION: return where + "position";
-        case TrackTarget::ROTATION: return where + "rotation";
-        case TrackTarget::SCALE: return where + "scale";
-        case TrackTarget::ACTIVE: return where + "active";
+        case TrackTarget::POSITION:
+            return where + "position";
+        case TrackTarget::ROTATION:
+            return where + "rotation";
+        case TrackTarget::SCALE:
+            return where + "scale";
+        case TrackTarget::ACTIVE:
+            return where + "active";
         case TrackTarget::PROPERTY:
-            return where + (componentType ? componentType->shortName : std::string("?")) + "." +
-                   propertyName;
+            return where + (componentType ? componentType->shortName : std::string("?")) + "." + propertyName;
     }
     return where;
 }

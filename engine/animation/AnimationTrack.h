@@ -14,7 +14,7 @@ struct TypeInfo;
 enum class TrackTarget { POSITION, ROTATION, SCALE, ACTIVE, PROPERTY };
 
 enum class Interpolation {
-    STEP,    // holds each key's value until the next key
+    STEP,  // holds each key's value until the next key
     LINEAR,
     SMOOTH,  // eases in and out of every key (zero slope at the keys)
 };

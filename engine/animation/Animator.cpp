@@ -34,6 +34,12 @@ bool Animator::SetController(const std::string& assetPath) {
 }
 
 void Animator::OnEnable() {
+    // An authored speed arrives without SetSpeed's check.
+    if (!(m_speed >= 0) || !std::isfinite(m_speed)) {
+        Log::Error(Str("Animator on ", GetGameObject()->GetPath(), ": m_speed ", m_speed,
+                       " is not allowed (0 or more); it plays at 1"));
+        m_speed = 1;
+    }
     AnimationSystem::Add(this);
     if (m_controller) StartState(m_controller->DefaultState(), 0, 0);
 }
@@ -42,14 +48,14 @@ void Animator::OnDisable() { AnimationSystem::Remove(this); }
 
 const AnimatorState* Animator::FindOrReport(std::string_view stateName, const char* operation) const {
     if (!m_controller) {
-        Log::Error(Str("Animator on ", GetGameObject()->GetPath(), " has no controller; cannot ",
-                       operation, " \"", stateName, "\""));
+        Log::Error(Str("Animator on ", GetGameObject()->GetPath(), " has no controller; cannot ", operation,
+                       " \"", stateName, "\""));
         return nullptr;
     }
     const AnimatorState* state = m_controller->FindState(stateName);
     if (!state) {
-        Log::Error(Str("Animator on ", GetGameObject()->GetPath(), ": no state \"", stateName,
-                       "\" to ", operation, "; ",
+        Log::Error(Str("Animator on ", GetGameObject()->GetPath(), ": no state \"", stateName, "\" to ",
+                       operation, "; ",
                        m_state ? "\"" + m_state->name + "\" plays on" : std::string("nothing plays")));
     }
     return state;
@@ -203,8 +209,7 @@ Animator::Flow Animator::FireEvents(const AnimatorState& state, const AnimationC
     return Flow::GO_ON;
 }
 
-Animator::Flow Animator::FireEvent(const AnimatorState& state, std::size_t index,
-                                   const Playing& playing) {
+Animator::Flow Animator::FireEvent(const AnimatorState& state, std::size_t index, const Playing& playing) {
     const AnimationEvent& event = state.clip->Events()[index];
     GameObject* go = GetGameObject();
     m_receivers.clear();

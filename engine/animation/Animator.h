@@ -86,15 +86,15 @@ private:
     float m_speed = 1;
 
     // Playback.
-    const AnimatorState* m_state = nullptr;  // inside m_controller
-    ClipBinding* m_binding = nullptr;        // of m_state's clip, inside m_bindings
+    const AnimatorState* m_state = nullptr;                // inside m_controller
+    ClipBinding* m_binding = nullptr;                      // of m_state's clip, inside m_bindings
     std::vector<std::unique_ptr<ClipBinding>> m_bindings;  // one per clip played so far
-    double m_time = 0;           // clip seconds since the state started; passes add up
-    bool m_fireAtStart = true;   // the next advance also fires event points at exactly m_time
-    bool m_applied = false;      // the state's pose has been written at least once
+    double m_time = 0;          // clip seconds since the state started; passes add up
+    bool m_fireAtStart = true;  // the next advance also fires event points at exactly m_time
+    bool m_applied = false;     // the state's pose has been written at least once
     bool m_blending = false;
-    double m_blendStart = 0;     // m_time when the cross-fade began
-    double m_blendLength = 0;    // clip seconds
+    double m_blendStart = 0;         // m_time when the cross-fade began
+    double m_blendLength = 0;        // clip seconds
     std::uint32_t m_playSerial = 0;  // bumped by every state change, to notice one mid-advance
     bool m_advancing = false;
     int m_systemSlot = -1;

@@ -16,9 +16,9 @@ namespace gp {
 
 struct AnimatorState {
     std::string name;
-    std::int32_t nameHash = 0;  // AnimatorController::StringToHash(name)
+    std::int32_t nameHash = 0;                  // AnimatorController::StringToHash(name)
     std::shared_ptr<const AnimationClip> clip;  // never null (a state without a clip has an empty one)
-    float speed = 1;  // clip seconds per second, >= 0
+    float speed = 1;                            // clip seconds per second, >= 0
     bool loop = false;
 };
 

@@ -19,20 +19,32 @@ Component* FindComponent(GameObject& go, const AnimationTrack& track) {
 
 Vec4 ReadField(AnimValueType type, const void* field) {
     switch (type) {
-        case AnimValueType::FLOAT: return ToAnimValue(*static_cast<const float*>(field));
-        case AnimValueType::VEC3: return ToAnimValue(*static_cast<const Vec3*>(field));
-        case AnimValueType::COLOR: return ToAnimValue(*static_cast<const Color*>(field));
-        case AnimValueType::BOOL: return ToAnimValue(*static_cast<const bool*>(field));
+        case AnimValueType::FLOAT:
+            return ToAnimValue(*static_cast<const float*>(field));
+        case AnimValueType::VEC3:
+            return ToAnimValue(*static_cast<const Vec3*>(field));
+        case AnimValueType::COLOR:
+            return ToAnimValue(*static_cast<const Color*>(field));
+        case AnimValueType::BOOL:
+            return ToAnimValue(*static_cast<const bool*>(field));
     }
     return Vec4(0);
 }
 
 void WriteField(AnimValueType type, void* field, const Vec4& v) {
     switch (type) {
-        case AnimValueType::FLOAT: *static_cast<float*>(field) = FromAnimValue<float>(v); break;
-        case AnimValueType::VEC3: *static_cast<Vec3*>(field) = FromAnimValue<Vec3>(v); break;
-        case AnimValueType::COLOR: *static_cast<Color*>(field) = FromAnimValue<Color>(v); break;
-        case AnimValueType::BOOL: *static_cast<bool*>(field) = FromAnimValue<bool>(v); break;
+        case AnimValueType::FLOAT:
+            *static_cast<float*>(field) = FromAnimValue<float>(v);
+            break;
+        case AnimValueType::VEC3:
+            *static_cast<Vec3*>(field) = FromAnimValue<Vec3>(v);
+            break;
+        case AnimValueType::COLOR:
+            *static_cast<Color*>(field) = FromAnimValue<Color>(v);
+            break;
+        case AnimValueType::BOOL:
+            *static_cast<bool*>(field) = FromAnimValue<bool>(v);
+            break;
     }
 }
 
@@ -71,8 +83,7 @@ bool ClipBinding::Bind(std::size_t index, GameObject& root, bool report) {
         if (!c) {
             if (report) {
                 Log::Warning(Str("animation track \"", track.Describe(), "\": ",
-                                 t->GetGameObject()->GetPath(), " has no ",
-                                 track.componentType->fullName));
+                                 t->GetGameObject()->GetPath(), " has no ", track.componentType->fullName));
             }
             return false;
         }
@@ -96,10 +107,14 @@ Vec4 ClipBinding::ReadCurrent(const AnimationTrack& track, const Target& target)
     const Transform* t = target.transform.Get();
     if (!t) return Vec4(0);
     switch (track.target) {
-        case TrackTarget::POSITION: return Vec4(t->GetLocalPosition(), 0);
-        case TrackTarget::ROTATION: return QuatToVec4(t->GetLocalRotation());
-        case TrackTarget::SCALE: return Vec4(t->GetLocalScale(), 0);
-        case TrackTarget::ACTIVE: return ToAnimValue(t->GetGameObject()->IsActiveSelf());
+        case TrackTarget::POSITION:
+            return Vec4(t->GetLocalPosition(), 0);
+        case TrackTarget::ROTATION:
+            return QuatToVec4(t->GetLocalRotation());
+        case TrackTarget::SCALE:
+            return Vec4(t->GetLocalScale(), 0);
+        case TrackTarget::ACTIVE:
+            return ToAnimValue(t->GetGameObject()->IsActiveSelf());
         case TrackTarget::PROPERTY: {
             const Component* c = target.component.Get();
             if (!c) return Vec4(0);
@@ -126,9 +141,15 @@ bool ClipBinding::ApplyTrack(std::size_t index, float time, float weight) {
     Vec4 v = track.Sample(time);
     if (weight < 1.0f) v = Blend(track, target.from, v, weight);
     switch (track.target) {
-        case TrackTarget::POSITION: t->SetLocalPosition(Vec3(v)); return false;
-        case TrackTarget::ROTATION: t->SetLocalRotation(Vec4ToQuat(v)); return false;
-        case TrackTarget::SCALE: t->SetLocalScale(Vec3(v)); return false;
+        case TrackTarget::POSITION:
+            t->SetLocalPosition(Vec3(v));
+            return false;
+        case TrackTarget::ROTATION:
+            t->SetLocalRotation(Vec4ToQuat(v));
+            return false;
+        case TrackTarget::SCALE:
+            t->SetLocalScale(Vec3(v));
+            return false;
         case TrackTarget::ACTIVE: {
             GameObject* go = t->GetGameObject();
             const bool active = FromAnimValue<bool>(v);
@@ -139,8 +160,11 @@ bool ClipBinding::ApplyTrack(std::size_t index, float time, float weight) {
         case TrackTarget::PROPERTY: {
             Component* c = target.component.Get();
             if (!c) return false;
-            if (track.property.registered) track.property.registered->set(*c, v);
-            else WriteField(track.property.type, target.field, v);
+            if (track.property.registered) {
+                track.property.registered->set(*c, v);
+            } else {
+                WriteField(track.property.type, target.field, v);
+            }
             return false;
         }
     }

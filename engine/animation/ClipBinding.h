@@ -40,7 +40,7 @@ private:
         Ref<Component> component;  // PROPERTY tracks
         void* field = nullptr;     // the reflected field inside `component` (field fallback)
         bool bound = false;
-        Vec4 from{0};              // captured at the start of a cross-fade
+        Vec4 from{0};  // captured at the start of a cross-fade
     };
 
     bool Bind(std::size_t index, GameObject& root, bool report);

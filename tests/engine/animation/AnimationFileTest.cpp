@@ -2,10 +2,11 @@
 
 #include <filesystem>
 
-#include "engine/animation/AnimatorController.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Find.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
@@ -33,28 +34,37 @@ TEST_F(AnimationTest, BrokenControllerFilesGiveAClearError) {
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "size", "keys": [[0, 1]]}]}}]})",
          "unknown property \"size\""},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"component": "Nope", "property": "x",
-            "keys": [[0, 1]]}]}}]})", "unknown component type \"Nope\""},
+            "keys": [[0, 1]]}]}}]})",
+         "unknown component type \"Nope\""},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"component": "Tint", "property": "m_count",
-            "keys": [[0, 1]]}]}}]})", "has no animatable property \"m_count\""},
+            "keys": [[0, 1]]}]}}]})",
+         "has no animatable property \"m_count\""},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "scale", "keys": []}]}}]})",
          "non-empty list of \"keys\""},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "scale",
-            "keys": [[1, 1], [0, 2]]}]}}]})", "keys must be in time order"},
+            "keys": [[1, 1], [0, 2]]}]}}]})",
+         "keys must be in time order"},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "scale",
-            "keys": [[-1, 1]]}]}}]})", "cannot be negative"},
+            "keys": [[-1, 1]]}]}}]})",
+         "cannot be negative"},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "active",
-            "keys": [[0, "on"]]}]}}]})", "key 0: expected a bool"},
+            "keys": [[0, "on"]]}]}}]})",
+         "key 0: expected a bool"},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "position",
-            "keys": [[0, [1, 2]]]}]}}]})", "key 0: expected 3 numbers"},
+            "keys": [[0, [1, 2]]]}]}}]})",
+         "key 0: expected 3 numbers"},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "rotation",
-            "keys": [[0, [0, 0, 0]], [1, [0, 0, 0, 1]]]}]}}]})", "every key of a rotation track"},
+            "keys": [[0, [0, 0, 0]], [1, [0, 0, 0, 1]]]}]}}]})",
+         "every key of a rotation track"},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "scale", "interpolation": "cubic",
-            "keys": [[0, 1]]}]}}]})", "\"interpolation\" is"},
+            "keys": [[0, 1]]}]}}]})",
+         "\"interpolation\" is"},
         {R"({"states": [{"name": "A", "clip": {"length": 1, "events": [{"time": 2, "method": "Ping"}]}}]})",
          "lies at 2 s"},
         {R"({"states": [{"name": "A", "clip": {"events": [{"time": 0}]}}]})", "needs a \"method\""},
         {R"({"states": [{"name": "A", "clip": {"events": [{"time": 0, "method": "Ping",
-            "argument": [1]}]}}]})", "argument is a number, a bool or text"},
+            "argument": [1]}]}}]})",
+         "argument is a number, a bool or text"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -119,6 +129,28 @@ TEST_F(AnimationTest, ScenesNameControllersByPathAndControllersShareClipFiles) {
     ASSERT_TRUE(popUp && badge);
     EXPECT_EQ(popUp->FindState("Intro")->clip, badge->FindState("Pop")->clip) << "one clip, shared";
     EXPECT_EQ(popUp->FindState("Outro")->speed, 2.0f);
+}
+
+// Pop-ups are prefab copies: each copy animates its own children, and the template nothing.
+TEST_F(AnimationTest, PrefabCopiesAnimateTheirOwnChildren) {
+    WriteAsset("animation/Panel.controller.json", R"({"states": [{"name": "Intro", "clip": {"tracks": [
+        {"path": "Panel", "property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 4, 0]]]}]}}]})");
+    WriteAsset("resources/Prefabs/PopUp.prefab.json", R"({"objects": [{"name": "PopUp",
+        "components": [{"type": "Animator", "fields": {"m_controller": "animation/Panel.controller.json",
+                                                        "m_speed": -2}}],
+        "children": [{"name": "Panel"}]}]})");
+    GameObject* prefab = Resources::Load("Prefabs/PopUp");
+    ASSERT_NE(prefab, nullptr);
+    LogCapture log;
+    GameObject* first = Resources::Instantiate(prefab);
+    Step(4);
+    GameObject* second = Resources::Instantiate(prefab);
+    Step(2);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 2) << "the bad authored speed, once per copy: " << log.All();
+    auto y = [](GameObject* go) { return go->GetTransform()->Find("Panel")->GetLocalPosition().y; };
+    EXPECT_NEAR(y(first), 3.0f, 1e-4f);
+    EXPECT_NEAR(y(second), 1.0f, 1e-4f);
+    EXPECT_EQ(y(prefab), 0.0f);
 }
 
 // The controllers committed under assets/animation must stay loadable.

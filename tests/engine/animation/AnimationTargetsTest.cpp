@@ -111,20 +111,27 @@ TEST(AnimationTrackTest, KeysAreSampledByTheirInterpolation) {
         {R"({"property": "position", "keys": [[0.5, [2, 0, 0]], [1, [4, 0, 0]]]})", 0.1f, {2, 0, 0, 0}},
         {R"({"property": "position", "keys": [[0, [0, 0, 0]], [1, [4, 0, 0]]]})", 7.0f, {4, 0, 0, 0}},
         {R"({"property": "position", "interpolation": "step",
-             "keys": [[0, [0, 0, 0]], [1, [4, 0, 0]]]})", 0.99f, {0, 0, 0, 0}},
+             "keys": [[0, [0, 0, 0]], [1, [4, 0, 0]]]})",
+         0.99f,
+         {0, 0, 0, 0}},
         {R"({"property": "position", "interpolation": "smooth",
-             "keys": [[0, [0, 0, 0]], [1, [4, 0, 0]]]})", 0.25f, {0.625f, 0, 0, 0}},
+             "keys": [[0, [0, 0, 0]], [1, [4, 0, 0]]]})",
+         0.25f,
+         {0.625f, 0, 0, 0}},
         {R"({"property": "position", "keys": [[0, [0, 0, 0]], [0.5, [0, 0, 0]], [0.5, [9, 0, 0]],
-             [1, [9, 0, 0]]]})", 0.5f, {9, 0, 0, 0}},  // two keys at one time: a jump
+             [1, [9, 0, 0]]]})",
+         0.5f,
+         {9, 0, 0, 0}},  // two keys at one time: a jump
         {R"({"property": "scale", "keys": [[0, 1], [1, 3]]})", 0.5f, {2, 2, 2, 0}},
-        {R"({"property": "rotation", "keys": [[0, [0, 0, 0, 1]], [1, [0, 0.7071068, 0, 0.7071068]]]})",
-         0.5f, y45},
+        {R"({"property": "rotation", "keys": [[0, [0, 0, 0, 1]], [1, [0, 0.7071068, 0, 0.7071068]]]})", 0.5f,
+         y45},
         {R"({"property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 270, 0]]]})", 0.5f, y135},
         {R"({"property": "active", "keys": [[0, true], [1, false]]})", 0.9f, {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.track);
-        auto clip = AnimationClip::FromJson(nlohmann::json::parse(std::string(R"({"tracks": [)") + c.track + "]}"));
+        auto clip =
+            AnimationClip::FromJson(nlohmann::json::parse(std::string(R"({"tracks": [)") + c.track + "]}"));
         const Vec4 v = clip->Tracks()[0].Sample(c.time);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(v[i], c.expected[i], 1e-4f) << "component " << i;
     }

@@ -31,15 +31,12 @@ TEST_F(AnimationTest, StatesPlayLoopAndHoldTheirLastPose) {
         float normalizedTime;
     };
     const Case cases[] = {
-        {"Loop", 0, 4, {2, 0, 0}, 0.5f},
-        {"Loop", 0, 12, {2, 0, 0}, 1.5f},   // passes are counted
-        {"Loop", 0, 18, {1, 0, 0}, 2.25f},
-        {"Once", 0, 4, {0, 4, 0}, 0.5f},
-        {"Once", 0, 24, {0, 8, 0}, 3.0f},   // holds the last pose, keeps counting
-        {"Fast", 0, 4, {0, 0, 2}, 0.5f},    // 0.5 s at speed 2 is 1 s of a 2 s clip
+        {"Loop", 0, 4, {2, 0, 0}, 0.5f},     {"Loop", 0, 12, {2, 0, 0}, 1.5f},  // passes are counted
+        {"Loop", 0, 18, {1, 0, 0}, 2.25f},   {"Once", 0, 4, {0, 4, 0}, 0.5f},
+        {"Once", 0, 24, {0, 8, 0}, 3.0f},    // holds the last pose, keeps counting
+        {"Fast", 0, 4, {0, 0, 2}, 0.5f},     // 0.5 s at speed 2 is 1 s of a 2 s clip
         {"Loop", 0.5f, 0, {2, 0, 0}, 0.5f},  // a zero-length frame applies the start pose
-        {"Loop", 1.25f, 2, {2, 0, 0}, 1.5f},
-        {"Once", 2.0f, 0, {0, 8, 0}, 2.0f},
+        {"Loop", 1.25f, 2, {2, 0, 0}, 1.5f}, {"Once", 2.0f, 0, {0, 8, 0}, 2.0f},
         {"Once", -1.0f, 0, {0, 0, 0}, 0.0f},  // a negative start is the beginning
     };
     Animator* animator = Animated(MOVER);
@@ -249,7 +246,8 @@ TEST_F(AnimationTest, HandlersThatStopReplaceOrDestroyTheAnimationEndItsFrameCle
         SCOPED_TRACE(c.handler);
         const std::string json = std::string(R"({"states": [
             {"name": "Main", "clip": {"length": 1, "events": [
-              {"time": 0.25, "method": ")") + c.handler + R"("}, {"time": 0.5, "method": "Ping"}]}},
+              {"time": 0.25, "method": ")") +
+                                 c.handler + R"("}, {"time": 0.5, "method": "Ping"}]}},
             {"name": "Other", "clip": {"length": 1}}]})";
         Animator* animator = Animated(json, "Handler" + std::to_string(n++));
         animator->GetGameObject()->AddComponent<EventSink>();
