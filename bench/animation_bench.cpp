@@ -66,7 +66,7 @@ void BM_AnimatorsAdvance(benchmark::State& state) {
         gp::GameObject* go = gp::GameObject::Create("Busy");
         gp::GameObject::Create("Child", go->GetTransform())->AddComponent<Fade>();
         go->AddComponent<Fade>();
-        go->AddComponent<gp::Animator>()->SetController("Busy.controller.json");
+        go->AddComponent<gp::Animator>()->LoadController("Busy.controller.json");
     }
     for (auto _ : state) gp::AnimationSystem::Update(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -27,7 +27,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     if (m_controller && IsActiveAndEnabled()) StartState(m_controller->DefaultState(), 0, 0);
 }
 
-bool Animator::SetController(const std::string& assetPath) {
+bool Animator::LoadController(const std::string& assetPath) {
     auto controller = Assets::Load<AnimatorController>(assetPath);
     SetController(controller);
     return controller != nullptr;

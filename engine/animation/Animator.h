@@ -12,7 +12,8 @@
 // many one frame crosses; a looping state fires them again on every pass. An event calls the
 // method on every behaviour of the object whose registered type has it (enabled or not), with the
 // event's argument. A disabled Animator, or one on an inactive object, neither advances nor fires.
-// Enabling an Animator starts its default state from the beginning.
+// Enabling an Animator starts its default state from the beginning, whatever was played on it
+// while it was disabled.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,8 +33,9 @@ public:
 
     // Replaces the controller; when active and enabled, its default state starts.
     void SetController(std::shared_ptr<AnimatorController> controller);
-    // By asset path; false (the load has logged why) leaves the Animator without a controller.
-    bool SetController(const std::string& assetPath);
+    // SetController with the asset at `assetPath`; false (the load has logged why) leaves the
+    // Animator without a controller.
+    bool LoadController(const std::string& assetPath);
     const std::shared_ptr<AnimatorController>& GetController() const { return m_controller; }
 
     // Starts `stateName` at `normalizedTime` (passes counted, as GetCurrentStateInfo reports it).

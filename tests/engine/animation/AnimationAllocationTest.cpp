@@ -78,7 +78,7 @@ TEST_F(AnimationTest, AdvancingDozensOfAnimatorsAllocatesNothing) {
         GameObject* go = GameObject::Create("Busy" + std::to_string(i));
         GameObject::Create("Child", go->GetTransform())->AddComponent<Tint>();
         tallies.push_back(go->AddComponent<Tally>());
-        ASSERT_TRUE(go->AddComponent<Animator>()->SetController("animation/Busy.controller.json"));
+        ASSERT_TRUE(go->AddComponent<Animator>()->LoadController("animation/Busy.controller.json"));
     }
     for (int i = 0; i < 30; ++i) AnimationSystem::Update(0.05f);  // every path taken once
 

@@ -86,7 +86,7 @@ TEST_F(AnimationTest, AnAnimatorWithoutAUsableControllerReportsAndDoesNothing) {
     GameObject* go = GameObject::Create("Broken");
     Animator* animator = go->AddComponent<Animator>();
     LogCapture log;
-    EXPECT_FALSE(animator->SetController("animation/Bad.controller.json"));
+    EXPECT_FALSE(animator->LoadController("animation/Bad.controller.json"));
     animator->Play("Intro");
     EXPECT_TRUE(log.Contains("has no controller")) << log.All();
     EXPECT_FALSE(animator->HasState("Intro"));

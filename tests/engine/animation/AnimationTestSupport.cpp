@@ -80,7 +80,7 @@ Animator* AnimationTest::AnimateOn(GameObject* go, const std::string& json) {
     const std::string path = "animation/" + go->GetName() + ".controller.json";
     WriteAsset(path, json);
     Animator* animator = go->AddComponent<Animator>();
-    EXPECT_TRUE(animator->SetController(path)) << path;
+    EXPECT_TRUE(animator->LoadController(path)) << path;
     return animator;
 }
 
