@@ -13,9 +13,6 @@
 //       auto velocity = c.Read<PhysicsVelocity>();
 //       for (std::uint32_t i = 0; i < c.Count(); ++i) ...
 //   }, dependsOn);
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include <span>
 #include <tuple>
 #include <type_traits>
@@ -23,6 +20,7 @@
 
 #include "engine/ecs/ChunkView.h"
 #include "engine/ecs/EntityStore.h"
+#include "engine/ecs/ParallelFor.h"
 #include "engine/ecs/QueryDesc.h"
 
 namespace gp {
@@ -149,10 +147,7 @@ JobHandle EntityQuery::ScheduleParallel(F body, const JobHandle& dependsOn) {
     return m_store.Jobs().Schedule(
         m_access,
         [chunks = Chunks(), body = std::move(body)] {
-            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, chunks.size()),
-                              [&](const tbb::blocked_range<std::size_t>& r) {
-                                  for (std::size_t i = r.begin(); i != r.end(); ++i) body(chunks[i]);
-                              });
+            ParallelFor(chunks.size(), [&](std::size_t i) { body(chunks[i]); });
         },
         dependsOn);
 }

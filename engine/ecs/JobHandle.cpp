@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ecs/JobState.h"
+#include "engine/ecs/ParallelFor.h"
 
 namespace gp {
 
@@ -11,7 +12,7 @@ void JobState::Launch(JobState* job) {
     // The atomics give the happens-before edges from the launching thread to the task in a form
     // that the thread sanitizer sees (oneTBB's own hand-off is inside the library).
     job->Launched.store(true, std::memory_order_release);
-    job->Group.run([job] {
+    RunTask(job->Group, [job] {
         (void)job->Launched.load(std::memory_order_acquire);
         try {
             if (job->Body) job->Body();
