@@ -78,7 +78,8 @@ Entity EntityCommandBuffer::Resolve(Entity e, const std::vector<Entity>& created
 
 void EntityCommandBuffer::Playback(EntityStore& store) {
     std::vector<Entity> created(m_placeholders);
-    for (const Command& c : m_commands) {
+    for (std::size_t i = 0; i < m_commands.size(); ++i) {
+        const Command& c = m_commands[i];
         try {
             if (c.Kind == Op::CREATE) {
                 created[c.Extra] = store.CreateEntity(m_sets[c.Set]);
@@ -106,7 +107,17 @@ void EntityCommandBuffer::Playback(EntityStore& store) {
                         store.SetComponentRaw(target, c.Type, data);
                     }
                     break;
-                case Op::REMOVE_SET: store.RemoveComponents(target, m_sets[c.Set]); break;
+                case Op::REMOVE_SET: {
+                    // Removals in a row from one entity make one archetype move; nothing can
+                    // observe the steps between them.
+                    ComponentSet all = m_sets[c.Set];
+                    while (i + 1 < m_commands.size() && m_commands[i + 1].Kind == Op::REMOVE_SET &&
+                           m_commands[i + 1].Target == c.Target) {
+                        all = all | m_sets[m_commands[++i].Set];
+                    }
+                    store.RemoveComponents(target, all);
+                    break;
+                }
                 case Op::ADD_SET: store.AddComponents(target, m_sets[c.Set]); break;
                 case Op::CREATE: break;
             }

@@ -73,6 +73,9 @@ private:
     friend class EntityStore;
     EntityQuery(EntityStore& store, const QueryDesc& desc);
 
+    // Main-thread walk over the chunks without building the list first.
+    template <class F>
+    void VisitChunks(F&& fn);
     template <class... A>
     void CheckLoopAccess(std::tuple<A...>*) const;
     template <class F, class... A>
@@ -88,10 +91,23 @@ private:
 // --- templates
 
 template <class F>
+void EntityQuery::VisitChunks(F&& fn) {
+    std::uint32_t index = 0;
+    std::uint32_t first = 0;
+    for (Archetype* a : Archetypes()) {
+        for (Chunk* c : a->Chunks()) {
+            if (c->Count == 0) continue;
+            fn(ChunkView(c, &m_access, &m_store.SharedValues(), index++, first));
+            first += c->Count;
+        }
+    }
+}
+
+template <class F>
 void EntityQuery::ForEachChunk(F&& fn) {
     m_store.Jobs().Complete(m_access);
     EntityStore::IterationScope scope(m_store);
-    for (const ChunkView& c : Chunks()) fn(c);
+    VisitChunks(fn);
 }
 
 template <class... A>
@@ -124,13 +140,13 @@ void EntityQuery::RunForEach(F& fn, std::tuple<A...>*) {
                 c.RawChunk(), c.RawChunk()->Owner->Column(ComponentTypes::Id<T>())));
         }
     };
-    for (const ChunkView& c : Chunks()) {
+    VisitChunks([&](const ChunkView& c) {
         auto columns = std::make_tuple(column(c, static_cast<std::remove_reference_t<A>*>(nullptr))...);
         const std::uint32_t n = c.Count();
         for (std::uint32_t i = 0; i < n; ++i) {
             std::apply([&](auto*... p) { fn(p[i]...); }, columns);
         }
-    }
+    });
 }
 
 template <class F>

@@ -8,8 +8,8 @@
 // those that read or write it.
 //
 // Adding a component the entity already has changes nothing, not even its value; SetComponent
-// sets values. A handle of a destroyed entity makes every operation on it throw
-// MissingReferenceError (Exists tells first).
+// sets values. A handle of a destroyed entity reads as none: Exists and HasComponent answer false,
+// every other operation on it throws MissingReferenceError.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -64,7 +64,7 @@ public:
     // --- components of one entity
     template <class T>
     bool HasComponent(Entity e) const {
-        return Record(e).InChunk->Owner->Types().Has(ComponentTypes::Id<T>());
+        return Exists(e) && m_records[e.Index].InChunk->Owner->Types().Has(ComponentTypes::Id<T>());
     }
     ComponentSet GetComponentTypes(Entity e) const { return Record(e).InChunk->Owner->Types(); }
 
@@ -81,12 +81,16 @@ public:
     // Value components by entity. Throws if the entity lacks the component.
     template <class T>
     T GetComponent(Entity e) {
+        static_assert(!IS_SHARED_COMPONENT<T> && !std::is_empty_v<T>,
+                      "a value component (GetSharedComponent for shared ones)");
         m_jobs.CompleteForRead(ComponentTypes::Id<T>());
         return *static_cast<const T*>(ColumnPointer(e, ComponentTypes::Id<T>()));
     }
     // A reference valid until the next structural change.
     template <class T>
     T& GetComponentRW(Entity e) {
+        static_assert(!IS_SHARED_COMPONENT<T> && !std::is_empty_v<T>,
+                      "a value component (SetSharedComponent for shared ones)");
         m_jobs.CompleteForWrite(ComponentTypes::Id<T>());
         return *static_cast<T*>(ColumnPointer(e, ComponentTypes::Id<T>()));
     }

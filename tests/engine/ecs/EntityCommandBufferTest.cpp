@@ -24,6 +24,12 @@ TEST(EntityCommandBuffer, PlaysBackInTheOrderRecorded) {
     cb.AddComponent<Marked>(b);
     cb.AddComponent(b, Team{3});
     cb.SetComponent(b, Team{4});
+    // Removals in a row, then an add of one of them again.
+    const Entity c = s.CreateEntityWith(Position{3}, Health{9}, Marked{}, Velocity{1});
+    cb.RemoveComponent<Health>(c);
+    cb.RemoveComponent<Marked>(c);
+    cb.RemoveComponent<Counter>(c);
+    cb.AddComponent(c, Health{6});
     EXPECT_FALSE(s.HasComponent<Health>(a)) << "nothing happens before playback";
     cb.Playback(s);
     EXPECT_TRUE(cb.IsEmpty());
@@ -31,6 +37,10 @@ TEST(EntityCommandBuffer, PlaysBackInTheOrderRecorded) {
     EXPECT_EQ(s.GetComponent<Health>(b).Value, 5);
     EXPECT_TRUE(s.HasComponent<Marked>(b));
     EXPECT_EQ(s.GetSharedComponent<Team>(b).Id, 4);
+    EXPECT_EQ(s.GetComponent<Health>(c).Value, 6);
+    EXPECT_FALSE(s.HasComponent<Marked>(c));
+    EXPECT_EQ(s.GetComponent<Position>(c).X, 3);
+    EXPECT_EQ(s.GetComponent<Velocity>(c).X, 1);
 }
 
 TEST(EntityCommandBuffer, PlaceholdersStandForEntitiesMadeAtPlayback) {

@@ -48,6 +48,7 @@ TEST(EntityStore, DeadAndNullHandlesThrowMissingReference) {
     EXPECT_NE(reused, e);
     for (const Entity bad : {e, Entity::Null()}) {
         EXPECT_FALSE(s.Exists(bad));
+        EXPECT_FALSE(s.HasComponent<Health>(bad));
         EXPECT_THROW(s.GetComponent<Health>(bad), MissingReferenceError);
         EXPECT_THROW(s.AddComponent(bad, Position{}), MissingReferenceError);
         EXPECT_THROW(s.RemoveComponent<Health>(bad), MissingReferenceError);
