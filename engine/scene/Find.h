@@ -13,7 +13,7 @@ template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     T* found = nullptr;
     SceneRuntime::ForEachObject([&](GameObject* go) {
-        if (found || go->IsDestroyPending()) return;
+        if (found) return;
         if (!includeInactive && !go->IsActiveInHierarchy()) return;
         found = go->GetComponent<T>();
     });
@@ -24,7 +24,6 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     SceneRuntime::ForEachObject([&](GameObject* go) {
-        if (go->IsDestroyPending()) return;
         if (!includeInactive && !go->IsActiveInHierarchy()) return;
         for (T* c : go->GetComponents<T>()) out.push_back(c);
     });

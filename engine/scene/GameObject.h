@@ -13,6 +13,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
 namespace gp {
@@ -114,7 +115,6 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : m_components) {
-        if (c->IsDestroyPending()) continue;
         if (T* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -124,7 +124,6 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_components) {
-        if (c->IsDestroyPending()) continue;
         if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;

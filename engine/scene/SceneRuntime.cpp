@@ -191,9 +191,9 @@ void SceneRuntime::SyncBehaviour(Behaviour* b, bool activeInHierarchy) {
         RemoveFromLists(b);
         Guard(b, "OnDisable", [&] { b->OnDisable(); });
         if (!alive()) return;
-        // Switching an object off stops its sequences; disabling a behaviour alone does not.
-        if (!activeInHierarchy) SequenceScheduler::StopAllOwnedBy(b);
     }
+    // Switching an object off stops its sequences; disabling a behaviour alone does not.
+    if (!activeInHierarchy && b->m_awakened) SequenceScheduler::StopAllOwnedBy(b);
 }
 
 void SceneRuntime::RefreshTree(GameObject* go, bool parentActive) {
