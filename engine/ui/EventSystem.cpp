@@ -139,8 +139,14 @@ void EventSystem::Process() {
     const Vec2 position(Input::MousePosition());
     Graphic* hit = Raycast(position);
     S().pointerOver = hit != nullptr;
-    // Both in one frame is a tap: the press first. Handlers may destroy what was hit.
+    // Handlers may destroy what was hit, so it is held by handle. Both edges in one frame are a
+    // tap (press first), unless the pointer is still held: then a release came before a new press.
     const Ref<GameObject> hitObject = ObjectOf(hit);
+    if (down && up && Input::GetMouseButton()) {
+        Release(position, hitObject);
+        Press(position, hitObject);
+        return;
+    }
     if (down) Press(position, hitObject);
     if (up) Release(position, hitObject);
 }
