@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Resources.h"
@@ -28,6 +29,11 @@ struct EngineState {
     std::filesystem::path dataDir;
     double fixedAccumulator = 0;
 };
+
+std::vector<std::function<void()>>& StopCallbacks() {
+    static std::vector<std::function<void()>> callbacks;
+    return callbacks;
+}
 
 EngineState& State() {
     static EngineState state;
@@ -54,6 +60,8 @@ void RunBehaviours() {
 }
 
 void RegisterCoreStages() {
+    // Window events first, so that a pause and the pointer input of this frame arrive together.
+    FrameStages::Add(FrameStage::TIME, [] { Window::PumpEvents(); }, 0);
     FrameStages::Add(FrameStage::TIME, [] {
         ScriptedInput::QueueNotices(Time::FrameCount());
         AppEvents::Deliver([](bool paused) { SceneRuntime::SendApplicationPause(paused); },
@@ -102,6 +110,10 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     }
 
     Prefs::Open(s.dataDir / "prefs.sqlite3");
+    if (settings.WantsWindow() && !Window::Open(settings, error)) {
+        Prefs::Close();
+        return false;
+    }
 
     FrameStages::Clear();
     RegisterCoreStages();
@@ -131,15 +143,21 @@ void Engine::Stop() {
     SceneRuntime::Shutdown();
     Resources::UnloadAll();
     EngineModules::StopAll();
+    Window::Close();
     FrameStages::Clear();
     Assets::Clear();
     SceneManager::Reset();
     ScriptedInput::Clear();
+    auto callbacks = std::move(StopCallbacks());
+    StopCallbacks().clear();
+    for (auto& fn : callbacks) fn();
     // A clean exit keeps every change; only a crash loses what was not flushed.
     Prefs::Flush();
     Prefs::Close();
     s.running = false;
 }
+
+void Engine::AtStop(std::function<void()> callback) { StopCallbacks().push_back(std::move(callback)); }
 
 bool Engine::IsRunning() { return State().running; }
 const EngineSettings& Engine::Settings() { return State().settings; }

@@ -7,6 +7,7 @@
 //   Engine::Quit();   // quit notices to the behaviours
 //   Engine::Stop();   // everything destroyed, the preference store flushed and closed
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/app/EngineSettings.h"
@@ -21,6 +22,10 @@ public:
     // The quit notice: OnApplicationQuit on every behaviour that listens (once).
     static void Quit();
     static void Stop();
+
+    // Runs once at the next Stop, after every object is gone: state that must not outlive a run
+    // (static singletons and caches of the game) forgets itself here.
+    static void AtStop(std::function<void()> callback);
 
     static bool IsRunning();
     static const EngineSettings& Settings();

@@ -332,38 +332,28 @@ void PrefStore::MarkChanged(std::string_view key) {
     if (m_changed.find(key) == m_changed.end()) m_changed.emplace(key);
 }
 
-void PrefStore::SetInt(std::string_view key, int value) {
+void PrefStore::Put(std::string_view key, Value value) {
     auto it = m_values.find(key);
     if (it == m_values.end()) {
-        m_values.emplace(std::string(key), value);
+        m_values.emplace(std::string(key), std::move(value));
     } else {
-        it->second = value;
+        it->second = std::move(value);
     }
     MarkChanged(key);
 }
+
+void PrefStore::SetInt(std::string_view key, int value) { Put(key, value); }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         Log::Error(Str("prefs: refused to store NaN under \"", OneLine(std::string(key)), "\""));
         return;
     }
-    auto it = m_values.find(key);
-    if (it == m_values.end()) {
-        m_values.emplace(std::string(key), value);
-    } else {
-        it->second = value;
-    }
-    MarkChanged(key);
+    Put(key, value);
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-    auto it = m_values.find(key);
-    if (it == m_values.end()) {
-        m_values.emplace(std::string(key), std::string(value));
-    } else {
-        it->second = std::string(value);
-    }
-    MarkChanged(key);
+    Put(key, std::string(value));
 }
 
 void PrefStore::DeleteKey(std::string_view key) {

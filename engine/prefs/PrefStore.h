@@ -73,6 +73,8 @@ private:
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
     bool m_meantToPersist = false;
+    void Put(std::string_view key, Value value);
+
     std::map<std::string, Value, std::less<>> m_values;
     // Keys changed or deleted since the last flush; with m_clearAll the table is emptied first.
     std::set<std::string, std::less<>> m_changed;

@@ -36,13 +36,8 @@ EnumState& Enums() {
     return state;
 }
 
-}  // namespace
-
-std::string ReadableTypeName(const char* mangled) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
+// "A::B::C" -> "A.B.C": the registry's spelling of namespaces.
+std::string DotNamespaces(const std::string& name) {
     std::string out;
     out.reserve(name.size());
     for (size_t i = 0; i < name.size(); ++i) {
@@ -54,6 +49,16 @@ std::string ReadableTypeName(const char* mangled) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string ReadableTypeName(const char* mangled) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return DotNamespaces(name);
 }
 
 const TypeInfo* TypeInfo::Base() const { return base ? TypeRegistry::Find(*base) : nullptr; }
@@ -112,16 +117,7 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
     const std::string key(name);
     if (auto it = s.byFullName.find(key); it != s.byFullName.end()) return it->second;
     // Scene files may spell namespaces with "::".
-    std::string dotted;
-    dotted.reserve(key.size());
-    for (size_t i = 0; i < key.size(); ++i) {
-        if (key[i] == ':' && i + 1 < key.size() && key[i + 1] == ':') {
-            dotted.push_back('.');
-            ++i;
-        } else {
-            dotted.push_back(key[i]);
-        }
-    }
+    const std::string dotted = DotNamespaces(key);
     if (auto it = s.byFullName.find(dotted); it != s.byFullName.end()) return it->second;
     if (auto it = s.byShortName.find(dotted); it != s.byShortName.end() && it->second.size() == 1) {
         return it->second.front();

@@ -122,6 +122,14 @@ TEST(Glitterpot, HeadlessRunLeavesTheSaveFile) {
     sqlite3_close(db);
 }
 
+TEST(Glitterpot, DefaultDataFolderFollowsXdgDataHome) {
+    test::TempDir home;
+    auto r = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "2"},
+                        {"XDG_DATA_HOME=" + home.Path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(home / "glitterpot/prefs.sqlite3")) << r.output;
+}
+
 TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
     test::TempDir dir;
     dir.Write("bad-input.txt", "1 wiggle\n");
