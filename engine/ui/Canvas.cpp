@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
@@ -41,8 +41,7 @@ RectTransform* Canvas::GetRectTransform() const { return GetComponent<RectTransf
 
 Vec2 Canvas::ScreenSize() {
     if (s_screenOverride.x > 0 && s_screenOverride.y > 0) return s_screenOverride;
-    const EngineSettings& s = Engine::Settings();
-    return Vec2(float(s.windowWidth), float(s.windowHeight));
+    return Vec2(float(Screen::Width()), float(Screen::Height()));
 }
 
 void Canvas::SetScreenSizeOverride(Vec2 pixels) { s_screenOverride = pixels; }

@@ -27,8 +27,8 @@ public:
     bool IsRootCanvas() const;
     RectTransform* GetRectTransform() const;
 
-    // The screen the canvases cover, in pixels: the window's drawable size, or the size set here
-    // (headless runs and tests); a zero size goes back to the window's.
+    // The screen the canvases cover, in pixels: the engine's screen (the window's drawable size),
+    // or the size set here (tests); a zero size goes back to the screen's. Reset at engine start.
     static Vec2 ScreenSize();
     static void SetScreenSizeOverride(Vec2 pixels);
 

@@ -48,10 +48,11 @@ struct Walker {
 
 }  // namespace
 
-const std::vector<UIElement>& CanvasUpdate::Run() {
+const std::vector<UIElement>& CanvasUpdate::Run() { return Run(Canvas::ScreenSize()); }
+
+const std::vector<UIElement>& CanvasUpdate::Run(Vec2 screen) {
     std::vector<UIElement>& out = List();
     out.clear();
-    const Vec2 screen = Canvas::ScreenSize();
     for (Canvas* canvas : Canvas::RootCanvases()) {
         canvas->UpdateScale(screen);
         const Vec2 size = canvas->GetSize();

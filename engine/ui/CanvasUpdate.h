@@ -28,7 +28,9 @@ struct UIElement {
 
 class CanvasUpdate {
 public:
+    // Lays out for Canvas::ScreenSize(), or for a target of the given size in pixels.
     static const std::vector<UIElement>& Run();
+    static const std::vector<UIElement>& Run(Vec2 screen);
     static const std::vector<UIElement>& Elements();
 
     // Graphics under a pixel position whose rectangles contain it and that take hits, topmost

@@ -62,7 +62,9 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<std::uint8_t> data, std::stri
         if (error) *error = "FreeType is not available";
         return nullptr;
     }
+    static std::uint64_t s_serial = 0;
     std::shared_ptr<Font> font(new Font());
+    font->m_serial = ++s_serial;
     font->m_name = std::move(name);
     font->m_data = std::move(data);
     FT_Face face = nullptr;

@@ -40,6 +40,9 @@ public:
     Font& operator=(const Font&) = delete;
 
     const std::string& Name() const { return m_name; }
+    // Unique among all fonts made in this process, so caches keyed by a font's address can tell a
+    // new font from one that died at the same address.
+    std::uint64_t Serial() const { return m_serial; }
     Metrics GetMetrics(int pixelSize);
     // Rasterises the glyph into the atlas the first time it is asked for at that size. A code
     // point the font lacks gives the font's missing-glyph box.
@@ -64,6 +67,7 @@ private:
     bool Reserve(int width, int height, int* x, int* y);
 
     std::string m_name;
+    std::uint64_t m_serial = 0;
     std::vector<std::uint8_t> m_data;  // FreeType reads the face from here for its whole life
     void* m_face = nullptr;            // FT_Face
     int m_currentSize = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIGeometry.h"
 
 namespace gp::ui {
@@ -79,6 +80,7 @@ GP_REFLECT_ENUM(gp::ui::Image::FillMethod, {{"HORIZONTAL", gp::ui::Image::FillMe
 GP_REFLECT(gp::ui::Image) {
     using gp::ui::Image;
     t.Base<gp::ui::Graphic>();
+    t.Field("m_sprite", &Image::m_sprite);
     t.Field("m_type", &Image::m_type);
     t.Field("m_fillMethod", &Image::m_fillMethod);
     t.Field("m_fillOrigin", &Image::m_fillOrigin);
