@@ -215,10 +215,10 @@ TEST_F(EventSystemTest, ObjectsDestroyedOrHiddenMidPressGetNothingAndNothingBrea
     b->GetGameObject()->SetActive(true);
     Object::DestroyImmediate(b->GetGameObject()->GetComponent<Recorder>());
     auto* button = b->GetGameObject()->AddComponent<Button>();
-    GameObject* go = b->GetGameObject();
-    button->OnClick().AddListener([go] { Object::DestroyImmediate(go); });
+    const Ref<GameObject> go = b->GetGameObject();
+    button->OnClick().AddListener([go] { Object::DestroyImmediate(go.Get()); });
     Tap({50, 50});
-    EXPECT_FALSE(Ref<GameObject>(go)) << "gone, and the dispatch survived it";
+    EXPECT_FALSE(go) << "gone, and the dispatch survived it";
 }
 
 }  // namespace
