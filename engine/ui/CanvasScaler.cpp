@@ -20,8 +20,12 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
                 scale = std::exp2(std::lerp(std::log2(wide), std::log2(high), match));
                 break;
             }
-            case ScreenMatchMode::EXPAND: scale = std::min(wide, high); break;
-            case ScreenMatchMode::SHRINK: scale = std::max(wide, high); break;
+            case ScreenMatchMode::EXPAND:
+                scale = std::min(wide, high);
+                break;
+            case ScreenMatchMode::SHRINK:
+                scale = std::max(wide, high);
+                break;
         }
     }
     // A zero or negative factor would collapse the canvas and make every hit test divide by 0.

@@ -20,10 +20,10 @@ class UIGeometry;
 
 struct UIElement {
     Graphic* graphic = nullptr;
-    Canvas* canvas = nullptr;   // its root canvas
+    Canvas* canvas = nullptr;  // its root canvas
     Mat4 localToCanvas{1};
-    Rect rect;                  // in the element's own space
-    float scaleFactor = 1;      // screen pixels per canvas unit
+    Rect rect;              // in the element's own space
+    float scaleFactor = 1;  // screen pixels per canvas unit
 };
 
 class CanvasUpdate {

@@ -86,7 +86,8 @@ void Press(Vec2 position, const Ref<GameObject>& hit) {
     Ref<GameObject> target = HandlerObject<IPointerDownHandler>(hit.Get());
     if (target) {
         data.pointerPress = target;
-        Send<IPointerDownHandler>(target, "OnPointerDown", [&](IPointerDownHandler* h) { h->OnPointerDown(data); });
+        Send<IPointerDownHandler>(target, "OnPointerDown",
+                                  [&](IPointerDownHandler* h) { h->OnPointerDown(data); });
     } else {
         // Something that only clicks still takes the press, so its click can follow.
         target = HandlerObject<IPointerClickHandler>(hit.Get());

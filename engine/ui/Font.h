@@ -15,15 +15,15 @@ class Font {
 public:
     // Pixels at a given size, y up from the baseline.
     struct Metrics {
-        float ascender = 0;   // top of the tallest glyphs above the baseline
-        float descender = 0;  // bottom of the lowest glyphs, negative below the baseline
-        float lineHeight = 0; // baseline to baseline
+        float ascender = 0;    // top of the tallest glyphs above the baseline
+        float descender = 0;   // bottom of the lowest glyphs, negative below the baseline
+        float lineHeight = 0;  // baseline to baseline
     };
 
     struct Glyph {
-        float advance = 0;      // pen movement, pixels
-        int bearingX = 0;       // left edge of the bitmap from the pen
-        int bearingY = 0;       // top edge of the bitmap above the baseline
+        float advance = 0;  // pen movement, pixels
+        int bearingX = 0;   // left edge of the bitmap from the pen
+        int bearingY = 0;   // top edge of the bitmap above the baseline
         int width = 0, height = 0;
         int atlasX = 0, atlasY = 0;  // top left of the bitmap in the atlas, rows from the top
     };

@@ -30,14 +30,20 @@ void Image::Populate(const Rect& rect, float, UIGeometry& out) {
     Vec2 lo(0), hi(1);  // the shown part, normalised
     switch (m_fillMethod) {
         case FillMethod::HORIZONTAL:
-            if (m_fillOrigin == 1) lo.x = 1 - amount;
-            else hi.x = amount;
+            if (m_fillOrigin == 1)
+                lo.x = 1 - amount;
+            else
+                hi.x = amount;
             break;
         case FillMethod::VERTICAL:
-            if (m_fillOrigin == 1) lo.y = 1 - amount;
-            else hi.y = amount;
+            if (m_fillOrigin == 1)
+                lo.y = 1 - amount;
+            else
+                hi.y = amount;
             break;
-        case FillMethod::RADIAL_360: PopulateRadial(rect, amount, out); return;
+        case FillMethod::RADIAL_360:
+            PopulateRadial(rect, amount, out);
+            return;
     }
     out.AddRect(rect.PointAt(lo), rect.PointAt(hi), lo, hi, color, key);
 }
@@ -50,7 +56,8 @@ void Image::PopulateRadial(const Rect& rect, float amount, UIGeometry& out) cons
     // The point where a ray from the centre at `degrees` from the start leaves the square.
     const auto edge = [&](float degrees) {
         const float a = glm::radians(degrees) * sign;
-        const Vec2 d(start.x * std::cos(a) + start.y * std::sin(a), -start.x * std::sin(a) + start.y * std::cos(a));
+        const Vec2 d(start.x * std::cos(a) + start.y * std::sin(a),
+                     -start.x * std::sin(a) + start.y * std::cos(a));
         return d / std::max(std::abs(d.x), std::abs(d.y));
     };
     const auto toLocal = [&](Vec2 n) { return rect.PointAt((n + Vec2(1)) * 0.5f); };

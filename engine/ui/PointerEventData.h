@@ -10,9 +10,9 @@ class GameObject;
 namespace gp::ui {
 
 struct PointerEventData {
-    Vec2 position{0, 0};       // pixels, origin lower left, this frame
-    Vec2 pressPosition{0, 0};  // where the press began
-    int button = 0;            // only the primary pointer exists
+    Vec2 position{0, 0};                    // pixels, origin lower left, this frame
+    Vec2 pressPosition{0, 0};               // where the press began
+    int button = 0;                         // only the primary pointer exists
     Ref<GameObject> pointerCurrentRaycast;  // topmost element under the pointer now
     Ref<GameObject> pointerPress;           // the object that took the press
     Ref<GameObject> rawPointerPress;        // the element hit by the press, handler or not

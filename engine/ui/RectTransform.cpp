@@ -63,7 +63,9 @@ void RectTransform::SetAsCanvasRoot(const Rect& rect) {
 
 Rect RectTransform::GetCanvasRect() const {
     Vec2 lo(1e30f), hi(-1e30f);
-    const Vec2 corners[4] = {m_rect.Min(), {m_rect.x, m_rect.y + m_rect.height}, m_rect.Max(),
+    const Vec2 corners[4] = {m_rect.Min(),
+                             {m_rect.x, m_rect.y + m_rect.height},
+                             m_rect.Max(),
                              {m_rect.x + m_rect.width, m_rect.y}};
     for (const Vec2& c : corners) {
         const Vec4 p = m_localToCanvas * Vec4(c, 0, 1);

@@ -46,8 +46,10 @@ void Selectable::RefreshLook() {
     Graphic* target = GetTargetGraphic();
     if (!target) return;
     Color tint = m_colors.m_normalColor;
-    if (!m_interactable) tint = m_colors.m_disabledColor;
-    else if (m_pressed) tint = m_colors.m_pressedColor;
+    if (!m_interactable)
+        tint = m_colors.m_disabledColor;
+    else if (m_pressed)
+        tint = m_colors.m_pressedColor;
     target->SetTint(Scaled(tint, m_colors.m_colorMultiplier));
 }
 

@@ -23,8 +23,8 @@ struct TextSettings {
 
 struct PlacedGlyph {
     char32_t codepoint = 0;
-    Rect quad;                 // pixels from the box's lower left corner, y up
-    int atlasX = 0, atlasY = 0; // the bitmap in the font's atlas (rows from the top)
+    Rect quad;                   // pixels from the box's lower left corner, y up
+    int atlasX = 0, atlasY = 0;  // the bitmap in the font's atlas (rows from the top)
     int width = 0, height = 0;
 };
 

@@ -74,7 +74,8 @@ const Material* MaterialFor(const UITextureKey& key, std::unordered_map<const vo
         m = s.base->Clone();
         // Not owning: the image that draws the texture keeps it alive, and the entry goes when no
         // image draws it in a frame.
-        m->SetTexture("_MainTex", std::shared_ptr<Texture>(std::shared_ptr<void>(), const_cast<Texture*>(key.texture)));
+        m->SetTexture("_MainTex",
+                      std::shared_ptr<Texture>(std::shared_ptr<void>(), const_cast<Texture*>(key.texture)));
     }
     return m.get();
 }

@@ -28,7 +28,8 @@ void VerticalLayoutGroup::Arrange(const Rect& rect) {
         Vec2 preferred = current;
         if (element && element->GetPreferredWidth() >= 0) preferred.x = element->GetPreferredWidth();
         if (element && element->GetPreferredHeight() >= 0) preferred.y = element->GetPreferredHeight();
-        Vec2 size(m_childControlWidth ? preferred.x : current.x, m_childControlHeight ? preferred.y : current.y);
+        Vec2 size(m_childControlWidth ? preferred.x : current.x,
+                  m_childControlHeight ? preferred.y : current.y);
         children.push_back({rt, size, size.y});
     }
     if (children.empty()) return;

@@ -15,7 +15,10 @@ std::vector<std::string>& Events() {
 }
 
 // Records the pointer events that reach its object.
-class Recorder : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Recorder : public Behaviour,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler {
 public:
     void OnPointerDown(const PointerEventData&) override { Events().push_back(GetName() + ".down"); }
     void OnPointerUp(const PointerEventData&) override { Events().push_back(GetName() + ".up"); }
@@ -78,6 +81,7 @@ TEST_F(EventSystemTest, RaycastFindsTheTopmostActiveHitTakingGraphic) {
     under->SetSortingOrder(-5);
     Box(under->GetTransform(), {0, 1700}, {100, 100}, "Beneath");
 
+    // clang-format off
     const struct {
         Vec2 at;
         const char* expected;
@@ -87,6 +91,7 @@ TEST_F(EventSystemTest, RaycastFindsTheTopmostActiveHitTakingGraphic) {
         {{850, 850}, "Clear"},     {{50, 1850}, "OnTop"},    {{50, 1750}, "Back"},
         {{1100, 50}, "none"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(HitAt(c.at), c.expected) << c.at.x << ", " << c.at.y;
     back->SetRaycastTarget(false);
     EXPECT_EQ(HitAt({50, 1750}), "Beneath") << "a lower canvas shows through where nothing above takes hits";
@@ -109,6 +114,7 @@ TEST_F(EventSystemTest, DownUpAndClickFollowThePress) {
         bool sameFrame;
         V expected;
     };
+    // clang-format off
     const Step steps[] = {
         {"press and release on A", {50, 50}, {60, 60}, false, {"A.down", "A.up", "A.click"}},
         {"a tap in one frame", {50, 50}, {50, 50}, true, {"A.down", "A.up", "A.click"}},
@@ -117,6 +123,7 @@ TEST_F(EventSystemTest, DownUpAndClickFollowThePress) {
         {"a child without handlers bubbles to its parent", {15, 15}, {15, 15}, false, {"A.down", "A.up", "A.click"}},
         {"press on nothing, release on B: nothing", {500, 500}, {250, 50}, false, {}},
     };
+    // clang-format on
     for (const Step& s : steps) {
         if (s.sameFrame) {
             Tap(s.press);
@@ -152,7 +159,8 @@ TEST_F(EventSystemTest, ButtonsClickTintAndSelectOnlyWhenInteractable) {
     Release({50, 50});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(image->GetTint(), colors.m_normalColor);
-    EXPECT_EQ(EventSystem::GetCurrentSelectedGameObject(), image->GetGameObject()) << "selection outlasts the press";
+    EXPECT_EQ(EventSystem::GetCurrentSelectedGameObject(), image->GetGameObject())
+        << "selection outlasts the press";
 
     Tap({500, 500});
     EXPECT_EQ(EventSystem::GetCurrentSelectedGameObject(), nullptr) << "a press on empty space clears it";

@@ -17,9 +17,11 @@ bool Covered(const UIGeometry& g, Vec2 p) {
     const auto& idx = g.Indices();
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
         const Vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
-        const auto side = [](Vec2 o, Vec2 x, Vec2 y) { return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x); };
+        const auto side = [](Vec2 o, Vec2 x, Vec2 y) {
+            return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x);
+        };
         const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
-        const bool hasNeg = d1 < 0 || d2 < 0 || d3 < 0, hasPos = d1 > 0 || d2 > 0 || d3 > 0;
+        const bool hasNeg = d1 < 0 || d2 < 0 || d3<0, hasPos = d1> 0 || d2 > 0 || d3 > 0;
         if (!(hasNeg && hasPos) && (d1 != 0 || d2 != 0 || d3 != 0)) return true;
     }
     return false;
@@ -83,6 +85,7 @@ TEST_F(GeometryTest, FillAmountLeavesTheUnfilledPartUncovered) {
         std::vector<Vec2> inside, outside;  // pixels
     };
     // The image spans x 100..300, y 200..300 px.
+    // clang-format off
     const Case cases[] = {
         {"horizontal from the left", M::HORIZONTAL, 0, 0.25f, {{110, 250}, {148, 290}}, {{152, 250}, {290, 250}}},
         {"horizontal from the right", M::HORIZONTAL, 1, 0.25f, {{290, 250}, {252, 210}}, {{248, 250}, {110, 250}}},
@@ -97,6 +100,7 @@ TEST_F(GeometryTest, FillAmountLeavesTheUnfilledPartUncovered) {
         {"radial, nearly all", M::RADIAL_360, 0, 0.95f, {{150, 280}, {250, 280}, {250, 220}, {195, 202}},
          {{205, 202}}},
     };
+    // clang-format on
     Image* image = MakeImage();
     image->SetType(Image::Type::FILLED);
     for (const Case& c : cases) {

@@ -22,6 +22,7 @@ TEST(CanvasScalerTest, ScaleFactorForScreenAndMatch) {
         float match;
         float expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"half size, match width", {540, 960}, Mode::MATCH_WIDTH_OR_HEIGHT, 0, 0.5f},
         {"taller screen, match width", {1080, 2340}, Mode::MATCH_WIDTH_OR_HEIGHT, 0, 1.0f},
@@ -33,6 +34,7 @@ TEST(CanvasScalerTest, ScaleFactorForScreenAndMatch) {
         {"expand keeps the reference on screen", {2160, 960}, Mode::EXPAND, 0, 0.5f},
         {"shrink fills the screen", {2160, 960}, Mode::SHRINK, 0, 2.0f},
     };
+    // clang-format on
     CanvasScaler scaler;
     for (const Case& c : cases) {
         scaler.SetScreenMatchMode(c.mode);
@@ -56,6 +58,7 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceElementsAtTwoScreenSizes) {
         // Expected canvas rectangle as a function of the canvas size (w, h).
         Rect (*expected)(float w, float h);
     };
+    // clang-format off
     const Case cases[] = {
         {"centred", {}, false, [](float w, float h) { return Rect(w / 2 - 50, h / 2 - 50, 100, 100); }},
         {"stretched with insets", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 20}, {-30, -40}}, true,
@@ -71,6 +74,7 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceElementsAtTwoScreenSizes) {
         {"anchored at 25% / 75%, moved", {{0.25f, 0.75f}, {0.25f, 0.75f}, {0.5f, 0.5f}, {10, -10}, {20, 20}}, false,
          [](float w, float h) { return Rect(w / 4, h * 0.75f - 20, 20, 20); }},
     };
+    // clang-format on
     struct Screen {
         Vec2 pixels;
         float scale;
@@ -108,7 +112,8 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceElementsAtTwoScreenSizes) {
 TEST_F(LayoutTest, ChildrenLayOutInTheirParentsRectangleWithItsScaleAndRotation) {
     Canvas* canvas = MakeCanvas();
     // A 400 x 200 panel whose lower left corner is at (100, 300).
-    RectTransform* panel = test::Element(canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {100, 300}, {400, 200}});
+    RectTransform* panel =
+        test::Element(canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {100, 300}, {400, 200}});
     RectTransform* right = test::Element(panel->GetTransform(), {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {50, 0}});
     Canvas::ForceUpdateCanvases();
     EXPECT_TRUE(RectNear(right->GetCanvasRect(), Rect(450, 300, 50, 200))) << "right edge strip of the panel";
@@ -177,8 +182,8 @@ protected:
         group->SetSpacing(10);
         const Vec2 sizes[] = {{100, 100}, {80, 200}, {60, 50}};
         for (Vec2 s : sizes) {
-            rows.push_back(
-                test::Element(groupRect->GetTransform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, s}));
+            rows.push_back(test::Element(groupRect->GetTransform(),
+                                         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, s}));
         }
     }
     std::vector<Rect> Rows() {
@@ -201,6 +206,7 @@ TEST_F(VerticalLayoutTest, StacksRowsByAlignmentSizeControlAndExpansion) {
         std::vector<Rect> expected;
     };
     // Inner area: x 20..370 (350 wide), y 0..960 from the bottom (top at 960).
+    // clang-format off
     const Case cases[] = {
         {"defaults: full-width rows from the top", TextAnchor::UPPER_LEFT, true, false, true, false,
          {{20, 860, 350, 100}, {20, 650, 350, 200}, {20, 590, 350, 50}}},
@@ -218,6 +224,7 @@ TEST_F(VerticalLayoutTest, StacksRowsByAlignmentSizeControlAndExpansion) {
          {{20, 860, 100, 100}, {20, 960 - 100 - 590.0f / 3 - 10 - 200, 80, 200},
           {20, 960 - 300 - 2 * 590.0f / 3 - 20 - 50, 60, 50}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Rebuild();
         group->SetChildAlignment(c.alignment);
@@ -234,7 +241,8 @@ TEST_F(VerticalLayoutTest, InactiveAndIgnoredChildrenAreLeftOutAndPreferredSizes
     group->SetChildControlSize(true, true);
     rows[0]->GetGameObject()->SetActive(false);
     rows[1]->GetGameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(30);
-    RectTransform* free = test::Element(group->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}}, "Free");
+    RectTransform* free =
+        test::Element(group->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}}, "Free");
     free->GetGameObject()->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
     const std::vector<Rect> got = Rows();
     EXPECT_TRUE(RectNear(got[1], Rect(20, 930, 350, 30))) << "first active row, its preferred height";

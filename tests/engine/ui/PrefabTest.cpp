@@ -75,7 +75,8 @@ TEST_F(PrefabTest, AnAuthoredScreenLaysOutAndItsButtonCallsTheScreen) {
     m_assets.Write("resources/Prefabs/Screens/Test.prefab.json", SCREEN);
     gp::test::LogCapture log;
     Canvas* canvas = MakeCanvas();
-    GameObject* screen = Resources::Instantiate(Resources::Load("Prefabs/Screens/Test"), canvas->GetTransform());
+    GameObject* screen =
+        Resources::Instantiate(Resources::Load("Prefabs/Screens/Test"), canvas->GetTransform());
     ASSERT_TRUE(screen);
     EXPECT_EQ(log.Lines().size(), 0u) << log.All();
     Canvas::ForceUpdateCanvases();
@@ -94,8 +95,9 @@ TEST_F(PrefabTest, AnAuthoredScreenLaysOutAndItsButtonCallsTheScreen) {
     EXPECT_TRUE(test::RectNear(bar->GetGameObject()->GetComponent<RectTransform>()->GetCanvasRect(),
                                Rect(20, 1890, 1040, 30)));
     Transform* list = screen->GetTransform()->Find("List");
-    EXPECT_TRUE(test::RectNear(list->GetChild(1)->GetGameObject()->GetComponent<RectTransform>()->GetCanvasRect(),
-                               Rect(390, 1710 - 4 - 60 - 8 - 60, 300, 60)))
+    EXPECT_TRUE(
+        test::RectNear(list->GetChild(1)->GetGameObject()->GetComponent<RectTransform>()->GetCanvasRect(),
+                       Rect(390, 1710 - 4 - 60 - 8 - 60, 300, 60)))
         << "the second row, below the first and the spacing";
 
     auto* button = play->GetGameObject()->GetComponent<Button>();

@@ -2,8 +2,8 @@
 #include <filesystem>
 
 #include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Image.h"
@@ -36,7 +36,7 @@ protected:
         StartEngine(settings);
         if (!Window::HasGraphics()) GTEST_SKIP() << "no GL context under the offscreen driver";
         Canvas::SetScreenSizeOverride(Vec2(0));  // the window's
-        canvas = MakeCanvas();  // 1080 x 1920 reference: half a pixel per unit
+        canvas = MakeCanvas();                   // 1080 x 1920 reference: half a pixel per unit
     }
     Image* Box(Vec2 at, Vec2 size, Color color) {
         RectTransform* rt = test::Element(canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, at, size});
@@ -64,13 +64,17 @@ protected:
 };
 
 TEST_F(ScreenshotTest, ImagesFillsAndTextLandWhereTheLayoutPutsThem) {
-    test::Stretched(canvas->GetTransform(), "Background")->GetGameObject()->AddComponent<Image>()->SetColor(BACKGROUND);
-    Box({100, 100}, {400, 200}, RED);  // pixels 50..250 x 50..150
+    test::Stretched(canvas->GetTransform(), "Background")
+        ->GetGameObject()
+        ->AddComponent<Image>()
+        ->SetColor(BACKGROUND);
+    Box({100, 100}, {400, 200}, RED);                 // pixels 50..250 x 50..150
     Image* bar = Box({600, 100}, {400, 200}, GREEN);  // pixels 300..500 x 50..150
     bar->SetType(Image::Type::FILLED);
     bar->SetFillMethod(Image::FillMethod::HORIZONTAL);
     bar->SetFillAmount(0.5f);
-    RectTransform* labelRect = test::Element(canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {100, 1400}, {880, 300}});
+    RectTransform* labelRect =
+        test::Element(canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {100, 1400}, {880, 300}});
     Text* label = labelRect->GetGameObject()->AddComponent<Text>();  // pixels 50..490 x 700..850
     label->SetText("GLITTER");
     label->SetFontSize(120);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIGeometry.h"
-#include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/Utf8.h"
 #include "tests/engine/ui/UITestSupport.h"
 
@@ -16,6 +16,7 @@ namespace {
 const std::filesystem::path FONT = std::filesystem::path(GP_SOURCE_DIR) / "assets" / Font::DEFAULT_PATH;
 
 TEST(Utf8Test, DecodesAndReplacesMalformedSequences) {
+    // clang-format off
     const struct {
         const char* name;
         std::string bytes;
@@ -31,6 +32,7 @@ TEST(Utf8Test, DecodesAndReplacesMalformedSequences) {
         {"a surrogate", "\xED\xA0\x80", U"\uFFFD"},
         {"past U+10FFFF", "\xF4\x90\x80\x80", U"\uFFFD"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.name;
 }
 
@@ -43,7 +45,9 @@ protected:
     }
     static void TearDownTestSuite() { s_font.reset(); }
 
-    TextLayoutResult Lay(std::u32string_view text, TextSettings s) { return TextLayout::Build(*s_font, text, s); }
+    TextLayoutResult Lay(std::u32string_view text, TextSettings s) {
+        return TextLayout::Build(*s_font, text, s);
+    }
     static TextSettings Box(float w, float h, TextAnchor a = TextAnchor::UPPER_LEFT, bool wrap = true) {
         TextSettings s;
         s.pixelSize = 32;
@@ -78,17 +82,24 @@ TEST_F(TextLayoutTest, GlyphsAdvanceThePenByTheirAdvances) {
     EXPECT_NEAR(r.width, 2 * m.advance + 2 * i.advance, 2.0f);
     for (int k = 1; k < 4; ++k) {
         const float step = r.glyphs[k].quad.x - r.glyphs[k - 1].quad.x;
-        const float advance = (k % 2 ? m.advance : i.advance) +
-                              float((k % 2 ? i : m).bearingX - (k % 2 ? m : i).bearingX);
+        const float advance =
+            (k % 2 ? m.advance : i.advance) + float((k % 2 ? i : m).bearingX - (k % 2 ? m : i).bearingX);
         EXPECT_NEAR(step, advance, 1.0f) << "glyph " << k;
     }
     EXPECT_EQ(Lay(U"M M", Box(1000, 100)).glyphs.size(), 2u) << "spaces advance but draw nothing";
-    const float doubled = Lay(U"MiMi", [] { auto s = Box(1000, 200); s.pixelSize = 64; return s; }()).width;
+    const float doubled = Lay(U"MiMi",
+                              [] {
+                                  auto s = Box(1000, 200);
+                                  s.pixelSize = 64;
+                                  return s;
+                              }())
+                              .width;
     EXPECT_NEAR(doubled, 2 * r.width, 4.0f);
 }
 
 TEST_F(TextLayoutTest, LinesBreakAtNewlinesAndWrapAtSpacesOrInsideLongWords) {
     const float word = Lay(U"aaa bbb", Box(1000, 100)).width;
+    // clang-format off
     const struct {
         const char* name;
         std::u32string text;
@@ -103,6 +114,7 @@ TEST_F(TextLayoutTest, LinesBreakAtNewlinesAndWrapAtSpacesOrInsideLongWords) {
         {"a word wider than the box breaks inside", U"aaaaaaaaaa", word / 2, true, {U"aaa", U"aaa", U"aaa", U"a"}},
         {"overflow keeps one line", U"aaa bbb ccc", word + 5, false, {U"aaa bbb ccc"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const TextLayoutResult r = Lay(c.text, Box(c.width, 1000, TextAnchor::UPPER_LEFT, c.wrap));
         if (c.lines.size() == 4) {
@@ -125,6 +137,7 @@ TEST_F(TextLayoutTest, LinesBreakAtNewlinesAndWrapAtSpacesOrInsideLongWords) {
 TEST_F(TextLayoutTest, AlignmentPlacesLinesAndTheBlockInTheBox) {
     const Font::Metrics metrics = s_font->GetMetrics(32);
     const float width = Lay(U"Hello", Box(1000, 100)).width;
+    // clang-format off
     const struct {
         TextAnchor anchor;
         float left;      // expected pen start of the line
@@ -136,6 +149,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesAndTheBlockInTheBox) {
          200 - (200 - (metrics.ascender - metrics.descender)) / 2 - metrics.ascender},
         {TextAnchor::LOWER_LEFT, 0, -metrics.descender},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const TextLayoutResult r = Lay(U"Hello", Box(400, 200, c.anchor));
         ASSERT_EQ(r.lines.size(), 1u);
@@ -186,7 +200,8 @@ TEST_F(TextLayoutTest, AtlasGrowsWithoutMovingGlyphsAndMissingCodePointsGetABox)
     int inked = 0;
     for (int y = 0; y < again.height; ++y) {
         for (int x = 0; x < again.width; ++x) {
-            inked += s_font->AtlasPixels()[std::size_t(again.atlasY + y) * s_font->AtlasWidth() + again.atlasX + x] > 128;
+            inked += s_font->AtlasPixels()[std::size_t(again.atlasY + y) * s_font->AtlasWidth() +
+                                           again.atlasX + x] > 128;
         }
     }
     EXPECT_GT(inked, again.width * again.height / 8);
@@ -205,7 +220,8 @@ class TextLabelTest : public test::UITest {
 protected:
     Text* Label(const std::string& text) {
         Canvas* canvas = MakeCanvas();
-        RectTransform* rt = test::Element(canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 200}}, "Label");
+        RectTransform* rt =
+            test::Element(canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {600, 200}}, "Label");
         Text* label = rt->GetGameObject()->AddComponent<Text>();
         label->SetText(text);
         label->SetFontSize(40);

@@ -13,15 +13,17 @@
 
 namespace gp::ui::test {
 
-inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected, float tolerance = 0.01f) {
+inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expected,
+                                           float tolerance = 0.01f) {
     if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance &&
         std::abs(actual.width - expected.width) <= tolerance &&
         std::abs(actual.height - expected.height) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.width << " x "
-                                         << actual.height << ") is not (" << expected.x << ", " << expected.y
-                                         << ", " << expected.width << " x " << expected.height << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.width << " x " << actual.height
+           << ") is not (" << expected.x << ", " << expected.y << ", " << expected.width << " x "
+           << expected.height << ")";
 }
 
 struct ElementSpec {
