@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimatableProperties.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIGeometry.h"
@@ -12,6 +13,13 @@ namespace {
 
 // Where the sweep starts, in the rectangle's normalised space [-1, 1]^2: bottom, right, top, left.
 constexpr Vec2 RADIAL_START[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+
+const bool s_animatable = [] {
+    AnimatableProperties::Register<Image, float>(
+        "fillAmount", [](const Image& i) { return i.GetFillAmount(); },
+        [](Image& i, const float& amount) { i.SetFillAmount(amount); });
+    return true;
+}();
 
 }  // namespace
 
