@@ -99,7 +99,7 @@ void Umbrella::CoreAccess::ShowPopUpInfo(std::function<void()> closedCallback,
     if (m_coreUI) m_coreUI->ShowPopUpInfo(std::move(closedCallback), overrideBodyText);
 }
 
-gp::GameObject* Umbrella::CoreAccess::GetCanvas() const { return m_coreUI ? m_coreUI->GetCanvas() : nullptr; }
+gp::ui::Canvas* Umbrella::CoreAccess::GetCanvas() const { return m_coreUI ? m_coreUI->GetCanvas() : nullptr; }
 
 bool Umbrella::CoreAccess::CheckForConnectionToPlay(std::function<void()> closedCallback) {
     return m_networkSettingsManager

@@ -16,6 +16,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Canvas.h"
 #include "haptics/IHapticsManager.h"
 
 namespace LMCore {
@@ -74,8 +75,8 @@ public:
         void CreateLocalPushNotification(std::int64_t inMilisecons, std::string_view title,
                                          std::string_view messageBody, int cancelKey);
         void ShowPopUpInfo(std::function<void()> closedCallback, std::string_view overrideBodyText = {});
-        // The root UI canvas object; none without core UI or canvas.
-        gp::GameObject* GetCanvas() const;
+        // The root UI canvas; none without core UI or canvas.
+        gp::ui::Canvas* GetCanvas() const;
         // True, with or without the network service: playing needs no connection.
         bool CheckForConnectionToPlay(std::function<void()> closedCallback = {});
         // False without the network service.

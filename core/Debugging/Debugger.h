@@ -8,6 +8,8 @@
 //
 // A switched-off system loses its informational lines only: its warnings and errors always reach
 // the log, since hiding those would hide failures.
+//
+// The debugger is for the main thread; its file takes the engine's log lines from any thread.
 #include <filesystem>
 #include <string>
 #include <string_view>

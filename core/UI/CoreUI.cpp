@@ -33,7 +33,7 @@ void CoreUI::ShowPopUpInfo(std::function<void()> closedCallback, std::string_vie
     Debugger::LogWarning(DebugSystems::UI, "info pop-ups cannot be opened yet; the pop-up is not shown");
 }
 
-gp::GameObject* CoreUI::GetCanvas() const {
+gp::ui::Canvas* CoreUI::GetCanvas() const {
     IDelegate* del = GetDelegate();
     return del ? del->GetCanvas() : nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Canvas.h"
 
 namespace LMCore::UI {
 
@@ -17,8 +18,8 @@ public:
         // Prefab templates of the pop-ups; none when not authored.
         virtual gp::GameObject* GetPopUpInfoTemplate() const = 0;
         virtual gp::GameObject* GetPopUpForceConnectionTemplate() const = 0;
-        // The object of the root UI canvas; none when not authored.
-        virtual gp::GameObject* GetCanvas() const = 0;
+        // The game's root UI canvas; none when not authored.
+        virtual gp::ui::Canvas* GetCanvas() const = 0;
     };
 
     // `del` may be null. When it is a component, CoreUI stops using it once it is destroyed.
@@ -28,7 +29,7 @@ public:
     // empty; `closedCallback` runs when it closes. Without a template it logs a warning and
     // calls nothing.
     void ShowPopUpInfo(std::function<void()> closedCallback, std::string_view overrideBodyText = {});
-    gp::GameObject* GetCanvas() const;
+    gp::ui::Canvas* GetCanvas() const;
 
     // The delegate, or null when there is none or it has been destroyed.
     IDelegate* GetDelegate() const;

@@ -12,14 +12,14 @@ public:
     gp::GameObject* GetPopUpForceConnectionTemplate() const override {
         return m_popUpForceConnectionTemplate.Get();
     }
-    gp::GameObject* GetCanvas() const override { return m_canvas.Get(); }
+    gp::ui::Canvas* GetCanvas() const override { return m_canvas.Get(); }
 
 private:
     GP_REFLECT_ACCESS(CoreUIInterface);
     gp::Ref<gp::GameObject> m_popUpInfoTemplate;
     // Never shown: playing needs no connection.
     gp::Ref<gp::GameObject> m_popUpForceConnectionTemplate;
-    gp::Ref<gp::GameObject> m_canvas;
+    gp::Ref<gp::ui::Canvas> m_canvas;
 };
 
 }  // namespace LMCore::UI

@@ -21,6 +21,7 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "game/persistence/Lumaro.h"
 #include "tests/core/StartupTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -161,6 +162,20 @@ TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
     }
     Frame(3);
     EXPECT_EQ(s_inits.size(), 2u) << "Init runs once per manager";
+}
+
+TEST_F(BootstrapTest, TheAuthoredDelegatesReachTheFacade) {
+    m_assets.Write("scenes/Main.scene.json",
+                   MainScene({}, R"({"m_canvas": {"ref": 9, "component": "Canvas"}})",
+                             {R"({"name": "Canvas", "id": 9, "components": [{"type": "Canvas"}]})"}));
+    LoadMain();
+    gp::ui::Canvas* canvas = gp::FindObjectOfType<gp::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(Umbrella::Instance().Core().GetCanvas(), canvas);
+    // The game's buckets come from its save-data delegate.
+    ASSERT_NE(Store()->GetBucketForKey("progress_manager_level"), nullptr);
+    Lumaro::SetInt("progress_manager_level", 3);
+    EXPECT_EQ(Umbrella::Instance().Core().GetInt("progress_manager_level", 0), 3);
 }
 
 TEST_F(BootstrapTest, ASecondStartUpRemovesItselfAndTouchesNothing) {

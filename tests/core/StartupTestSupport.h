@@ -12,8 +12,11 @@
 namespace startuptest {
 
 // A "Main" scene: the start-up object (id 1) with its four authored components, followed by
-// `managerObjects` (JSON objects, ids from 2), each listed in the execution order.
-inline std::string MainScene(const std::vector<std::string>& managerObjects = {}) {
+// `managerObjects` (JSON objects, ids from 2), each listed in the execution order, and
+// `otherObjects`. `coreUIFields` are the fields of its CoreUIInterface.
+inline std::string MainScene(const std::vector<std::string>& managerObjects = {},
+                             const std::string& coreUIFields = "{}",
+                             const std::vector<std::string>& otherObjects = {}) {
     std::string order;
     for (std::size_t i = 0; i < managerObjects.size(); ++i) {
         order += (i ? ", " : "") + std::string("{\"ref\": ") + std::to_string(i + 2) + "}";
@@ -27,9 +30,11 @@ inline std::string MainScene(const std::vector<std::string>& managerObjects = {}
           "m_sceneExecutionOrder": [)" +
                         order + R"(]}},
         {"type": "ProjectSaveDataInterface"},
-        {"type": "LMCore.UI.CoreUIInterface"},
+        {"type": "LMCore.UI.CoreUIInterface", "fields": )" +
+                        coreUIFields + R"(},
         {"type": "LMAudio.AudioInterface"}]})";
     for (const std::string& object : managerObjects) scene += ",\n" + object;
+    for (const std::string& object : otherObjects) scene += ",\n" + object;
     return scene + "]}";
 }
 
