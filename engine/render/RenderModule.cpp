@@ -1,5 +1,6 @@
-// The render engine module: draws every frame at the RENDER stage and writes the last frame to
-// --screenshot when the run ends.
+// The render engine module: steps the particle systems after the behaviours' LateUpdate, draws
+// every frame at the RENDER stage (the scene pass first, then the other frame passes) and writes
+// the last frame to --screenshot when the run ends.
 #include <filesystem>
 
 #include "engine/app/EngineModule.h"
@@ -9,14 +10,18 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScenePass.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Assets.h"
 
 namespace gp {
 namespace {
 
-int s_stageId = 0;
+int s_particleStageId = 0;
+int s_renderStageId = 0;
+int s_scenePassId = 0;
 std::filesystem::path s_screenshotPath;
 
 void Start(const EngineSettings& settings) {
@@ -24,7 +29,11 @@ void Start(const EngineSettings& settings) {
     Shader::SetDirectory((Assets::Root().empty() ? Paths::FindAssetsDirectory() : Assets::Root()) /
                          "shaders");
     s_screenshotPath = settings.screenshotPath;
-    s_stageId = FrameStages::Add(FrameStage::RENDER, [] {
+    // After LateUpdate (order -100), so that what the behaviours started this frame is drawn.
+    s_particleStageId = FrameStages::Add(FrameStage::LATE_UPDATE,
+                                         [] { ParticleSystem::SimulateAll(Time::DeltaTime()); }, 100);
+    s_scenePassId = Renderer::AddFramePass(Renderer::SCENE_PASS_ORDER, ScenePass::Render);
+    s_renderStageId = FrameStages::Add(FrameStage::RENDER, [] {
         if (!Window::HasGraphics()) return;
         Renderer::SetTime(float(Time::TimeSinceStart()));
         Renderer::RenderFrame();
@@ -32,8 +41,10 @@ void Start(const EngineSettings& settings) {
 }
 
 void Stop() {
-    FrameStages::Remove(s_stageId);
-    s_stageId = 0;
+    FrameStages::Remove(s_particleStageId);
+    FrameStages::Remove(s_renderStageId);
+    Renderer::RemoveFramePass(s_scenePassId);
+    s_particleStageId = s_renderStageId = s_scenePassId = 0;
     if (!s_screenshotPath.empty()) {
         std::string error;
         if (Renderer::SaveScreenshot(s_screenshotPath, &error)) {
