@@ -161,5 +161,31 @@ TEST_F(SceneRender, SharedMaterialRecoloursEveryRendererThatHasNoInstance) {
     (void)c;
 }
 
+TEST_F(SceneRender, TheProgramWritesTheLastFrameOfTheSceneAsAScreenshot) {
+    WriteMaterial("Materials/Red", "Unlit", "#FF0000");
+    m_assets.Write("scenes/Shot.scene.json", R"({"objects": [
+      {"name": "Camera", "position": [0, 0, -10],
+       "components": [{"type": "Camera", "fields": {"m_orthographic": true, "m_backgroundColor": "#0000FF",
+         "m_rect": [0, 0.25, 1, 0.5]}}]},
+      {"name": "Cube", "scale": 2, "components": [{"type": "MeshRenderer", "fields": {
+         "m_mesh": "Builtin/Cube", "m_material": "Materials/Red"}}]}
+    ]})");
+    const auto png = m_data / "shot.png";
+    const test::ProcessResult r = test::RunProcess(
+        test::GlitterpotExe(),
+        {"--headless", "--assets-dir", m_assets.Path().string(), "--data-dir", m_data.Path().string(),
+         "--scene", "Shot", "--window", "120x200", "--frames", "3", "--screenshot", png.string()},
+        {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string error;
+    const auto img = Image::LoadPng(png, &error);
+    ASSERT_TRUE(img) << error << "\n" << r.output;
+    ASSERT_EQ(img->width, 120);
+    ASSERT_EQ(img->height, 200);
+    EXPECT_TRUE(Near(MeanAround(*img, 60, 20, 5), BLACK)) << "below the viewport";
+    EXPECT_TRUE(Near(MeanAround(*img, 10, 100, 5), BLUE));
+    EXPECT_TRUE(Near(MeanAround(*img, 60, 100, 5), RED)) << "the cube at the centre of the viewport";
+}
+
 }  // namespace
 }  // namespace gp
