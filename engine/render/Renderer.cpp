@@ -230,6 +230,7 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
     const ShaderProgram* program = nullptr;
     const Material* material = nullptr;
     const Mesh* mesh = nullptr;
+    bool mirrored = false;
     for (const Entry& e : entries) {
         const RenderQueue::Item& item = *e.item;
         if (e.program != program) {
@@ -265,6 +266,10 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
         }
         const GLsizei indexCount = GLsizei(mesh->Indices().size());
         if (item.instanced) {
+            if (mirrored) {
+                mirrored = false;
+                glFrontFace(GL_CW);
+            }
             BindInstanceAttributes(item.firstInstance, item.firstColor);
             glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                                     GLsizei(item.instanceCount));
@@ -272,6 +277,12 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
             s.stats.triangles += (long long)mesh->TriangleCount() * item.instanceCount;
         } else {
             const ShaderProgram::Builtins& b = program->BuiltinLocations();
+            // Mirroring turns the winding over; the front faces stay the ones to keep.
+            const bool flip = glm::determinant(glm::mat3(item.model)) < 0;
+            if (flip != mirrored) {
+                mirrored = flip;
+                glFrontFace(mirrored ? GL_CCW : GL_CW);
+            }
             if (b.model >= 0) glUniformMatrix4fv(b.model, 1, GL_FALSE, &item.model[0][0]);
             if (b.normalMatrix >= 0) {
                 const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -284,6 +295,7 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
         s.stats.drawCalls += 1;
     }
     glBindVertexArray(0);
+    glFrontFace(GL_CW);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 }
