@@ -33,7 +33,8 @@ Vec3 RandomDirection(Rng& rng) {
 }  // namespace
 
 void ParticleSystem::Awake() {
-    SetRandomSeed(m_randomSeed ? m_randomSeed : Random::Shared().NextU32() | 1u);
+    // Without a seed of its own each copy draws a fresh one, so copies do not move in step.
+    m_rng.Seed(m_randomSeed ? m_randomSeed : Random::Shared().NextU32());
 }
 
 void ParticleSystem::SetRandomSeed(std::uint32_t seed) {

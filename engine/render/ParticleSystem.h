@@ -125,7 +125,7 @@ public:
     void SetRenderMode(ParticleRenderMode mode) { m_renderMode = mode; }
     const std::shared_ptr<Mesh>& GetMesh() const { return m_mesh; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }
-    // Reseeds this system's own random numbers.
+    // Reseeds this system's own random numbers; copies made from it afterwards use the same seed.
     void SetRandomSeed(std::uint32_t seed);
 
     void Awake() override;
@@ -149,7 +149,7 @@ private:
     ParticleColor m_startColor;
     float m_gravityModifier = 0.0f;
     int m_maxParticles = 1000;
-    std::uint32_t m_randomSeed = 0;  // 0: drawn from the engine's generator when created
+    std::uint32_t m_randomSeed = 0;  // 0: drawn from the engine's generator when it wakes
     // Emission.
     float m_rateOverTime = 10.0f;  // particles per second while playing
     std::vector<ParticleBurst> m_bursts;
