@@ -34,6 +34,8 @@ int Application::Run(const std::vector<std::string>& args) {
     const bool fixed = settings.fixedDt.has_value() || settings.headless;
     const double fixedDt = settings.fixedDt.value_or(1.0 / 60.0);
 
+    // Before anything else starts, so that a quit request during start-up is not lost.
+    Signals::InstallQuitHandlers();
     std::string error;
     if (!Engine::Start(settings, &error)) {
         std::fprintf(stderr, "glitterpot: %s\n", error.c_str());
@@ -45,7 +47,6 @@ int Application::Run(const std::vector<std::string>& args) {
         Engine::Stop();
         return 2;
     }
-    Signals::InstallQuitHandlers();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -164,7 +164,11 @@ TEST(Glitterpot, SigtermQuitsThroughTheNormalPath) {
         execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", d.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The save file appears once the engine is up, after the quit handlers are in place.
+    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "prefs.sqlite3"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
