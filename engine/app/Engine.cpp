@@ -86,6 +86,7 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     if (s.running) Stop();
     s = EngineState{};
     s.settings = settings;
+    Log::ClearBacklog();
 
     Assets::SetRoot(settings.assetsDir.empty() ? Paths::FindAssetsDirectory() : settings.assetsDir);
 
