@@ -128,8 +128,8 @@ TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
                                                "core UI",
                                                "network",
                                                "core access",
-                                               "audio (no audio manager yet)",
-                                               "haptics (no haptics manager yet)",
+                                               "audio",
+                                               "haptics",
                                                "scene execution order"};
     EXPECT_EQ(steps, expected);
 
@@ -157,7 +157,7 @@ TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
     for (gp::GameObject* root : gp::SceneRuntime::PersistentScene()->GetRootGameObjects()) {
         persistent.push_back(root->GetName());
     }
-    for (const char* name : {"Bootstrap", "AppDelegateLoudspeaker", "DeviceSettingsManager"}) {
+    for (const char* name : {"Bootstrap", "AppDelegateLoudspeaker", "DeviceSettingsManager", "Haptics"}) {
         EXPECT_NE(std::find(persistent.begin(), persistent.end(), name), persistent.end()) << name;
     }
     Frame(3);
