@@ -66,7 +66,8 @@ struct OneCallEach {
         }
         store.RemoveComponents(grains, ComponentSet::Of<RenderMesh>());
         source = ScenePass::AddBatchSource([this](RenderQueue& queue) {
-            for (const Mat4& m : models) queue.Add(*renderMesh.mesh, *renderMesh.material, m, renderMesh.layer);
+            for (const Mat4& m : models)
+                queue.Add(*renderMesh.mesh, *renderMesh.material, m, renderMesh.layer);
         });
     }
 };
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
     settings.firstScene = "Showcase";
     std::string error;
     if (!Engine::Start(settings, &error) || !Window::HasGraphics()) {
-        std::fprintf(stderr, "showcase_bench: no GL context: %s\n", error.empty() ? "rendering is off" : error.c_str());
+        std::fprintf(stderr, "showcase_bench: no GL context: %s\n",
+                     error.empty() ? "rendering is off" : error.c_str());
         return 2;
     }
     Log::SetMinimumLevel(LogLevel::WARNING);

@@ -4,12 +4,13 @@
 #include "engine/reflect/Reflect.h"
 #include "ui/ScreenManager.h"
 
-GP_REFLECT_ENUM(GameScreenManager::ScreenID, {{"NONE", GameScreenManager::ScreenID::NONE},
-                                              {"START_SCREEN", GameScreenManager::ScreenID::START_SCREEN},
-                                              {"GAMEPLAY_SCREEN", GameScreenManager::ScreenID::GAMEPLAY_SCREEN},
-                                              {"LEVEL_COMPLETE", GameScreenManager::ScreenID::LEVEL_COMPLETE},
-                                              {"GAME_OVER", GameScreenManager::ScreenID::GAME_OVER},
-                                              {"LEVEL_SELECT", GameScreenManager::ScreenID::LEVEL_SELECT}});
+GP_REFLECT_ENUM(GameScreenManager::ScreenID,
+                {{"NONE", GameScreenManager::ScreenID::NONE},
+                 {"START_SCREEN", GameScreenManager::ScreenID::START_SCREEN},
+                 {"GAMEPLAY_SCREEN", GameScreenManager::ScreenID::GAMEPLAY_SCREEN},
+                 {"LEVEL_COMPLETE", GameScreenManager::ScreenID::LEVEL_COMPLETE},
+                 {"GAME_OVER", GameScreenManager::ScreenID::GAME_OVER},
+                 {"LEVEL_SELECT", GameScreenManager::ScreenID::LEVEL_SELECT}});
 
 const std::array<std::string, 6> GameScreenManager::ScreenNames = {
     "NONE",

@@ -141,7 +141,8 @@ private:
         (void)newScreen;  // its active state is left as it is
         if (TScreen* prev = prevScreen.Get()) prev->GetGameObject()->SetActive(false);
         // A screen already gone makes the dereference throw; the list then stays as it is.
-        for (const gp::Ref<TScreen>& screen : m_screensToDestory) gp::Object::Destroy(screen->GetGameObject());
+        for (const gp::Ref<TScreen>& screen : m_screensToDestory)
+            gp::Object::Destroy(screen->GetGameObject());
         m_screensToDestory.clear();
     }
 

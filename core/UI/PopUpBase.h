@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "core/Umbrella.h"
 #include "core/UI/UIAnimator.h"
+#include "core/Umbrella.h"
 #include "core/Utils/BaseBehaviour.h"
 #include "engine/base/Errors.h"
 #include "engine/scene/GameObject.h"

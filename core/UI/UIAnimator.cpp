@@ -51,8 +51,8 @@ void UIAnimator::AddState(std::string_view name) {
     m_animStates.push_back(std::move(s));
 }
 
-bool UIAnimator::PlayAnimation(std::string_view animationName, std::function<void()> onFinished, float startTime,
-                               bool checkIsPlayingFirst) {
+bool UIAnimator::PlayAnimation(std::string_view animationName, std::function<void()> onFinished,
+                               float startTime, bool checkIsPlayingFirst) {
     gp::Animator* animator = GetAnimator();
     if (!animator) {
         gp::Log::Error(gp::Str("UIAnimator on ", GetGameObject()->GetPath(), " has no Animator; \"",

@@ -59,8 +59,8 @@ private:
     // The play in progress.
     std::function<void()> m_animFinishedCallback;
     bool m_isFinished = true;
-    bool m_isPlaying = false;      // a play is waiting to finish
-    bool m_stateStarted = false;   // the Animator has been seen in the played state
+    bool m_isPlaying = false;     // a play is waiting to finish
+    bool m_stateStarted = false;  // the Animator has been seen in the played state
     std::int32_t m_incomingHash = 0;
     gp::Vec3 m_firstPosition{0, 0, 0};  // the object's local position when the play began
 };

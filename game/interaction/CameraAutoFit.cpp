@@ -14,5 +14,6 @@ gp::ViewportRect CameraAutoFit::FitViewport(int screenWidth, int screenHeight) {
 }
 
 void CameraAutoFit::Start() {
-    gp::Ref<gp::Camera>(GetComponent<gp::Camera>())->SetRect(FitViewport(gp::Screen::Width(), gp::Screen::Height()));
+    gp::Ref<gp::Camera>(GetComponent<gp::Camera>())
+        ->SetRect(FitViewport(gp::Screen::Width(), gp::Screen::Height()));
 }

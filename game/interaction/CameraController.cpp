@@ -90,13 +90,15 @@ gp::Sequence CameraController::TapZoomInCR() {
     float timer = 0;
     while (timer < ZOOM_IN_SECONDS) {
         timer += gp::Time::DeltaTime();
-        camera->GetTransform()->SetLocalPosition(glm::mix(start, end, std::min(timer / ZOOM_IN_SECONDS, 1.0f)));
+        camera->GetTransform()->SetLocalPosition(
+            glm::mix(start, end, std::min(timer / ZOOM_IN_SECONDS, 1.0f)));
         co_await gp::NextFrame{};
     }
     timer = 0;
     while (timer < ZOOM_OUT_SECONDS) {
         timer += gp::Time::DeltaTime();
-        camera->GetTransform()->SetLocalPosition(glm::mix(end, start, std::min(timer / ZOOM_OUT_SECONDS, 1.0f)));
+        camera->GetTransform()->SetLocalPosition(
+            glm::mix(end, start, std::min(timer / ZOOM_OUT_SECONDS, 1.0f)));
         co_await gp::NextFrame{};
     }
 }

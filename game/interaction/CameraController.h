@@ -40,7 +40,7 @@ private:
     GP_REFLECT_ACCESS(CameraController);
 
     gp::Ref<gp::Camera> m_camera;
-    float m_armLength = 100;           // world units behind the anchor
+    float m_armLength = 100;             // world units behind the anchor
     gp::Vec3 m_cameraPosition{0, 0, 0};  // the arm's anchor, rig space
     gp::Vec3 m_cameraRotation{0, 0, 0};  // the camera's local Euler angles, degrees
     gp::Vec3 m_originalPos{0, 0, 0};     // rest position of the rig; never set

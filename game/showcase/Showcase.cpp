@@ -57,7 +57,8 @@ void Showcase::LayGrains() {
     gp::EntityStore& store = gp::World::Default().Store();
     const gp::Entity grain = store.CreatePrefab(
         gp::ComponentSet::Of<gp::Translation, gp::Rotation, gp::NonUniformScale, gp::RenderMesh>());
-    store.SetSharedComponent(grain, gp::RenderMesh{m_grainMesh, m_grainMaterial, GetGameObject()->GetLayer()});
+    store.SetSharedComponent(grain,
+                             gp::RenderMesh{m_grainMesh, m_grainMaterial, GetGameObject()->GetLayer()});
     store.SetComponent(grain, gp::NonUniformScale{gp::Vec3(m_grainSize)});
     m_grains.resize(static_cast<std::size_t>(m_grainCount));
     store.Instantiate(grain, m_grains);
@@ -69,16 +70,19 @@ void Showcase::LayGrains() {
     for (const gp::Entity e : m_grains) {
         const float r = m_grainRadius * std::sqrt(rng.Value01());
         const float angle = rng.Range(0.0f, 6.2831853f);
-        const gp::Vec3 p = m_grainCentre + gp::Vec3(r * std::cos(angle), rng.Range(0.002f, 0.02f), r * std::sin(angle));
+        const gp::Vec3 p =
+            m_grainCentre + gp::Vec3(r * std::cos(angle), rng.Range(0.002f, 0.02f), r * std::sin(angle));
         store.SetComponent(e, gp::Translation{p});
-        store.SetComponent(e, gp::Rotation{gp::EulerDegrees(90 + rng.Range(-25.0f, 25.0f), rng.Range(0.0f, 360.0f),
-                                                            rng.Range(0.0f, 360.0f))});
+        store.SetComponent(
+            e, gp::Rotation{gp::EulerDegrees(90 + rng.Range(-25.0f, 25.0f), rng.Range(0.0f, 360.0f),
+                                             rng.Range(0.0f, 360.0f))});
     }
 }
 
 gp::Sequence Showcase::TapInfoButton() {
     co_await gp::WaitSeconds{m_headlessTapDelay};
-    auto* screen = dynamic_cast<ShowcaseScreen*>(gp::Ref<UI::ScreenManager>(UI::ScreenManager::Instance())->GetCurrentScreen());
+    auto* screen = dynamic_cast<ShowcaseScreen*>(
+        gp::Ref<UI::ScreenManager>(UI::ScreenManager::Instance())->GetCurrentScreen());
     gp::ui::Button* button = screen ? screen->GetInfoButton() : nullptr;
     if (!button) co_return;
     gp::ui::Canvas::ForceUpdateCanvases();

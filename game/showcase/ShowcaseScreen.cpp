@@ -10,4 +10,6 @@ GP_REFLECT(ShowcaseScreen) {
     t.Method("OnInfoPressed", &ShowcaseScreen::OnInfoPressed);
 }
 
-void ShowcaseScreen::OnInfoPressed() { LMCore::Umbrella::Instance().Core().ShowPopUpInfo(nullptr, m_infoText); }
+void ShowcaseScreen::OnInfoPressed() {
+    LMCore::Umbrella::Instance().Core().ShowPopUpInfo(nullptr, m_infoText);
+}

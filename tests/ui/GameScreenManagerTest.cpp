@@ -19,8 +19,8 @@ class GameScreenManagerTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(GP_SOURCE_DIR) / "assets" / "resources", m_assets / "resources",
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::filesystem::path(GP_SOURCE_DIR) / "assets" / "resources",
+                              m_assets / "resources", std::filesystem::copy_options::recursive);
     }
 };
 
@@ -47,7 +47,8 @@ TEST_F(GameScreenManagerTest, EveryIdentifierNamesItsPathAndOthersAreRefused) {
     }
     for (int outside : {-1, 6, 1000}) {
         EXPECT_THROW(GameScreenManager::GetScreenName(static_cast<ID>(outside)), gp::IndexError) << outside;
-        EXPECT_THROW(GameScreenManager::PushScreen(static_cast<ID>(outside), false), gp::IndexError) << outside;
+        EXPECT_THROW(GameScreenManager::PushScreen(static_cast<ID>(outside), false), gp::IndexError)
+            << outside;
     }
 }
 

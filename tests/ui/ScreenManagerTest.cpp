@@ -43,9 +43,13 @@ struct Pair {
 using GamePair = Pair<UI::ScreenManager, UI::Screen>;
 using TwinPair = Pair<LMUserInterface::ScreenManager, LMUserInterface::Screen>;
 template <>
-const char* GamePair::ScreenType() { return "UI.Screen"; }
+const char* GamePair::ScreenType() {
+    return "UI.Screen";
+}
 template <>
-const char* TwinPair::ScreenType() { return "LMUserInterface.Screen"; }
+const char* TwinPair::ScreenType() {
+    return "LMUserInterface.Screen";
+}
 
 template <class P>
 class ScreenStackTest : public gp::test::EngineTest {
@@ -74,7 +78,8 @@ protected:
     // A fresh manager (the next Instance read makes one) over an empty canvas.
     void Reset() {
         gp::Object::DestroyImmediate(stack->GetGameObject());
-        while (ChildCount() > 0) gp::Object::DestroyImmediate(canvas->GetTransform()->GetChild(0)->GetGameObject());
+        while (ChildCount() > 0)
+            gp::Object::DestroyImmediate(canvas->GetTransform()->GetChild(0)->GetGameObject());
         stack = Manager::Instance();
         stack->SetRootCanvas(canvas);
         s_destroyed.clear();
@@ -172,7 +177,7 @@ TYPED_TEST(ScreenStackTest, ReplaceAtAStackLevelCutsTheStackDownTopFirst) {
     const Case cases[] = {
         {3, 1, {"s2", "s1"}, {"s0", "new"}},
         {3, 0, {"s2", "s1", "s0"}, {"new"}},  // what ReplaceAllScreens does
-        {2, 5, {}, {"s0", "s1", "new"}},       // fewer than the level: a plain push
+        {2, 5, {}, {"s0", "s1", "new"}},      // fewer than the level: a plain push
         {2, 2, {}, {"s0", "s1", "new"}},
     };
     for (const Case& c : cases) {
@@ -185,7 +190,8 @@ TYPED_TEST(ScreenStackTest, ReplaceAtAStackLevelCutsTheStackDownTopFirst) {
         auto* created = this->stack->ReplaceScreenAtStackLevel(this->Template(), c.level);
         created->GetGameObject()->SetName("new");
         EXPECT_EQ(this->stack->GetCurrentScreen(), created);
-        EXPECT_EQ(created->GetTransform()->GetSiblingIndex(), this->ChildCount() - 1) << "always drawn on top";
+        EXPECT_EQ(created->GetTransform()->GetSiblingIndex(), this->ChildCount() - 1)
+            << "always drawn on top";
         EXPECT_TRUE(this->Active(created));
         EXPECT_FALSE(this->Active(oldTop)) << "the old top is the one the swap switches off";
         std::vector<std::string> names;
@@ -230,13 +236,15 @@ TYPED_TEST(ScreenStackTest, RefusedOperationsChangeNothingAndMakeNothing) {
     const std::vector<Case> cases = {
         {"replace on an empty stack", 0, [&] { stack->ReplaceScreen("Screens/Plain", false); }, false},
         {"replace all on an empty stack", 0, [&] { stack->ReplaceAllScreens("Screens/Plain"); }, false},
-        {"replace at a level on an empty stack", 0, [&] { stack->ReplaceScreenAtStackLevel("Screens/Plain", 0); }, false},
+        {"replace at a level on an empty stack", 0,
+         [&] { stack->ReplaceScreenAtStackLevel("Screens/Plain", 0); }, false},
         {"pop on an empty stack", 0, [&] { stack->PopScreen(); }, false},
         {"pop of the last screen", 1, [&] { stack->PopScreen(); }, false},
         {"negative level", 1, [&] { stack->ReplaceScreenAtStackLevel("Screens/Plain", -1); }, false},
         {"no resource", 1, [&] { stack->PushScreen("Screens/Missing", false); }, true},
         {"no Screen on the root", 1, [&] { stack->PushScreen("Screens/NoScreen", false); }, true},
-        {"replace without a Screen on the root", 1, [&] { stack->ReplaceScreen("Screens/NoScreen", false); }, true},
+        {"replace without a Screen on the root", 1, [&] { stack->ReplaceScreen("Screens/NoScreen", false); },
+         true},
         {"a none template", 1, [&] { stack->PushScreen(static_cast<Screen*>(nullptr), false); }, true},
     };
     gp::test::LogCapture log;  // the missing resource is logged by the loader
@@ -281,7 +289,8 @@ TYPED_TEST(ScreenStackTest, CanvasFactsComeFromTheCanvasAndItsScaler) {
     EXPECT_EQ(this->stack->GetCanvasRefResolution(), gp::Vec2(1080, 2340));
     gp::ui::Canvas::SetScreenSizeOverride({540, 1170});
     gp::ui::Canvas::ForceUpdateCanvases();
-    EXPECT_EQ(this->stack->GetCanvasResolution(), gp::Vec2(1080, 2340)) << "the laid-out size in canvas units";
+    EXPECT_EQ(this->stack->GetCanvasResolution(), gp::Vec2(1080, 2340))
+        << "the laid-out size in canvas units";
 
     // A canvas without a scaler has no reference resolution.
     GameObject* bare = GameObject::Create("Bare");

@@ -60,10 +60,12 @@ protected:
         for (const char* dir : {"resources", "animation", "shaders", "fonts"}) {
             fs::copy(source / dir, m_assets / dir, fs::copy_options::recursive);
         }
-        m_assets.Write("resources/Popups/Plain.prefab.json",
-                       R"({"objects": [{"name": "Plain", "components": [{"type": "RectTransform"}, {"type": "TestPopUp"}]}]})");
+        m_assets.Write(
+            "resources/Popups/Plain.prefab.json",
+            R"({"objects": [{"name": "Plain", "components": [{"type": "RectTransform"}, {"type": "TestPopUp"}]}]})");
         // Knows "Outro" from the shared pop-up controller (0.2 s).
-        m_assets.Write("resources/Popups/Animated.prefab.json", R"({"objects": [{"name": "Animated", "components": [
+        m_assets.Write("resources/Popups/Animated.prefab.json",
+                       R"({"objects": [{"name": "Animated", "components": [
             {"type": "RectTransform"},
             {"type": "Animator", "fields": {"m_controller": "animation/PopUp.controller.json"}},
             {"type": "LMCore.UI.UIAnimator", "fields": {"m_animStates": [{"animationName": "Intro"}, {"animationName": "Outro"}]}},
@@ -160,8 +162,10 @@ TEST_F(PopUpTest, AnOutroThatCannotPlayClosesAtOnce) {
         void (*spoil)(gp::GameObject*);
     };
     const Case cases[] = {
-        {"disabled Animator", [](gp::GameObject* go) { go->GetComponent<gp::Animator>()->SetEnabled(false); }},
-        {"no Animator", [](gp::GameObject* go) { gp::Object::DestroyImmediate(go->GetComponent<gp::Animator>()); }},
+        {"disabled Animator",
+         [](gp::GameObject* go) { go->GetComponent<gp::Animator>()->SetEnabled(false); }},
+        {"no Animator",
+         [](gp::GameObject* go) { gp::Object::DestroyImmediate(go->GetComponent<gp::Animator>()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,8 +226,11 @@ TEST_F(PopUpTest, TheInformationPopUpOpensThroughTheFacadeAndItsButtonClosesIt) 
     EXPECT_EQ(PopUpBase::NumPopupsActive(), 1);
     Frame(30, DT);  // the intro
 
-    const gp::ui::Rect ok = info->GetTransform()->Find("Panel/OK")->GetGameObject()
-                                ->GetComponent<gp::ui::RectTransform>()->GetScreenRect();
+    const gp::ui::Rect ok = info->GetTransform()
+                                ->Find("Panel/OK")
+                                ->GetGameObject()
+                                ->GetComponent<gp::ui::RectTransform>()
+                                ->GetScreenRect();
     const gp::Vec2 at(ok.x + ok.width / 2, ok.y + ok.height / 2);
     gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::PRESS, at});
     gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::RELEASE, at});

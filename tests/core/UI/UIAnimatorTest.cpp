@@ -52,15 +52,16 @@ TEST_F(UIAnimatorTest, APlayedStateCallsBackOnceWhenItEnds) {
         int minFrames, maxFrames;  // when the callback comes
     };
     const Case cases[] = {
-        {"Show", 0, 29, 31},    // 0.5 s
-        {"Show", 0.9f, 2, 4},   // the last tenth of it
-        {"Pulse", 0, 29, 31},   // a looping state ends with its first pass
-        {"Empty", 0, 1, 1},     // no length: at the first look
+        {"Show", 0, 29, 31},   // 0.5 s
+        {"Show", 0.9f, 2, 4},  // the last tenth of it
+        {"Pulse", 0, 29, 31},  // a looping state ends with its first pass
+        {"Empty", 0, 1, 1},    // no length: at the first look
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         int calls = 0;
-        ASSERT_TRUE(driver->PlayAnimation(c.state, [&] { ++calls; }, c.startTime));
+        ASSERT_TRUE(driver->PlayAnimation(
+            c.state, [&] { ++calls; }, c.startTime));
         EXPECT_FALSE(driver->IsFinished());
         const int frames = FramesUntil(calls, 0);
         EXPECT_GE(frames, c.minFrames);
@@ -104,7 +105,8 @@ TEST_F(UIAnimatorTest, RequestsThatCannotBeCarriedOutDoNothing) {
         {"the state already playing, when asked to check", "Idle", true, [] {}, [] {}},
         {"a disabled Animator", "Show", false, [&] { animator->SetEnabled(false); },
          [&] { animator->SetEnabled(true); }},
-        {"an inactive object", "Show", false, [&] { object->SetActive(false); }, [&] { object->SetActive(true); }},
+        {"an inactive object", "Show", false, [&] { object->SetActive(false); },
+         [&] { object->SetActive(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +114,8 @@ TEST_F(UIAnimatorTest, RequestsThatCannotBeCarriedOutDoNothing) {
         Frame(1, DT);
         c.before();
         int calls = 0;
-        EXPECT_FALSE(driver->PlayAnimation(c.state, [&] { ++calls; }, 0, c.checkIsPlayingFirst));
+        EXPECT_FALSE(driver->PlayAnimation(
+            c.state, [&] { ++calls; }, 0, c.checkIsPlayingFirst));
         c.after();
         EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Idle")) << "the controller was not told to play";
         Frame(90, DT);

@@ -128,7 +128,8 @@ TEST_F(CameraTest, TheRigFindsTheMainCameraListensToShakeGlitterAndPulses) {
     }
     EXPECT_NEAR(peak, 1.75f, 0.01f);
     EXPECT_NEAR(peakFrame, 5, 1) << "after 0.1 s";
-    EXPECT_LT(glm::length(camera->GetTransform()->GetLocalPosition() - start), 1e-4f) << "back after 0.3 s more";
+    EXPECT_LT(glm::length(camera->GetTransform()->GetLocalPosition() - start), 1e-4f)
+        << "back after 0.3 s more";
 }
 
 }  // namespace

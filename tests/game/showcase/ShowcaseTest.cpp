@@ -62,7 +62,8 @@ protected:
         std::ifstream file(SourceAssets() / "scenes" / "Showcase.scene.json");
         nlohmann::json scene = nlohmann::json::parse(file);
         for (auto& object : scene["objects"]) {
-            if (object["name"] == "Showcase") object["components"][0]["fields"]["m_headlessTapDelay"] = selfTap ? 0.5 : -1;
+            if (object["name"] == "Showcase")
+                object["components"][0]["fields"]["m_headlessTapDelay"] = selfTap ? 0.5 : -1;
         }
         gp::EngineSettings s = m_settings;
         s.assetsDir = SourceAssets();
@@ -76,12 +77,17 @@ protected:
     }
     gp::Image Shot(const std::string& name) {
         gp::Image img = gp::Renderer::FrameTarget().ReadPixels();
-        if (const char* keep = std::getenv("GP_KEEP_FRAMES"); keep && *keep) img.SavePng(fs::path(keep) / (name + ".png"));
+        if (const char* keep = std::getenv("GP_KEEP_FRAMES"); keep && *keep)
+            img.SavePng(fs::path(keep) / (name + ".png"));
         return img;
     }
     static gp::ui::Rect ScreenRectOf(const std::string& path) {
         auto* screen = UI::ScreenManager::Instance()->GetCurrentScreen();
-        return screen->GetTransform()->Find(path)->GetGameObject()->GetComponent<gp::ui::RectTransform>()->GetScreenRect();
+        return screen->GetTransform()
+            ->Find(path)
+            ->GetGameObject()
+            ->GetComponent<gp::ui::RectTransform>()
+            ->GetScreenRect();
     }
     static Showcase* Director() { return gp::FindObjectOfType<Showcase>(); }
 };
@@ -100,7 +106,8 @@ TEST_F(ShowcaseTest, FiftyThousandGrainsAreOneDrawCallInTheirOwnColour) {
     const Color grains = MeanAround(img, inside.x, inside.y, 12);
     EXPECT_TRUE(Near(grains, Color(0.95f, 0.33f, 0.6f), 0.15f)) << "pink grains";
     const gp::Vec3 paper = gp::Camera::Main()->WorldToScreenPoint({-2.4f, 0, -0.2f});
-    EXPECT_FALSE(Near(MeanAround(img, paper.x, paper.y, 8), grains, 0.2f)) << "and no grains on the bare paper";
+    EXPECT_FALSE(Near(MeanAround(img, paper.x, paper.y, 8), grains, 0.2f))
+        << "and no grains on the bare paper";
 
     // Their shared material recolours every grain.
     auto* store = &gp::World::Default().Store();
@@ -142,9 +149,11 @@ TEST_F(ShowcaseTest, TheLabelShowsItsTextAndTheButtonOpensThePopUp) {
     Frame(2);
     gp::Image img = Shot("showcase-screen");
     const gp::ui::Rect banner = ScreenRectOf("Banner");
-    const int x0 = int(banner.x), y0 = int(banner.y), x1 = int(banner.x + banner.width), y1 = int(banner.y + banner.height);
+    const int x0 = int(banner.x), y0 = int(banner.y), x1 = int(banner.x + banner.width),
+              y1 = int(banner.y + banner.height);
     EXPECT_GT(Bright(img, x0, y0, x1, y1), 1500) << "white text in the banner";
-    EXPECT_EQ(Bright(img, x0, y0, x0 + 40, y1) + Bright(img, x1 - 40, y0, x1, y1), 0) << "centred, clear of the ends";
+    EXPECT_EQ(Bright(img, x0, y0, x0 + 40, y1) + Bright(img, x1 - 40, y0, x1, y1), 0)
+        << "centred, clear of the ends";
     EXPECT_FALSE(Near(MeanAround(img, POPUP_X, POPUP_Y, 8), PANEL, 0.03f)) << "no pop-up yet";
 
     const gp::ui::Rect button = ScreenRectOf("InfoButton");
@@ -155,21 +164,24 @@ TEST_F(ShowcaseTest, TheLabelShowsItsTextAndTheButtonOpensThePopUp) {
     ASSERT_EQ(LMCore::UI::PopUpBase::NumPopupsActive(), 1);
     auto* info = gp::FindObjectOfType<LMCore::UI::PopUpInfo>();
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->GetTransform()->Find("Panel/Body")->GetGameObject()->GetComponent<gp::ui::Text>()->GetText(),
-              "50,000 grains of glitter, drawn in one call.");
+    EXPECT_EQ(
+        info->GetTransform()->Find("Panel/Body")->GetGameObject()->GetComponent<gp::ui::Text>()->GetText(),
+        "50,000 grains of glitter, drawn in one call.");
     Frame(30);  // the intro
     img = Shot("showcase-popup");
-    EXPECT_TRUE(Near(MeanAround(img, POPUP_X, POPUP_Y, 8), PANEL, 0.03f)) << "the pop-up's panel over the screen";
+    EXPECT_TRUE(Near(MeanAround(img, POPUP_X, POPUP_Y, 8), PANEL, 0.03f))
+        << "the pop-up's panel over the screen";
 }
 
 // The program, headless: the showcase taps its own button, so the last frame shows the pop-up.
 TEST(ShowcaseProgram, AHeadlessRunWritesTheWholeShowcase) {
     gp::test::TempDir dir;
     const fs::path png = dir / "out.png";
-    const auto run = gp::test::RunProcess(gp::test::GlitterpotExe(),
-                                          {"--headless", "--scene", "Showcase", "--window", "540x960", "--frames", "60",
-                                           "--screenshot", png.string(), "--data-dir", (dir / "data").string()},
-                                          {"SDL_VIDEODRIVER=offscreen"});
+    const auto run =
+        gp::test::RunProcess(gp::test::GlitterpotExe(),
+                             {"--headless", "--scene", "Showcase", "--window", "540x960", "--frames", "60",
+                              "--screenshot", png.string(), "--data-dir", (dir / "data").string()},
+                             {"SDL_VIDEODRIVER=offscreen"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto img = gp::Image::LoadPng(png);
     ASSERT_TRUE(img);
@@ -185,18 +197,33 @@ TEST(ShowcaseProgram, InAWindowAClickOnTheButtonOpensThePopUp) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     gp::test::TempDir dir;
     dir.Write("tap.txt", "10 tap 270 87\n");  // the button's centre at 540 x 960, from the bottom
+    dir.Write("lsan.txt", "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libGLX\nleak:libgallium\nleak:libLLVM\n");
     for (const bool click : {true, false}) {
         SCOPED_TRACE(click ? "with the click" : "without");
         const fs::path png = dir / (click ? "click.png" : "none.png");
-        std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", gp::test::GlitterpotExe(),
-                                         "--scene", "Showcase", "--window", "540x960", "--frames", "60",
-                                         "--fixed-dt", "0.0166667", "--screenshot", png.string(),
-                                         "--data-dir", (dir / "data").string()};
+        std::vector<std::string> args = {"-a",
+                                         "-s",
+                                         "-screen 0 1280x1024x24",
+                                         gp::test::GlitterpotExe(),
+                                         "--scene",
+                                         "Showcase",
+                                         "--window",
+                                         "540x960",
+                                         "--frames",
+                                         "60",
+                                         "--fixed-dt",
+                                         "0.0166667",
+                                         "--screenshot",
+                                         png.string(),
+                                         "--data-dir",
+                                         (dir / "data").string()};
         if (click) {
             args.push_back("--input");
             args.push_back((dir / "tap.txt").string());
         }
-        const auto run = gp::test::RunProcess("/usr/bin/xvfb-run", args, {"SDL_VIDEODRIVER=x11"});
+        // Under the leak checker: what SDL's X11 driver leaves in the desktop libraries is not ours.
+        const std::string lsan = "LSAN_OPTIONS=print_suppressions=0:suppressions=" + (dir / "lsan.txt").string();
+        const auto run = gp::test::RunProcess("/usr/bin/xvfb-run", args, {"SDL_VIDEODRIVER=x11", lsan});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("on x11"), std::string::npos) << "a real window: " << run.output;
         const auto img = gp::Image::LoadPng(png);
