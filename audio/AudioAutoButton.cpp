@@ -13,7 +13,8 @@ namespace LMAudio {
 void AudioAutoButton::LateUpdate() {
     LMCore::Umbrella::AudioAccess& audio = LMCore::Umbrella::Instance().Audio();
     const AudioSoundList* sounds = audio.GetAudioSoundList();
-    if (!audio.GetSFXEnabled() || !sounds || !sounds->AutoButton.audioClip || !gp::Input::GetMouseButtonDown(0)) {
+    if (!audio.GetSFXEnabled() || !sounds || !sounds->AutoButton.audioClip ||
+        !gp::Input::GetMouseButtonDown(0)) {
         return;
     }
     const gp::GameObject* selected = gp::ui::EventSystem::GetCurrentSelectedGameObject();

@@ -20,7 +20,8 @@ void AudioChannel::Init(gp::AudioMixerGroupPtr mixerGroup) {
 }
 
 gp::AudioSource& AudioChannel::Source() const {
-    if (!m_audioSource) throw gp::MissingReferenceError("the audio channel has no source (Init was not called)");
+    if (!m_audioSource)
+        throw gp::MissingReferenceError("the audio channel has no source (Init was not called)");
     return *m_audioSource;
 }
 

@@ -28,8 +28,8 @@ public:
     // `delay` in sample frames of the clip. Without `force` a playing sound is left alone. The
     // callback runs when the clip's length has passed in game time (whichever callback is stored
     // then: a later Play replaces it, Stop does not cancel it).
-    void Play(const AudioClipReference& clip, std::uint64_t delay = 0, bool force = true, bool looping = false,
-              std::function<void()> callback = {}, float pitch = 1.0f);
+    void Play(const AudioClipReference& clip, std::uint64_t delay = 0, bool force = true,
+              bool looping = false, std::function<void()> callback = {}, float pitch = 1.0f);
     // Overlaps whatever plays, at the reference's volume times `volume`; `pitch` becomes the
     // source's pitch.
     void PlayOneShot(const AudioClipReference& clip, float volume = 1.0f, float pitch = 1.0f);

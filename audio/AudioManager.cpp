@@ -146,8 +146,8 @@ void AudioManager::HandleAdShown(std::string_view) { UpdateChannels(); }
 void AudioManager::Play(const AudioClipReference& clipRef, int channel, std::uint64_t delay, bool force,
                         bool looping, std::function<void()> callback, float pitch) {
     if (IsValidChannel(channel)) {
-        m_channels[static_cast<std::size_t>(channel)]->Play(clipRef, delay, force, looping, std::move(callback),
-                                                            pitch);
+        m_channels[static_cast<std::size_t>(channel)]->Play(clipRef, delay, force, looping,
+                                                            std::move(callback), pitch);
     } else {
         PlayClipAtPoint(clipRef, gp::Vec3(0, 0, 0));
     }

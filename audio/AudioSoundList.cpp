@@ -44,9 +44,9 @@ std::shared_ptr<AudioSoundList> AudioSoundList::Parse(std::string_view json, con
     }
     auto list = std::make_shared<AudioSoundList>();
     for (const auto& entry : doc["sounds"]) {
-        const std::string soundName =
-            entry.is_object() && entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>()
-                                                                                       : std::string();
+        const std::string soundName = entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                                          ? entry["name"].get<std::string>()
+                                          : std::string();
         AudioClipReference* sound = list->Find(soundName);
         if (!sound) {
             gp::Log::Error(gp::Str("audio: sound list '", name, "': no sound is called \"", soundName, "\""));
@@ -65,7 +65,8 @@ std::shared_ptr<AudioSoundList> AudioSoundList::Parse(std::string_view json, con
             // A clip that does not load has said why; the sound then stays silent.
             sound->audioClip = gp::AudioClip::LoadAsset(entry["audioClip"].get<std::string>());
         } else if (!entry.contains("audioClip") || !entry["audioClip"].is_null()) {
-            gp::Log::Error(gp::Str("audio: sound list '", name, "': ", soundName, " needs an \"audioClip\" path"));
+            gp::Log::Error(
+                gp::Str("audio: sound list '", name, "': ", soundName, " needs an \"audioClip\" path"));
         }
     }
     return list;
@@ -78,20 +79,21 @@ std::shared_ptr<AudioSoundList> AudioSoundList::LoadAsset(const std::string& ass
 namespace {
 
 const bool s_soundListLoader = [] {
-    gp::Assets::RegisterLoader<AudioSoundList>([](const std::string& path) -> std::shared_ptr<AudioSoundList> {
-        std::ifstream in(gp::Assets::Resolve(path), std::ios::binary);
-        if (!in) {
-            gp::Log::Error(gp::Str("audio: cannot load sound list '", path, "': no such file"));
-            return nullptr;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        try {
-            return AudioSoundList::Parse(text, path);
-        } catch (const gp::AudioError& e) {
-            gp::Log::Error(gp::Str("audio: cannot load ", e.what()));
-            return nullptr;
-        }
-    });
+    gp::Assets::RegisterLoader<AudioSoundList>(
+        [](const std::string& path) -> std::shared_ptr<AudioSoundList> {
+            std::ifstream in(gp::Assets::Resolve(path), std::ios::binary);
+            if (!in) {
+                gp::Log::Error(gp::Str("audio: cannot load sound list '", path, "': no such file"));
+                return nullptr;
+            }
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            try {
+                return AudioSoundList::Parse(text, path);
+            } catch (const gp::AudioError& e) {
+                gp::Log::Error(gp::Str("audio: cannot load ", e.what()));
+                return nullptr;
+            }
+        });
     return true;
 }();
 

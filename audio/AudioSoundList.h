@@ -1,7 +1,8 @@
 #pragma once
 // The game's named sounds, read from a sound-list asset ("audio/SoundList.json"):
 //
-//   { "sounds": [ { "name": "ButtonPositive", "audioClip": "audio/ButtonPositive.wav", "volume": 1.0 }, ... ] }
+//   { "sounds": [ { "name": "ButtonPositive", "audioClip": "audio/ButtonPositive.wav", "volume": 1.0 }, ... ]
+//   }
 //
 // A name the list does not know, or a clip that cannot be loaded, is logged and leaves that sound
 // without a clip (it then plays nothing); the other sounds load normally.

@@ -144,7 +144,8 @@ void Bootstrap::InitialiseHaptics() {
     Step("haptics");
     gp::GameObject* go = gp::GameObject::Create(HAPTICS_OBJECT_NAME, GetTransform()->GetParent());
     gp::DontDestroyOnLoad(go);
-    LMHaptics::Haptics::HapticsManager* hapticsManager = go->AddComponent<LMHaptics::Haptics::HapticsManager>();
+    LMHaptics::Haptics::HapticsManager* hapticsManager =
+        go->AddComponent<LMHaptics::Haptics::HapticsManager>();
     hapticsManager->Initialise();
     m_hapticsManager = hapticsManager;
     Umbrella::Instance().InitialiseHapticsUmbrella(hapticsManager);

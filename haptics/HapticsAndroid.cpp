@@ -17,7 +17,9 @@ HapticsAndroid::HapticsAndroid() {
     if (!PlayerView) Debugger::LogWarning(DebugSystems::HAPTICS, "no player view: pulses will do nothing");
 }
 
-bool HapticsAndroid::IsSupported() { return gp::AndroidBridge::SystemMemoryMegabytes() >= MIN_MEMORY_MEGABYTES; }
+bool HapticsAndroid::IsSupported() {
+    return gp::AndroidBridge::SystemMemoryMegabytes() >= MIN_MEMORY_MEGABYTES;
+}
 
 void HapticsAndroid::Trigger(int) {
     // The view's answer (whether it vibrated) changes nothing.

@@ -17,8 +17,9 @@ HapticsGamepad::HapticsGamepad() {
     if (m_supported) {
         Debugger::Log(DebugSystems::HAPTICS, gp::Str("rumble on '", gp::Gamepad::Name(), "'"));
     } else {
-        Debugger::LogWarning(DebugSystems::HAPTICS, gp::Str("unsupported: ", whyNot, " (a rumble-capable gamepad "
-                                                                                     "must be attached at start-up)"));
+        Debugger::LogWarning(DebugSystems::HAPTICS, gp::Str("unsupported: ", whyNot,
+                                                            " (a rumble-capable gamepad "
+                                                            "must be attached at start-up)"));
     }
 }
 

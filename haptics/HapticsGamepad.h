@@ -15,16 +15,16 @@ public:
         float highFrequency;  // motor strength, 0 to 1
         int milliseconds;
     };
-    // Indexed by HapticType: selection a faint tick, heavy and fail the strongest and longest.
+    // Indexed by HapticType: selection a faint tick, fail the strongest and longest.
     static constexpr std::array<Pulse, 8> PULSES = {{
-        {0.00f, 0.25f, 20},    // SELECTION
-        {0.15f, 0.35f, 40},    // LIGHT
-        {0.40f, 0.55f, 70},    // MEDIUM
-        {0.85f, 0.70f, 110},   // HEAVY
-        {0.30f, 0.60f, 150},   // NOTIFICATION
-        {0.50f, 0.90f, 180},   // SUCCESS
-        {0.70f, 0.40f, 220},   // WARNING
-        {1.00f, 0.60f, 300},   // FAIL
+        {0.00f, 0.25f, 20},   // SELECTION
+        {0.15f, 0.35f, 40},   // LIGHT
+        {0.40f, 0.55f, 70},   // MEDIUM
+        {0.85f, 0.70f, 110},  // HEAVY
+        {0.30f, 0.60f, 150},  // NOTIFICATION
+        {0.50f, 0.90f, 180},  // SUCCESS
+        {0.70f, 0.40f, 220},  // WARNING
+        {1.00f, 0.60f, 300},  // FAIL
     }};
 
     // Looks for the controller.

@@ -62,7 +62,8 @@ gp::Sequence HapticsManager::Burst(int amount, float timeBetween, HapticType typ
 void HapticsManager::Update() {
     if (!gp::Input::GetMouseButtonDown(0) || !GetEnabled()) return;
     const gp::GameObject* selected = gp::ui::EventSystem::GetCurrentSelectedGameObject();
-    if (!selected || !selected->GetComponent<gp::ui::Selectable>() || selected->CompareTag(DONT_TRIGGER_HAPTIC_TAG)) {
+    if (!selected || !selected->GetComponent<gp::ui::Selectable>() ||
+        selected->CompareTag(DONT_TRIGGER_HAPTIC_TAG)) {
         return;
     }
     LMCore::Umbrella::Instance().Haptics().Trigger(HapticType::SELECTION);

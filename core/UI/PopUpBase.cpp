@@ -88,7 +88,8 @@ void PopUpBase::OnDestroy() {
 
 void PopUpBase::PlayCloseSound() {
     Umbrella::AudioAccess& audio = Umbrella::Instance().Audio();
-    if (const LMAudio::AudioSoundList* sounds = audio.GetAudioSoundList()) audio.PlaySFX(sounds->ButtonNegative);
+    if (const LMAudio::AudioSoundList* sounds = audio.GetAudioSoundList())
+        audio.PlaySFX(sounds->ButtonNegative);
 }
 
 }  // namespace LMCore::UI

@@ -90,7 +90,8 @@ bool PlatformHapticFeedback(const AndroidBridge::JavaObject&, int) { return fals
 
 std::optional<int> AndroidBridge::GetStaticIntField(std::string_view className, std::string_view fieldName) {
     const Backend& b = CurrentBackend();
-    return b.getStaticIntField ? b.getStaticIntField(className, fieldName) : PlatformStaticInt(className, fieldName);
+    return b.getStaticIntField ? b.getStaticIntField(className, fieldName)
+                               : PlatformStaticInt(className, fieldName);
 }
 
 AndroidBridge::JavaObject AndroidBridge::GetPlayerView() {

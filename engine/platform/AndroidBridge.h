@@ -25,7 +25,8 @@ public:
 
     // Stands in for the platform (tests); an empty function keeps the platform's answer.
     struct Backend {
-        std::function<std::optional<int>(std::string_view className, std::string_view fieldName)> getStaticIntField;
+        std::function<std::optional<int>(std::string_view className, std::string_view fieldName)>
+            getStaticIntField;
         std::function<JavaObject()> getPlayerView;
         std::function<bool(const JavaObject& view, int feedbackConstant)> performHapticFeedback;
         std::function<long long()> systemMemoryMegabytes;

@@ -13,7 +13,7 @@ namespace {
 
 struct GamepadState {
     Gamepad::Backend backend;
-    bool looked = false;     // Open has run this engine run
+    bool looked = false;  // Open has run this engine run
     bool hasRumble = false;
     std::string name;
     std::string whyNot;
@@ -56,8 +56,9 @@ bool OpenSdl(GamepadState& s) {
         }
         SDL_GameControllerClose(pad);
     }
-    s.whyNot = controllers == 0 ? "no game controller is attached"
-                                : std::to_string(controllers) + " game controller(s) attached, none with rumble";
+    s.whyNot = controllers == 0
+                   ? "no game controller is attached"
+                   : std::to_string(controllers) + " game controller(s) attached, none with rumble";
     return false;
 }
 

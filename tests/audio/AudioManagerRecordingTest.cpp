@@ -12,7 +12,8 @@
 namespace {
 
 TEST(AudioManagerRecording, AnEffectIsHeardWithTheSwitchesOnAndSilentWithThemOff) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gp_audio_manager_wave_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gp_audio_manager_wave_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     struct Case {
         const char* switches;  // both music and effects

@@ -72,7 +72,8 @@ protected:
     void OpenStore() {
         m_store = std::make_unique<LMCore::SaveData::SaveDataManager>();
         m_store->Initialise(&m_project);
-        Umbrella::Instance().InitialiseCoreUmbrella(m_store.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        Umbrella::Instance().InitialiseCoreUmbrella(m_store.get(), nullptr, nullptr, nullptr, nullptr,
+                                                    nullptr);
     }
 
     // A manager on the game's mixer, published as the facade's audio access.
@@ -84,7 +85,9 @@ protected:
     const AudioSoundList& Sounds() const { return *m_delegate->sounds; }
     gp::AudioSource& SfxSource() { return *m_manager.GetAudioSourceForChannel(AudioManager::CHANNEL_SFX); }
 
-    void Seconds(double seconds, double dt = 1.0 / 60.0) { Frame(static_cast<int>(std::ceil(seconds / dt)), dt); }
+    void Seconds(double seconds, double dt = 1.0 / 60.0) {
+        Frame(static_cast<int>(std::ceil(seconds / dt)), dt);
+    }
 
     ProjectSaveDataInterface m_project;
     std::unique_ptr<LMCore::SaveData::SaveDataManager> m_store;
@@ -102,7 +105,8 @@ TEST_F(AudioManagerTest, ChannelsAreMadeFromTheMixersGroupsInOrder) {
         EXPECT_EQ(channel->GetGameObject()->GetName(), expected[i].first);
         EXPECT_EQ(channel->GetAudioMixerGroup()->Name(), expected[i].second);
         EXPECT_EQ(channel->GetAudioSource()->OutputGroup(), channel->GetAudioMixerGroup());
-        EXPECT_EQ(channel->GetGameObject()->GetScene(), gp::SceneRuntime::PersistentScene()) << "survives scene loads";
+        EXPECT_EQ(channel->GetGameObject()->GetScene(), gp::SceneRuntime::PersistentScene())
+            << "survives scene loads";
     }
     EXPECT_THROW(manager.GetChannel(3), gp::IndexError);
 }
@@ -171,7 +175,8 @@ TEST_F(AudioManagerTest, EachClipEndCallsTheCallbackStoredLast) {
     std::vector<std::string> calls;
     const float shortLength = Sounds().AutoButton.audioClip->Length();     // 0.06 s
     const float longLength = Sounds().ButtonPositive.audioClip->Length();  // 0.26 s
-    manager.Play(Sounds().AutoButton, AudioManager::CHANNEL_SFX, 0, true, false, [&] { calls.push_back("first"); });
+    manager.Play(Sounds().AutoButton, AudioManager::CHANNEL_SFX, 0, true, false,
+                 [&] { calls.push_back("first"); });
     manager.Play(Sounds().ButtonPositive, AudioManager::CHANNEL_SFX, 0, true, false,
                  [&] { calls.push_back("second"); });
     Seconds(shortLength + 0.02);
@@ -183,11 +188,14 @@ TEST_F(AudioManagerTest, EachClipEndCallsTheCallbackStoredLast) {
 TEST_F(AudioManagerTest, RequestsForMissingChannelsPlayOnceThroughATemporarySource) {
     AudioManager& manager = Manager();
     manager.PlayOneShot(Sounds().ButtonPositive);  // the default channel is CHANNEL_ONESHOT
-    manager.Play(Sounds().ButtonNegative, 7, 0, true, true, [] { ADD_FAILURE() << "no callback on a fallback"; }, 2.0f);
+    manager.Play(
+        Sounds().ButtonNegative, 7, 0, true, true, [] { ADD_FAILURE() << "no callback on a fallback"; },
+        2.0f);
     manager.PlayOneShot(LMAudio::AudioClipReference{}, 9);
     manager.Stop(7);  // nothing to stop
     EXPECT_EQ(gp::AudioSystem::TemporarySourceCount(), 2);
-    for (int i = 0; i < manager.GetChannelCount(); ++i) EXPECT_FALSE(manager.GetAudioSourceForChannel(i)->IsBusy());
+    for (int i = 0; i < manager.GetChannelCount(); ++i)
+        EXPECT_FALSE(manager.GetAudioSourceForChannel(i)->IsBusy());
     Seconds(0.5);
     EXPECT_EQ(gp::AudioSystem::TemporarySourceCount(), 0) << "neither loops";
 }
@@ -220,12 +228,22 @@ TEST_F(AudioManagerTest, PausesAndResumesFadeAndAlwaysEndAudible) {
     };
     const std::vector<Case> cases = {
         {"fade out, then back in", 1.0f, {{Step::PAUSE, 0.5f, 0.6}, {Step::UNPAUSE, 0.5f, 0.6}}, true, 1.0f},
-        {"fade in to a channel volume between 0 and 1", 0.4f,
-         {{Step::PAUSE, 0.5f, 0.6}, {Step::UNPAUSE, 0.5f, 0.6}}, true, 0.4f},
+        {"fade in to a channel volume between 0 and 1",
+         0.4f,
+         {{Step::PAUSE, 0.5f, 0.6}, {Step::UNPAUSE, 0.5f, 0.6}},
+         true,
+         0.4f},
         {"at once, then a fade in", 1.0f, {{Step::PAUSE, 0, 0.1}, {Step::UNPAUSE, 0.5f, 0.6}}, true, 1.0f},
-        {"a fade out cut short by a resume at once", 1.0f,
-         {{Step::PAUSE, 0.5f, 0.2}, {Step::UNPAUSE, 0, 0.6}}, true, 0.57f, 0.04f},
-        {"a resume at once after a full fade out", 0.7f, {{Step::PAUSE, 0.5f, 0.6}, {Step::UNPAUSE, 0, 0.1}}, true,
+        {"a fade out cut short by a resume at once",
+         1.0f,
+         {{Step::PAUSE, 0.5f, 0.2}, {Step::UNPAUSE, 0, 0.6}},
+         true,
+         0.57f,
+         0.04f},
+        {"a resume at once after a full fade out",
+         0.7f,
+         {{Step::PAUSE, 0.5f, 0.6}, {Step::UNPAUSE, 0, 0.1}},
+         true,
          0.7f},
         {"fade out", 1.0f, {{Step::PAUSE, 0.5f, 0.6}}, false, 0.0f},
     };
@@ -307,8 +325,8 @@ protected:
         Manager();
     }
     static gp::GameObject* Control(gp::ui::Canvas* canvas, gp::Vec2 at, std::string name) {
-        gp::ui::RectTransform* rt =
-            gp::ui::test::Element(canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, at, {200, 200}}, std::move(name));
+        gp::ui::RectTransform* rt = gp::ui::test::Element(
+            canvas->GetTransform(), {{0, 0}, {0, 0}, {0, 0}, at, {200, 200}}, std::move(name));
         rt->GetGameObject()->AddComponent<gp::ui::Image>();
         rt->GetGameObject()->AddComponent<gp::ui::Button>();
         return rt->GetGameObject();

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     gp::EngineSettings settings;
     settings.headless = true;
     settings.assetsDir = gp::Paths::FindAssetsDirectory();
-    settings.dataDir = std::filesystem::temp_directory_path() / ("gp_audio_manager_child_" + std::to_string(getpid()));
+    settings.dataDir =
+        std::filesystem::temp_directory_path() / ("gp_audio_manager_child_" + std::to_string(getpid()));
     std::string error;
     if (!gp::Engine::Start(settings, &error)) {
         std::printf("engine did not start: %s\n", error.c_str());

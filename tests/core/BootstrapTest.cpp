@@ -120,17 +120,9 @@ TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
     for (const std::string& line : log.Lines()) {
         if (line.rfind("Core: start-up: ", 0) == 0) steps.push_back(line.substr(16));
     }
-    const std::vector<std::string> expected = {"debugger",
-                                               "save data",
-                                               "native messages",
-                                               "device settings",
-                                               "notifications",
-                                               "core UI",
-                                               "network",
-                                               "core access",
-                                               "audio",
-                                               "haptics",
-                                               "scene execution order"};
+    const std::vector<std::string> expected = {
+        "debugger", "save data",   "native messages", "device settings", "notifications",        "core UI",
+        "network",  "core access", "audio",           "haptics",         "scene execution order"};
     EXPECT_EQ(steps, expected);
 
     // The game's hook class ran in the debugger step.

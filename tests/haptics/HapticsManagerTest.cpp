@@ -169,8 +169,8 @@ TEST_F(HapticsManagerTest, PressingAControlGivesASelectionPulseUnlessTaggedOrOff
         bool enabled;
         bool pulse;
     };
-    for (const Case& c : {Case{{100, 100}, true, true}, Case{{400, 100}, true, false}, Case{{800, 800}, true, false},
-                          Case{{100, 100}, false, false}}) {
+    for (const Case& c : {Case{{100, 100}, true, true}, Case{{400, 100}, true, false},
+                          Case{{800, 800}, true, false}, Case{{100, 100}, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y << (c.enabled ? "" : ", switched off"));
         Umbrella::Instance().Haptics().SetEnabled(c.enabled);
         m_rumbles.clear();

@@ -59,7 +59,8 @@ protected:
     }
     // The state the switch's Animator is in: "On", "Off", "SlideOn", "SlideOff", or "none".
     static std::string SwitchState(PopUpSettings* popup, const std::string& path) {
-        const gp::AnimatorStateInfo info = Find(popup, path)->GetComponent<gp::Animator>()->GetCurrentStateInfo();
+        const gp::AnimatorStateInfo info =
+            Find(popup, path)->GetComponent<gp::Animator>()->GetCurrentStateInfo();
         for (const char* name : {"On", "Off", "SlideOn", "SlideOff"}) {
             if (info.IsName(name)) return name;
         }
@@ -68,11 +69,14 @@ protected:
     // The clip last played on the effects channel.
     static gp::AudioClipPtr LastEffect() {
         for (LMAudio::AudioChannel* channel : gp::FindObjectsOfType<LMAudio::AudioChannel>()) {
-            if (channel->GetGameObject()->GetName() == "SFX Channel (2)") return channel->GetAudioSource()->Clip();
+            if (channel->GetGameObject()->GetName() == "SFX Channel (2)")
+                return channel->GetAudioSource()->Clip();
         }
         return nullptr;
     }
-    static const LMAudio::AudioSoundList& Sounds() { return *Umbrella::Instance().Audio().GetAudioSoundList(); }
+    static const LMAudio::AudioSoundList& Sounds() {
+        return *Umbrella::Instance().Audio().GetAudioSoundList();
+    }
 
     static constexpr const char* SOUND_SWITCH = "Panel/SoundRow/SoundToggle";
     static constexpr const char* HAPTIC_SWITCH = "Panel/HapticsRow/HapticToggle";
@@ -121,8 +125,10 @@ TEST_F(PopUpSettingsTest, TheSwitchesFlipSlideAndSoundTheirNewState) {
     auto sfx = [] { return Umbrella::Instance().Audio().GetSFXEnabled(); };
     auto haptics = [] { return Umbrella::Instance().Haptics().GetEnabled(); };
     const Case cases[] = {
-        {&PopUpSettings::OnSoundTogglePressed, SOUND_SWITCH, sfx, true, "SlideOn", Sounds().ButtonPositive.audioClip},
-        {&PopUpSettings::OnSoundTogglePressed, SOUND_SWITCH, sfx, false, "SlideOff", Sounds().ButtonNegative.audioClip},
+        {&PopUpSettings::OnSoundTogglePressed, SOUND_SWITCH, sfx, true, "SlideOn",
+         Sounds().ButtonPositive.audioClip},
+        {&PopUpSettings::OnSoundTogglePressed, SOUND_SWITCH, sfx, false, "SlideOff",
+         Sounds().ButtonNegative.audioClip},
         {&PopUpSettings::OnHapticTogglePressed, HAPTIC_SWITCH, haptics, false, "SlideOff",
          Sounds().ButtonNegative.audioClip},
         {&PopUpSettings::OnHapticTogglePressed, HAPTIC_SWITCH, haptics, true, "SlideOn",
@@ -162,7 +168,8 @@ TEST_F(PopUpSettingsTest, EachPressOpensAnotherPopUpAndACloseSoundsAndGoesAfterI
 TEST_F(PopUpSettingsTest, TheSoundWidgetSwitchesMusicAndEffectsTogether) {
     StartGame(false);
     Umbrella::Instance().Audio().SetSFXEnabled(false);  // music on, effects off
-    gp::GameObject* screen = gp::Resources::Instantiate(gp::Resources::Load("Prefabs/Screens/ShowcaseScreen"));
+    gp::GameObject* screen =
+        gp::Resources::Instantiate(gp::Resources::Load("Prefabs/Screens/ShowcaseScreen"));
     ASSERT_NE(screen, nullptr);
     auto* widget = screen->GetComponentInChildren<LMUserInterface::SoundToggleWidget>();
     ASSERT_NE(widget, nullptr);

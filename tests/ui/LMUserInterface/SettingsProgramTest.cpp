@@ -38,11 +38,11 @@ protected:
     gp::Image Run(const std::string& name, int frames, const std::string& script) {
         m_dir.Write(name + ".txt", script);
         const auto png = m_dir / (name + ".png");
-        const auto run = gp::test::RunProcess(
-            gp::test::GlitterpotExe(),
-            {"--headless", "--scene", "Showcase", "--window", "540x960", "--frames", std::to_string(frames),
-             "--input", (m_dir / (name + ".txt")).string(), "--screenshot", png.string(), "--data-dir",
-             (m_dir / "data").string()});
+        const auto run =
+            gp::test::RunProcess(gp::test::GlitterpotExe(),
+                                 {"--headless", "--scene", "Showcase", "--window", "540x960", "--frames",
+                                  std::to_string(frames), "--input", (m_dir / (name + ".txt")).string(),
+                                  "--screenshot", png.string(), "--data-dir", (m_dir / "data").string()});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
         auto img = gp::Image::LoadPng(png);
@@ -62,8 +62,8 @@ protected:
 TEST_F(SettingsProgramTest, TheSwitchesChangeByTapAndShowTheSameAfterARestart) {
     // Open the settings, switch sound effects off, close, then switch everything off with the widget.
     gp::Image img = Run("first", 130,
-                        Tap(10, SETTINGS_X, SETTINGS_Y) + Tap(40, SWITCH_X, SWITCH_Y) + Tap(75, CLOSE_X, CLOSE_Y) +
-                            Tap(100, WIDGET_X, WIDGET_Y));
+                        Tap(10, SETTINGS_X, SETTINGS_Y) + Tap(40, SWITCH_X, SWITCH_Y) +
+                            Tap(75, CLOSE_X, CLOSE_Y) + Tap(100, WIDGET_X, WIDGET_Y));
     EXPECT_TRUE(Near(MeanAround(img, WIDGET_X - 50, WIDGET_Y, 3), GREY, 0.05f))
         << "the widget shows off, with no pop-up shading it";
     const auto audio = startuptest::StoredTable(m_dir / "data" / "prefs.sqlite3", "Audio");
@@ -73,7 +73,8 @@ TEST_F(SettingsProgramTest, TheSwitchesChangeByTapAndShowTheSameAfterARestart) {
 
     // The next run: the pop-up's switch and the widget both show off.
     img = Run("restart", 40, Tap(10, SETTINGS_X, SETTINGS_Y));
-    EXPECT_TRUE(Near(MeanAround(img, SWITCH_LEFT_X, SWITCH_Y, 3), WHITE, 0.05f)) << "the knob on the left: off";
+    EXPECT_TRUE(Near(MeanAround(img, SWITCH_LEFT_X, SWITCH_Y, 3), WHITE, 0.05f))
+        << "the knob on the left: off";
     EXPECT_TRUE(Near(MeanAround(img, WIDGET_X - 50, WIDGET_Y, 3), Dimmed(GREY), 0.05f));
 
     // The widget turns both back on, and the settings show it.
