@@ -20,6 +20,11 @@ struct EngineSettings {
     int windowWidth = 540;                 // window (or offscreen frame) size in screen points
     int windowHeight = 960;
     std::filesystem::path screenshotPath;  // write the last frame as a PNG here
+    // Headless runs draw nothing (no GL context at all) unless a screenshot is asked for or a test
+    // sets this.
+    bool renderHeadless = false;
+
+    bool WantsWindow() const { return !headless || renderHeadless || !screenshotPath.empty(); }
 };
 
 }  // namespace gp

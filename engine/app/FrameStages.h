@@ -33,6 +33,11 @@ public:
     // Runs every stage once, in order.
     static void RunFrame();
     static void Clear();
+
+    // Work done once per fixed physics step, right after the behaviours' FixedUpdate (object
+    // physics and its trigger callbacks).
+    static int AddFixedStep(Callback callback, int order = 0);
+    static void RunFixedStep();
 };
 
 }  // namespace gp

@@ -1,0 +1,100 @@
+#include "core/SaveData/BucketBase.h"
+
+#include <exception>
+
+#include "core/SaveData/BucketRecord.h"
+#include "core/SaveData/GZip.h"
+#include "core/SaveData/JsonSerializer.h"
+#include "engine/base/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace LMCore::SaveData {
+
+namespace {
+
+// Told apart from a real text: GetString hands back the default for an entry of another type.
+constexpr std::string_view NOT_A_TEXT = "\x01not a text\x01";
+
+}  // namespace
+
+void BucketBase::AddKeys(KeyBucketDict&) {}
+void BucketBase::RemoveAnyOldKeys() {}
+void BucketBase::TransferAnyKeysToAnotherBucket() {}
+void BucketBase::ProcessDataFromDisk() {}
+
+void BucketBase::AddKey(KeyBucketDict& keyBucketDict, std::string_view key) {
+    const auto [it, added] = keyBucketDict.emplace(std::string(key), this);
+    if (!added) {
+        gp::Log::Error(gp::Str("Save data: key \"", key, "\" of bucket \"", GetBucketKey(),
+                               "\" is already owned by bucket \"", it->second->GetBucketKey(), "\""));
+    }
+}
+
+void BucketBase::SetValue(std::string_view key, JsonValue value) {
+    m_data.insert_or_assign(std::string(key), std::move(value));
+    m_needsSaveToDisk = true;
+}
+
+JsonValue BucketBase::GetValue(std::string_view key, const JsonValue& defaultValue, bool& hasKey) const {
+    const auto it = m_data.find(key);
+    if (it == m_data.end()) return defaultValue;
+    hasKey = true;
+    return it->second;
+}
+
+void BucketBase::DeleteKey(std::string_view key) {
+    const auto it = m_data.find(key);
+    if (it == m_data.end()) return;
+    m_data.erase(it);
+    m_needsSaveToDisk = true;
+}
+
+void BucketBase::DeleteAll() {
+    m_data.clear();
+    gp::Prefs::DeleteKey(GetBucketKey());
+    m_needsSaveToDisk = true;
+}
+
+std::optional<std::string> BucketBase::CompressData(std::string_view bytes) const {
+    return GZip::Compress(bytes);
+}
+
+std::string BucketBase::EncodeRecord() const {
+    const std::string table = JsonSerializer::JsonEncode(JsonValue(m_data));
+    std::string failure = "zlib reported an error";
+    try {
+        if (const std::optional<std::string> gz = CompressData(table))
+            return BucketRecord::FromCompressedTable(*gz);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // The reader accepts the table itself as the stored text.
+    gp::Log::Warning(gp::Str("Save data: compressing bucket \"", GetBucketKey(), "\" failed (", failure,
+                             "); it is stored as plain JSON"));
+    return table;
+}
+
+void BucketBase::SaveToDisk() {
+    if (!m_needsSaveToDisk) return;
+    gp::Prefs::SetString(GetBucketKey(), EncodeRecord());
+    m_needsSaveToDisk = false;
+}
+
+void BucketBase::LoadFromDisk() {
+    const std::string bucketKey = GetBucketKey();
+    const std::string text = gp::Prefs::GetString(bucketKey, NOT_A_TEXT);
+    std::string error;
+    if (text == NOT_A_TEXT) {
+        if (gp::Prefs::HasKey(bucketKey)) error = "the entry is not a text";
+    } else if (!text.empty()) {
+        if (std::optional<JsonObject> table = BucketRecord::Decode(text, error)) m_data = std::move(*table);
+    }
+    if (!error.empty()) {
+        gp::Log::Warning(gp::Str("Save data: bucket \"", bucketKey, "\" could not be read (", error,
+                                 "); it starts empty and its stored entry is kept until the bucket is "
+                                 "saved again"));
+    }
+    ProcessDataFromDisk();
+}
+
+}  // namespace LMCore::SaveData

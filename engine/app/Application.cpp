@@ -1,0 +1,74 @@
+#include "engine/app/Application.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/app/AppEvents.h"
+#include "engine/app/CommandLine.h"
+#include "engine/app/Engine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Signals.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneManager.h"
+
+namespace gp {
+
+int Application::Main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Run(args);
+}
+
+int Application::Run(const std::vector<std::string>& args) {
+    CommandLineResult cl = CommandLine::Parse(args);
+    if (cl.action == CommandLineResult::Action::HELP) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (cl.action == CommandLineResult::Action::ERROR) {
+        std::fprintf(stderr, "glitterpot: %s\n", cl.error.c_str());
+        return 2;
+    }
+    EngineSettings settings = cl.settings;
+    // Real frame times need a window that paces the loop; headless runs are deterministic.
+    const bool fixed = settings.fixedDt.has_value() || settings.headless;
+    const double fixedDt = settings.fixedDt.value_or(1.0 / 60.0);
+
+    // Before anything else starts, so that a quit request during start-up is not lost.
+    Signals::InstallQuitHandlers();
+    std::string error;
+    if (!Engine::Start(settings, &error)) {
+        std::fprintf(stderr, "glitterpot: %s\n", error.c_str());
+        return 2;
+    }
+    if (!settings.firstScene.empty() && !SceneManager::IsSceneValid(settings.firstScene)) {
+        std::fprintf(stderr, "glitterpot: no scene named '%s' in %s\n", settings.firstScene.c_str(),
+                     Assets::Root().c_str());
+        Engine::Stop();
+        return 2;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frames = 0;
+    while (!AppEvents::QuitRequested()) {
+        double dt = fixedDt;
+        if (!fixed) {
+            const auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            // A long stall (debugger, window drag) counts as a tenth of a second at most.
+            if (frames == 0 || dt <= 0) dt = fixedDt;
+            if (dt > 0.1) dt = 0.1;
+        }
+        Engine::RunFrame(dt);
+        frames++;
+        if (settings.frames > 0 && frames >= settings.frames) break;
+    }
+    Engine::Quit();
+    Engine::Stop();
+    Signals::RestoreDefaults();
+    return 0;
+}
+
+}  // namespace gp

@@ -1,0 +1,142 @@
+#include "engine/app/CommandLine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace gp {
+namespace {
+
+bool ParseLong(const std::string& text, long long min, long long* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min) return false;
+    *out = v;
+    return true;
+}
+
+bool ParseSeed(const std::string& text, std::uint64_t* out) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    *out = v;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1) return false;
+    *out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& text, int* w, int* h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long a, b;
+    if (!ParseLong(text.substr(0, x), 1, &a) || !ParseLong(text.substr(x + 1), 1, &b)) return false;
+    if (a > 16384 || b > 16384) return false;
+    *w = static_cast<int>(a);
+    *h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: glitterpot [options]\n"
+           "\n"
+           "  --help                 show this text and exit\n"
+           "  --data-dir DIR         where the save file and the log live\n"
+           "                         (default: the per-user data folder, ~/.local/share/glitterpot)\n"
+           "  --headless             no window\n"
+           "  --frames N             quit through the normal quit path after N frames\n"
+           "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
+           "  --seed N               seed of the shared random generator\n"
+           "  --input FILE           scripted pointer timeline (see README)\n"
+           "  --scene NAME           first scene (default Main)\n"
+           "  --window WxH           window size in screen points (default 540x960)\n"
+           "  --screenshot PATH      write the last frame as a PNG\n"
+           "  --assets-dir DIR       where the game's assets are (default: found automatically)\n";
+}
+
+CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLineResult r;
+    auto fail = [&](std::string why) {
+        r.action = CommandLineResult::Action::ERROR;
+        r.error = std::move(why);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (flag.rfind("--", 0) == 0) {
+            if (auto eq = flag.find('='); eq != std::string::npos) {
+                value = flag.substr(eq + 1);
+                flag = flag.substr(0, eq);
+                hasInlineValue = true;
+            }
+        }
+        auto needValue = [&]() -> bool {
+            if (hasInlineValue) return true;
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        if (flag == "--help" || flag == "-h") {
+            r.action = CommandLineResult::Action::HELP;
+            return r;
+        } else if (flag == "--headless") {
+            if (hasInlineValue) return fail("--headless takes no value");
+            r.settings.headless = true;
+        } else if (flag == "--data-dir") {
+            if (!needValue() || value.empty()) return fail("--data-dir needs a folder");
+            r.settings.dataDir = value;
+        } else if (flag == "--assets-dir") {
+            if (!needValue() || value.empty()) return fail("--assets-dir needs a folder");
+            r.settings.assetsDir = value;
+        } else if (flag == "--frames") {
+            long long n;
+            if (!needValue()) return fail("--frames needs a number of frames");
+            if (!ParseLong(value, 1, &n)) return fail("--frames needs a whole number of at least 1, not '" + value + "'");
+            r.settings.frames = n;
+        } else if (flag == "--fixed-dt") {
+            double dt;
+            if (!needValue()) return fail("--fixed-dt needs a frame time in seconds");
+            if (!ParseSeconds(value, &dt)) return fail("--fixed-dt needs seconds above 0 and at most 1, not '" + value + "'");
+            r.settings.fixedDt = dt;
+        } else if (flag == "--seed") {
+            std::uint64_t seed;
+            if (!needValue()) return fail("--seed needs a number");
+            if (!ParseSeed(value, &seed)) return fail("--seed needs a whole number from 0 to 2^64-1, not '" + value + "'");
+            r.settings.seed = seed;
+        } else if (flag == "--input") {
+            if (!needValue() || value.empty()) return fail("--input needs a file");
+            r.settings.inputScript = value;
+        } else if (flag == "--scene") {
+            if (!needValue() || value.empty()) return fail("--scene needs a scene name");
+            r.settings.firstScene = value;
+        } else if (flag == "--window") {
+            if (!needValue()) return fail("--window needs a size WxH");
+            if (!ParseSize(value, &r.settings.windowWidth, &r.settings.windowHeight)) {
+                return fail("--window needs a size like 540x960, not '" + value + "'");
+            }
+        } else if (flag == "--screenshot") {
+            if (!needValue() || value.empty()) return fail("--screenshot needs a file path");
+            r.settings.screenshotPath = value;
+        } else {
+            return fail("unknown option '" + args[i] + "' (see --help)");
+        }
+    }
+    return r;
+}
+
+}  // namespace gp

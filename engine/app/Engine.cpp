@@ -1,0 +1,170 @@
+#include "engine/app/Engine.h"
+
+#include <chrono>
+
+#include "engine/app/AppEvents.h"
+#include "engine/app/EngineModule.h"
+#include "engine/app/FrameStages.h"
+#include "engine/app/ScriptedInput.h"
+#include "engine/app/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneRuntime.h"
+#include "engine/sequence/Sequence.h"
+
+namespace gp {
+namespace {
+
+struct EngineState {
+    bool running = false;
+    bool quitSent = false;
+    EngineSettings settings;
+    std::filesystem::path dataDir;
+    double fixedAccumulator = 0;
+};
+
+std::vector<std::function<void()>>& StopCallbacks() {
+    static std::vector<std::function<void()>> callbacks;
+    return callbacks;
+}
+
+EngineState& State() {
+    static EngineState state;
+    return state;
+}
+
+// At most this many fixed steps per frame; a longer frame drops the rest rather than spiralling.
+constexpr int MAX_FIXED_STEPS = 8;
+
+void RunBehaviours() {
+    SceneRuntime::RunStarts();
+    EngineState& s = State();
+    s.fixedAccumulator += Time::DeltaTime();
+    int steps = 0;
+    // A little slack so that 1/60 s frames give exactly one step despite rounding.
+    while (s.fixedAccumulator >= Time::FIXED_DELTA_TIME - 1e-6 && steps < MAX_FIXED_STEPS) {
+        SceneRuntime::RunFixedUpdate();
+        FrameStages::RunFixedStep();
+        s.fixedAccumulator -= Time::FIXED_DELTA_TIME;
+        steps++;
+    }
+    if (steps == MAX_FIXED_STEPS) s.fixedAccumulator = 0;
+    SceneRuntime::RunUpdate();
+}
+
+void RegisterCoreStages() {
+    // Window events first, so that a pause and the pointer input of this frame arrive together.
+    FrameStages::Add(FrameStage::TIME, [] { Window::PumpEvents(); }, 0);
+    FrameStages::Add(FrameStage::TIME, [] {
+        ScriptedInput::QueueNotices(Time::FrameCount());
+        AppEvents::Deliver([](bool paused) { SceneRuntime::SendApplicationPause(paused); },
+                           [] { AppEvents::NotifyLowMemory(); });
+    }, 100);
+    FrameStages::Add(FrameStage::SCENE_UPDATE, [] { SceneManager::Update(); });
+    FrameStages::Add(FrameStage::INPUT, [] {
+        ScriptedInput::QueuePointer(Time::FrameCount());
+        Input::Latch();
+    });
+    FrameStages::Add(FrameStage::BEHAVIOURS, RunBehaviours);
+    FrameStages::Add(FrameStage::SEQUENCES, [] { SequenceScheduler::ResumeFrame(); });
+    FrameStages::Add(FrameStage::LATE_UPDATE, [] { SceneRuntime::RunLateUpdate(); }, -100);
+    FrameStages::Add(FrameStage::END_OF_FRAME, [] { SequenceScheduler::ResumeEndOfFrame(); }, -100);
+    FrameStages::Add(FrameStage::END_OF_FRAME, [] { SceneRuntime::ProcessDeferredDestroys(); }, 100);
+}
+
+}  // namespace
+
+bool Engine::Start(const EngineSettings& settings, std::string* error) {
+    EngineState& s = State();
+    if (s.running) Stop();
+    s = EngineState{};
+    s.settings = settings;
+    Log::ClearBacklog();
+
+    Assets::SetRoot(settings.assetsDir.empty() ? Paths::FindAssetsDirectory() : settings.assetsDir);
+
+    std::string why;
+    s.dataDir = settings.dataDir.empty() ? Paths::DefaultDataDirectory(&why) : settings.dataDir;
+    if (s.dataDir.empty() || !Paths::PrepareDataDirectory(s.dataDir, &why)) {
+        if (error) *error = why;
+        return false;
+    }
+
+    Time::Reset();
+    Input::Reset();
+    AppEvents::Reset();
+    if (settings.seed) {
+        Random::InitState(*settings.seed);
+    } else {
+        Random::InitState(static_cast<std::uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
+    if (!settings.inputScript.empty() && !ScriptedInput::Load(settings.inputScript, error)) {
+        return false;
+    }
+
+    Prefs::Open(s.dataDir / "prefs.sqlite3");
+    // Without a window the screen is as large as the window would have been.
+    Screen::SetFallbackSize(settings.windowWidth, settings.windowHeight);
+    if (settings.WantsWindow() && !Window::Open(settings, error)) {
+        Prefs::Close();
+        return false;
+    }
+
+    FrameStages::Clear();
+    RegisterCoreStages();
+    EngineModules::StartAll(settings);
+
+    if (!settings.firstScene.empty()) SceneManager::LoadScene(settings.firstScene);
+    s.running = true;
+    return true;
+}
+
+void Engine::RunFrame(double unscaledDt) {
+    Time::BeginFrame(unscaledDt);
+    FrameStages::RunFrame();
+}
+
+void Engine::Quit() {
+    EngineState& s = State();
+    if (!s.running || s.quitSent) return;
+    s.quitSent = true;
+    SceneRuntime::SendApplicationQuit();
+}
+
+void Engine::Stop() {
+    EngineState& s = State();
+    if (!s.running) return;
+    Quit();
+    SceneRuntime::Shutdown();
+    Resources::UnloadAll();
+    EngineModules::StopAll();
+    Window::Close();
+    FrameStages::Clear();
+    Assets::Clear();
+    SceneManager::Reset();
+    ScriptedInput::Clear();
+    auto callbacks = std::move(StopCallbacks());
+    StopCallbacks().clear();
+    for (auto& fn : callbacks) fn();
+    // A clean exit keeps every change; only a crash loses what was not flushed.
+    Prefs::Flush();
+    Prefs::Close();
+    s.running = false;
+}
+
+void Engine::AtStop(std::function<void()> callback) { StopCallbacks().push_back(std::move(callback)); }
+
+bool Engine::IsRunning() { return State().running; }
+const EngineSettings& Engine::Settings() { return State().settings; }
+const std::filesystem::path& Engine::DataDirectory() { return State().dataDir; }
+
+}  // namespace gp

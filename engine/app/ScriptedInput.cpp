@@ -1,0 +1,130 @@
+#include "engine/app/ScriptedInput.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/AppEvents.h"
+#include "engine/input/Input.h"
+
+namespace gp {
+namespace {
+
+std::vector<ScriptedEvent>& Events() {
+    static std::vector<ScriptedEvent> events;
+    return events;
+}
+
+Vec2& LastPosition() {
+    static Vec2 p{0, 0};
+    return p;
+}
+
+}  // namespace
+
+bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& out, std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    out.clear();
+    while (std::getline(in, line)) {
+        number++;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string frameText, action;
+        if (!(words >> frameText)) continue;  // blank line
+        auto fail = [&](const std::string& why) {
+            if (error) *error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        ScriptedEvent e;
+        try {
+            size_t used = 0;
+            e.frame = std::stoll(frameText, &used);
+            if (used != frameText.size()) return fail("bad frame number \"" + frameText + "\"");
+        } catch (const std::exception&) {
+            return fail("bad frame number \"" + frameText + "\"");
+        }
+        if (e.frame < 1) return fail("frame numbers start at 1");
+        if (!(words >> action)) return fail("missing action after the frame number");
+        if (action == "press") e.kind = ScriptedEvent::Kind::PRESS;
+        else if (action == "move") e.kind = ScriptedEvent::Kind::MOVE;
+        else if (action == "release") e.kind = ScriptedEvent::Kind::RELEASE;
+        else if (action == "tap") e.kind = ScriptedEvent::Kind::TAP;
+        else if (action == "pause") e.kind = ScriptedEvent::Kind::PAUSE;
+        else if (action == "resume") e.kind = ScriptedEvent::Kind::RESUME;
+        else return fail("unknown action \"" + action + "\"");
+        float x, y;
+        if (words >> x) {
+            if (!(words >> y)) return fail("a position needs x and y");
+            e.position = {x, y};
+            e.hasPosition = true;
+        } else {
+            words.clear();
+        }
+        std::string extra;
+        if (words >> extra) return fail("unexpected \"" + extra + "\"");
+        const bool needsPosition = e.kind == ScriptedEvent::Kind::PRESS ||
+                                   e.kind == ScriptedEvent::Kind::MOVE || e.kind == ScriptedEvent::Kind::TAP;
+        if (needsPosition && !e.hasPosition) return fail(action + " needs a position x y");
+        if ((e.kind == ScriptedEvent::Kind::PAUSE || e.kind == ScriptedEvent::Kind::RESUME) && e.hasPosition) {
+            return fail(action + " takes no position");
+        }
+        out.push_back(e);
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool ScriptedInput::Load(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        if (error) *error = "cannot read input file " + file.string();
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::vector<ScriptedEvent> events;
+    std::string why;
+    if (!Parse(buffer.str(), events, &why)) {
+        if (error) *error = file.string() + ": " + why;
+        return false;
+    }
+    Set(std::move(events));
+    return true;
+}
+
+void ScriptedInput::Set(std::vector<ScriptedEvent> events) {
+    Events() = std::move(events);
+    LastPosition() = {0, 0};
+}
+
+void ScriptedInput::Clear() { Set({}); }
+
+void ScriptedInput::QueueNotices(long long frame) {
+    for (const ScriptedEvent& e : Events()) {
+        if (e.frame != frame) continue;
+        if (e.kind == ScriptedEvent::Kind::PAUSE) AppEvents::QueuePause(true);
+        if (e.kind == ScriptedEvent::Kind::RESUME) AppEvents::QueuePause(false);
+    }
+}
+
+void ScriptedInput::QueuePointer(long long frame) {
+    for (const ScriptedEvent& e : Events()) {
+        if (e.frame != frame) continue;
+        const Vec2 p = e.hasPosition ? e.position : LastPosition();
+        switch (e.kind) {
+            case ScriptedEvent::Kind::PRESS: Input::QueuePointerEvent({PointerEvent::Kind::PRESS, p}); break;
+            case ScriptedEvent::Kind::MOVE: Input::QueuePointerEvent({PointerEvent::Kind::MOVE, p}); break;
+            case ScriptedEvent::Kind::RELEASE: Input::QueuePointerEvent({PointerEvent::Kind::RELEASE, p}); break;
+            case ScriptedEvent::Kind::TAP:
+                Input::QueuePointerEvent({PointerEvent::Kind::PRESS, p});
+                Input::QueuePointerEvent({PointerEvent::Kind::RELEASE, p});
+                break;
+            default: continue;
+        }
+        LastPosition() = p;
+    }
+}
+
+}  // namespace gp

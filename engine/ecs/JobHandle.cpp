@@ -1,0 +1,91 @@
+#include "engine/ecs/JobHandle.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/ecs/JobState.h"
+#include "engine/ecs/ParallelFor.h"
+
+namespace gp {
+
+void JobState::Launch(JobState* job) {
+    // The atomics give the happens-before edges from the launching thread to the task in a form
+    // that the thread sanitizer sees (oneTBB's own hand-off is inside the library).
+    job->Launched.store(true, std::memory_order_release);
+    RunTask(job->Group, [job] {
+        (void)job->Launched.load(std::memory_order_acquire);
+        try {
+            if (job->Body) job->Body();
+        } catch (...) {
+            job->Error = std::current_exception();
+        }
+        std::vector<JobState*> next;
+        {
+            std::lock_guard lock(job->Mutex);
+            next.swap(job->Continuations);
+            job->Done.store(true, std::memory_order_release);
+        }
+        for (JobState* c : next) {
+            if (c->Pending.fetch_sub(1, std::memory_order_acq_rel) == 1) Launch(c);
+        }
+    });
+}
+
+void JobState::Wait(JobState* job) {
+    if (job->Waited) return;
+    // Once every dependency has finished, the last of them has launched this job.
+    for (auto& d : job->Dependencies) Wait(d.get());
+    job->Group.wait();
+    {
+        std::lock_guard lock(job->Mutex);
+        (void)job->Done.load(std::memory_order_acquire);
+    }
+    job->Waited = true;
+    job->Dependencies.clear();
+    job->Body = nullptr;
+    if (job->Error) {
+        try {
+            std::rethrow_exception(job->Error);
+        } catch (const std::exception& ex) {
+            Log::Error(Str("a job failed: ", ex.what()));
+        } catch (...) {
+            Log::Error("a job failed with an unknown exception");
+        }
+        job->Error = nullptr;
+    }
+}
+
+void JobHandle::Complete() {
+    for (auto& j : m_jobs) JobState::Wait(j.get());
+    m_jobs.clear();
+}
+
+bool JobHandle::IsCompleted() const {
+    return std::all_of(m_jobs.begin(), m_jobs.end(),
+                       [](const auto& j) { return j->Done.load(std::memory_order_acquire); });
+}
+
+JobHandle JobHandle::Combine(const JobHandle& a, const JobHandle& b) {
+    JobHandle h = a;
+    h.Append(b);
+    return h;
+}
+
+JobHandle JobHandle::Combine(std::initializer_list<JobHandle> handles) {
+    JobHandle h;
+    for (const JobHandle& x : handles) h.Append(x);
+    return h;
+}
+
+void JobHandle::Append(const JobHandle& other) {
+    for (const auto& j : other.m_jobs) {
+        if (std::find(m_jobs.begin(), m_jobs.end(), j) == m_jobs.end()) m_jobs.push_back(j);
+    }
+}
+
+void JobHandle::DropCompleted() {
+    std::erase_if(m_jobs, [](const auto& j) { return j->Waited; });
+}
+
+}  // namespace gp
+

@@ -1,0 +1,85 @@
+#include "engine/ecs/JobScheduler.h"
+
+#include "engine/ecs/JobState.h"
+
+namespace gp {
+
+JobScheduler::JobScheduler() : m_types(MAX_COMPONENT_TYPES) {}
+
+JobScheduler::~JobScheduler() { CompleteAll(); }
+
+JobHandle JobScheduler::Schedule(const ComponentAccess& access, std::function<void()> body,
+                                 const JobHandle& dependsOn) {
+    Prune();
+    JobHandle deps = JobHandle::Combine(dependsOn, DependencyOf(access));
+    deps.DropCompleted();
+
+    auto job = std::make_shared<JobState>();
+    job->Body = std::move(body);
+    for (const auto& d : deps.m_jobs) {
+        std::lock_guard lock(d->Mutex);
+        if (d->Done.load(std::memory_order_relaxed)) continue;
+        job->Pending.fetch_add(1, std::memory_order_relaxed);
+        d->Continuations.push_back(job.get());
+    }
+    job->Dependencies = std::move(deps.m_jobs);
+    m_pending.push_back(job);
+
+    JobHandle handle(job);
+    Record(access, handle);
+    if (job->Pending.fetch_sub(1, std::memory_order_acq_rel) == 1) JobState::Launch(job.get());
+    return handle;
+}
+
+JobHandle JobScheduler::DependencyOf(const ComponentAccess& access) const {
+    JobHandle h;
+    for (ComponentTypeId t : access.ReadIds()) h.Append(m_types[t].Writer);
+    for (ComponentTypeId t : access.WriteIds()) {
+        h.Append(m_types[t].Writer);
+        h.Append(m_types[t].Readers);
+    }
+    return h;
+}
+
+void JobScheduler::Record(const ComponentAccess& access, const JobHandle& handle) {
+    if (handle.IsEmpty()) return;
+    for (ComponentTypeId t : access.WriteIds()) {
+        m_types[t].Writer = handle;
+        m_types[t].Readers = {};
+    }
+    for (ComponentTypeId t : access.ReadIds()) {
+        m_types[t].Readers.DropCompleted();
+        m_types[t].Readers.Append(handle);
+    }
+}
+
+void JobScheduler::CompleteForRead(ComponentTypeId type) { m_types[type].Writer.Complete(); }
+
+void JobScheduler::CompleteForWrite(ComponentTypeId type) {
+    m_types[type].Writer.Complete();
+    m_types[type].Readers.Complete();
+}
+
+void JobScheduler::Complete(const ComponentAccess& access) {
+    for (ComponentTypeId t : access.ReadIds()) CompleteForRead(t);
+    for (ComponentTypeId t : access.WriteIds()) CompleteForWrite(t);
+}
+
+void JobScheduler::CompleteAll() {
+    if (m_pending.empty()) return;
+    for (auto& j : m_pending) JobState::Wait(j.get());
+    m_pending.clear();
+    for (auto& t : m_types) {
+        t.Writer = {};
+        t.Readers = {};
+    }
+}
+
+void JobScheduler::Prune() {
+    std::erase_if(m_pending, [](const std::shared_ptr<JobState>& j) {
+        if (!j->Waited && j->Done.load(std::memory_order_acquire)) JobState::Wait(j.get());
+        return j->Waited;
+    });
+}
+
+}  // namespace gp

@@ -1,0 +1,71 @@
+#pragma once
+// The distinct values of one shared component type in one world. Chunk groups refer to a value
+// by its index here and hold one reference each; a value is dropped when its last group goes.
+// Lookup is a linear search with ==: a world holds a handful of distinct render data values.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace gp {
+
+class SharedValueTableBase {
+public:
+    virtual ~SharedValueTableBase() = default;
+    virtual std::uint32_t FindOrAddErased(const void* value) = 0;
+    virtual std::uint32_t FindOrAddDefault() = 0;
+    virtual const void* GetErased(std::uint32_t index) const = 0;
+    virtual void AddRef(std::uint32_t index) = 0;
+    virtual void Release(std::uint32_t index) = 0;
+    virtual std::uint32_t LiveCount() const = 0;
+};
+
+template <class T>
+class SharedValueTable final : public SharedValueTableBase {
+public:
+    // A new value starts with no reference; the caller makes a group for it at once.
+    std::uint32_t FindOrAdd(const T& value) {
+        for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i].Value && *m_slots[i].Value == value) return i;
+        }
+        std::uint32_t index;
+        if (!m_free.empty()) {
+            index = m_free.back();
+            m_free.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(m_slots.size());
+            m_slots.emplace_back();
+        }
+        m_slots[index].Value.emplace(value);
+        m_slots[index].Refs = 0;
+        return index;
+    }
+    const T& Get(std::uint32_t index) const { return *m_slots[index].Value; }
+
+    std::uint32_t FindOrAddErased(const void* value) override {
+        return FindOrAdd(*static_cast<const T*>(value));
+    }
+    std::uint32_t FindOrAddDefault() override { return FindOrAdd(T{}); }
+    const void* GetErased(std::uint32_t index) const override { return &Get(index); }
+    void AddRef(std::uint32_t index) override { ++m_slots[index].Refs; }
+    void Release(std::uint32_t index) override {
+        Slot& s = m_slots[index];
+        if (s.Refs > 0 && --s.Refs == 0) {
+            s.Value.reset();
+            m_free.push_back(index);
+        }
+    }
+    std::uint32_t LiveCount() const override {
+        return static_cast<std::uint32_t>(m_slots.size() - m_free.size());
+    }
+
+private:
+    struct Slot {
+        std::optional<T> Value;
+        std::uint32_t Refs = 0;
+    };
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_free;
+};
+
+}  // namespace gp

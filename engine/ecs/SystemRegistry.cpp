@@ -1,0 +1,27 @@
+#include "engine/ecs/SystemRegistry.h"
+
+#include <algorithm>
+
+namespace gp {
+namespace {
+
+std::vector<SystemRegistry::Entry>& Table() {
+    static std::vector<SystemRegistry::Entry> table;
+    return table;
+}
+
+}  // namespace
+
+void SystemRegistry::Register(Entry entry) { Table().push_back(std::move(entry)); }
+
+std::vector<SystemRegistry::Entry> SystemRegistry::Entries() {
+    std::vector<Entry> out = Table();
+    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        if (a.Placement.Phase != b.Placement.Phase) return a.Placement.Phase < b.Placement.Phase;
+        if (a.Placement.Order != b.Placement.Order) return a.Placement.Order < b.Placement.Order;
+        return a.Name < b.Name;
+    });
+    return out;
+}
+
+}  // namespace gp

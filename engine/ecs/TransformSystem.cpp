@@ -1,0 +1,63 @@
+#include "engine/ecs/TransformSystem.h"
+
+#include "engine/ecs/EntityQuery.h"
+#include "engine/ecs/SystemRegistry.h"
+#include "engine/ecs/TransformComponents.h"
+
+namespace gp {
+namespace {
+
+// One loop per combination of present parts, so the inner loop has no branch.
+template <bool HAS_T, bool HAS_R, bool HAS_S>
+void Compose(const ChunkView& c) {
+    const auto out = c.Write<LocalToWorld>();
+    const Translation* t = c.Read<Translation>().data();
+    const Rotation* r = c.Read<Rotation>().data();
+    const NonUniformScale* s = c.Read<NonUniformScale>().data();
+    for (std::uint32_t i = 0; i < c.Count(); ++i) {
+        glm::mat3 m(1.0f);
+        if constexpr (HAS_R) m = glm::mat3_cast(r[i].Value);
+        if constexpr (HAS_S) {
+            m[0] *= s[i].Value.x;
+            m[1] *= s[i].Value.y;
+            m[2] *= s[i].Value.z;
+        }
+        Mat4& o = out[i].Value;
+        o[0] = Vec4(m[0], 0.0f);
+        o[1] = Vec4(m[1], 0.0f);
+        o[2] = Vec4(m[2], 0.0f);
+        if constexpr (HAS_T) {
+            o[3] = Vec4(t[i].Value, 1.0f);
+        } else {
+            o[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        }
+    }
+}
+
+using ComposeFn = void (*)(const ChunkView&);
+constexpr ComposeFn COMPOSE[8] = {Compose<false, false, false>, Compose<false, false, true>,
+                                  Compose<false, true, false>,  Compose<false, true, true>,
+                                  Compose<true, false, false>,  Compose<true, false, true>,
+                                  Compose<true, true, false>,   Compose<true, true, true>};
+
+}  // namespace
+
+void TransformSystem::OnCreate() {
+    m_query = &GetQuery(QueryDesc()
+                            .Write<LocalToWorld>()
+                            .ReadOptional<Translation, Rotation, NonUniformScale>());
+}
+
+void TransformSystem::OnUpdate() {
+    SetDependency(m_query->ScheduleParallel(
+        [](const ChunkView& c) {
+            const int k = (c.Has<Translation>() ? 4 : 0) | (c.Has<Rotation>() ? 2 : 0) |
+                          (c.Has<NonUniformScale>() ? 1 : 0);
+            COMPOSE[k](c);
+        },
+        Dependency()));
+}
+
+GP_ECS_SYSTEM(TransformSystem, SystemPhase::SIMULATION, TransformSystem::ORDER);
+
+}  // namespace gp

@@ -1,0 +1,285 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include "engine/app/AppEvents.h"
+#include "engine/app/EngineSettings.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace gp {
+namespace {
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool headless = false;
+    bool overrodeDriverHint = false;
+    PointerMapping mapping;
+    bool paused = false;
+    bool fingerDown = false;
+    SDL_FingerID primaryFinger = 0;
+};
+
+WindowState s_state;
+
+void RefreshSizes() {
+    if (!s_state.window) return;
+    PointerMapping& m = s_state.mapping;
+    SDL_GetWindowSize(s_state.window, &m.windowWidth, &m.windowHeight);
+    if (s_state.context) {
+        SDL_GL_GetDrawableSize(s_state.window, &m.drawableWidth, &m.drawableHeight);
+    } else {
+        m.drawableWidth = m.windowWidth;
+        m.drawableHeight = m.windowHeight;
+    }
+}
+
+void QueuePointer(PointerEvent::Kind kind, Vec2 position) {
+    Input::QueuePointerEvent({kind, position});
+}
+
+void SetPaused(bool paused) {
+    // Minimising also loses focus; the game hears one pause and, on return, one resume.
+    if (paused == s_state.paused) return;
+    s_state.paused = paused;
+    AppEvents::QueuePause(paused);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSizes(); break;  // another screen, maybe another DPI
+        case SDL_WINDOWEVENT_CLOSE: AppEvents::RequestQuit(); break;
+        default: break;
+    }
+}
+
+void HandleEvent(const SDL_Event& e) {
+    const PointerMapping& m = s_state.mapping;
+    switch (e.type) {
+        case SDL_QUIT: AppEvents::RequestQuit(); break;
+        case SDL_APP_LOWMEMORY: AppEvents::QueueLowMemory(); break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+        // SDL also reports each touch as a mouse event from SDL_TOUCH_MOUSEID; the touch itself
+        // already drove the pointer.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::PRESS
+                                                       : PointerEvent::Kind::RELEASE,
+                         m.FromWindow(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            QueuePointer(PointerEvent::Kind::MOVE,
+                         m.FromWindow(float(e.motion.x), float(e.motion.y)));
+            break;
+        // Only the first finger down is the primary pointer, until it lifts. Touches that SDL
+        // makes up from the mouse (SDL_MOUSE_TOUCHID) would count the mouse twice.
+        case SDL_FINGERDOWN:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || s_state.fingerDown) break;
+            s_state.fingerDown = true;
+            s_state.primaryFinger = e.tfinger.fingerId;
+            QueuePointer(PointerEvent::Kind::PRESS, m.FromNormalised(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (!s_state.fingerDown || e.tfinger.fingerId != s_state.primaryFinger) break;
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            QueuePointer(PointerEvent::Kind::MOVE, m.FromNormalised(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (!s_state.fingerDown || e.tfinger.fingerId != s_state.primaryFinger) break;
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            s_state.fingerDown = false;
+            QueuePointer(PointerEvent::Kind::RELEASE, m.FromNormalised(e.tfinger.x, e.tfinger.y));
+            break;
+        default: break;
+    }
+}
+
+// Mesa unloads its driver when the last context goes. Keeping it loaded makes reopening the window
+// cheap, and keeps the driver's globals visible to the leak checker, which otherwise reports the
+// driver's own caches as leaks of ours.
+void PinGraphicsDriver() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+bool IsVirtualDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool Fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
+}
+
+// Makes the GL context; false leaves no context behind.
+bool CreateContext(std::string* why) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Frames are drawn into the renderer's own framebuffer; the window's needs no depth.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    s_state.context = SDL_GL_CreateContext(s_state.window);
+    if (!s_state.context) {
+        *why = SDL_GetError();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        *why = "the context offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+               std::to_string(epoxy_gl_version() % 10) + ", 3.3 is needed";
+        SDL_GL_DeleteContext(s_state.context);
+        s_state.context = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Window::Open(const EngineSettings& settings, std::string* error) {
+    if (s_state.window) return true;
+    s_state = WindowState{};
+    s_state.headless = settings.headless;
+    if (settings.headless) {
+        // Overrides SDL_VIDEODRIVER too: a headless run always wants the offscreen GL driver.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        s_state.overrodeDriverHint = true;
+    }
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a Wayland session, probing for one only prints libwayland's complaint above our
+    // own message; X11 and the console remain to be tried.
+    if (!settings.headless && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+        s_state.overrodeDriverHint = true;
+    }
+#endif
+    // The first click on an unfocused window should reach the game, not just focus it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SIGINT and SIGTERM belong to the engine's own quit handlers.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string why = SDL_GetError();
+        Close();
+        return Fail(error, settings.headless
+                               ? "cannot start SDL's offscreen video driver: " + why
+                               : "no display available (" + why +
+                                     "); run with --headless to render offscreen");
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    // SDL quietly falls back to its offscreen driver when there is no display; a windowed run
+    // should say so instead of running invisibly. Asking for that driver by name is fine.
+    if (!settings.headless && IsVirtualDriver(driver) &&
+        !(requested && std::strcmp(requested, driver) == 0)) {
+        Close();
+        return Fail(error, "no display available (SDL found only its '" + std::string(driver) +
+                               "' video driver); run with --headless to render offscreen");
+    }
+
+    const int w = settings.windowWidth > 0 ? settings.windowWidth : 540;
+    const int h = settings.windowHeight > 0 ? settings.windowHeight : 960;
+    s_state.window = SDL_CreateWindow("glitterpot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      w, h,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                                          SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s_state.window) {
+        std::string why = SDL_GetError();
+        Close();
+        return Fail(error, "cannot create the window: " + why +
+                               (settings.headless ? "" : "; run with --headless to render offscreen"));
+    }
+
+    std::string why;
+    if (!CreateContext(&why)) {
+        if (!settings.headless) {
+            Close();
+            return Fail(error, "cannot create an OpenGL 3.3 core context: " + why);
+        }
+        Log::Warning(Str("no OpenGL 3.3 core context (", why, "); rendering is off"));
+    } else {
+        // Headless frames are not shown, so they should not wait for a display refresh.
+        if (settings.headless) {
+            SDL_GL_SetSwapInterval(0);
+        } else if (SDL_GL_SetSwapInterval(-1) != 0) {
+            SDL_GL_SetSwapInterval(1);
+        }
+        PinGraphicsDriver();
+        GraphicsDevice::NotifyContextCreated();
+    }
+    RefreshSizes();
+    Log::Info(Str("window ", s_state.mapping.windowWidth, "x", s_state.mapping.windowHeight,
+                  " (drawable ", s_state.mapping.drawableWidth, "x",
+                  s_state.mapping.drawableHeight, ") on ", driver,
+                  s_state.context ? ", " + GraphicsDevice::Description() : std::string()));
+    return true;
+}
+
+void Window::Close() {
+    if (s_state.context) {
+        GraphicsDevice::NotifyContextDestroyed();
+        SDL_GL_DeleteContext(s_state.context);
+    }
+    if (s_state.window) SDL_DestroyWindow(s_state.window);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (s_state.overrodeDriverHint) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    s_state = WindowState{};
+}
+
+bool Window::IsOpen() { return s_state.window != nullptr; }
+bool Window::IsHeadless() { return s_state.headless; }
+bool Window::HasGraphics() { return s_state.context != nullptr; }
+
+std::string Window::VideoDriver() {
+    const char* d = s_state.window ? SDL_GetCurrentVideoDriver() : nullptr;
+    return d ? d : "";
+}
+
+void Window::PumpEvents() {
+    if (!s_state.window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Window::SwapBuffers() {
+    if (s_state.context) SDL_GL_SwapWindow(s_state.window);
+}
+
+int Window::Width() { return s_state.mapping.windowWidth; }
+int Window::Height() { return s_state.mapping.windowHeight; }
+int Window::DrawableWidth() { return s_state.mapping.drawableWidth; }
+int Window::DrawableHeight() { return s_state.mapping.drawableHeight; }
+PointerMapping Window::Mapping() { return s_state.mapping; }
+
+}  // namespace gp

@@ -1,0 +1,38 @@
+#pragma once
+// The one application window and its OpenGL 3.3 core context. Portrait by default, resizable and
+// high-DPI aware: everything renders at the drawable size, which can be larger than the window's
+// size in points. Headless runs get an invisible window from SDL's offscreen driver (Mesa's
+// software renderer), so rendering and screenshots work without a display.
+#include <string>
+
+#include "engine/platform/PointerMapping.h"
+
+namespace gp {
+
+struct EngineSettings;
+
+class Window {
+public:
+    // False, with one line in *error, when no window can be had (no display and not headless, or
+    // no usable GL context on a real display). A headless run without GL still opens, with
+    // rendering switched off, and logs why.
+    static bool Open(const EngineSettings& settings, std::string* error);
+    static void Close();
+
+    static bool IsOpen();
+    static bool IsHeadless();
+    static bool HasGraphics();  // a GL 3.3 context is current
+    static std::string VideoDriver();
+
+    // Drains SDL's queue: pointer events to Input, pause / quit / low memory to AppEvents.
+    static void PumpEvents();
+    static void SwapBuffers();
+
+    static int Width();  // points
+    static int Height();
+    static int DrawableWidth();  // pixels
+    static int DrawableHeight();
+    static PointerMapping Mapping();
+};
+
+}  // namespace gp

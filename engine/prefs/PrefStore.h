@@ -1,0 +1,84 @@
+#pragma once
+// The game's save file: named integer, float and text entries in one SQLite database, table
+//   prefs(key TEXT PRIMARY KEY NOT NULL,
+//         type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL).
+// The whole table is loaded at open; reads and writes then work in memory, and Flush commits the
+// differences since the last flush in one transaction. Nothing reaches the file without a flush.
+//
+// A file that is damaged or is not a preference store is moved aside as
+// "<file>.corrupt-<UTC time>" (its journal with it) and the store starts empty. When the file can
+// be neither used nor moved aside, or cannot be created, the store runs in memory only.
+//
+// Main thread only.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace gp {
+
+class PrefStore {
+public:
+    // A store that lives in memory only, by design: nothing is ever saved, and Flush succeeds.
+    PrefStore();
+    // Opens or creates the store at `file`. The folder must exist. Never throws for a bad file.
+    explicit PrefStore(std::filesystem::path file);
+    // Does not flush: unflushed changes are lost, as after a crash.
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    // A key stored with another type reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+    void SetInt(std::string_view key, int value);
+    // NaN is refused with an error line (the key keeps its value): SQLite stores NaN as NULL.
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Commits every change since the last flush in one transaction. On failure returns false,
+    // logs one error and keeps the changes for the next attempt. A store that was meant to be
+    // saved but runs in memory only always fails.
+    bool Flush();
+
+    const std::filesystem::path& File() const { return m_file; }
+    // False when the file could not be opened or created and the store runs in memory only.
+    bool IsPersistent() const { return m_db != nullptr; }
+
+    // Read back from the open connection ("" and -1 when there is none).
+    std::string JournalMode() const;
+    int Synchronous() const;  // 0 off, 1 normal, 2 full, 3 extra
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    enum class OpenResult { OPENED, DAMAGED, UNAVAILABLE };
+
+    OpenResult TryOpen(std::string& reason);
+    OpenResult LoadRows(std::string& reason);
+    void MoveAsideAndStartEmpty(const std::string& reason);
+    void CloseDatabase();
+    void MarkChanged(std::string_view key);
+    bool WriteChanges(std::string& error);
+
+    std::filesystem::path m_file;
+    sqlite3* m_db = nullptr;
+    bool m_meantToPersist = false;
+    void Put(std::string_view key, Value value);
+
+    std::map<std::string, Value, std::less<>> m_values;
+    // Keys changed or deleted since the last flush; with m_clearAll the table is emptied first.
+    std::set<std::string, std::less<>> m_changed;
+    bool m_clearAll = false;
+};
+
+}  // namespace gp

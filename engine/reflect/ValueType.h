@@ -1,0 +1,46 @@
+#pragma once
+// How a field's value is read from authored JSON, written back, and copied on instantiate (where
+// references into the copied tree are redirected to the copy).
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <functional>
+
+namespace gp {
+
+class Object;
+
+// A value in an authored file that cannot be read; the loader logs it with the file and the
+// object path, leaves the field at its default and goes on.
+class SerialError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ReadContext {
+    // Resolves a reference value ({"ref": ...} or {"prefab": ...}) to an object; throws
+    // SerialError when it names nothing.
+    std::function<Object*(const nlohmann::json& value)> resolveRef;
+    std::string where;  // "file: object path" for messages
+};
+
+struct CopyContext {
+    // Objects of the source tree and their copies.
+    std::unordered_map<const Object*, Object*> remap;
+    Object* Map(Object* source) const {
+        auto it = remap.find(source);
+        return it == remap.end() ? source : it->second;
+    }
+};
+
+class ValueType {
+public:
+    virtual ~ValueType() = default;
+    virtual std::string Name() const = 0;
+    virtual void Read(void* value, const nlohmann::json& json, ReadContext& ctx) const = 0;
+    virtual nlohmann::json Write(const void* value) const = 0;
+    virtual void Copy(void* destination, const void* source, CopyContext& ctx) const = 0;
+};
+
+}  // namespace gp

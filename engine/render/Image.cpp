@@ -1,0 +1,84 @@
+#include "engine/render/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gp {
+namespace {
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+Image::Image(int w, int h, Color fill) : width(w), height(h), pixels(std::size_t(w) * h * 4) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) SetPixel(x, y, fill);
+}
+
+Color Image::GetPixel(int x, int y) const {
+    const std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Image::SetPixel(int x, int y, Color c) {
+    std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+Color Image::MeanColor(int x0, int y0, int x1, int y1) const {
+    x0 = std::clamp(x0, 0, width);
+    x1 = std::clamp(x1, 0, width);
+    y0 = std::clamp(y0, 0, height);
+    y1 = std::clamp(y1, 0, height);
+    double sum[4] = {0, 0, 0, 0};
+    const long long n = (long long)std::max(0, x1 - x0) * std::max(0, y1 - y0);
+    if (n == 0) return Color::Clear();
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* p = &pixels[(std::size_t(y) * width + x0) * 4];
+        for (int x = x0; x < x1; ++x, p += 4)
+            for (int c = 0; c < 4; ++c) sum[c] += p[c];
+    }
+    auto mean = [&](int c) { return float(sum[c] / (255.0 * double(n))); };
+    return {mean(0), mean(1), mean(2), mean(3)};
+}
+
+bool Image::SavePng(const std::filesystem::path& path, std::string* error) const {
+    if (Empty()) {
+        if (error) *error = "the image is empty";
+        return false;
+    }
+    if (path.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
+    if (!stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
+        if (error) *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Image> Image::LoadPng(const std::filesystem::path& path, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        if (error) *error = "cannot read " + path.string() + ": " + stbi_failure_reason();
+        return std::nullopt;
+    }
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(data, data + std::size_t(w) * h * 4);
+    stbi_image_free(data);
+    return image;
+}
+
+}  // namespace gp

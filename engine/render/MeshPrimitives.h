@@ -1,0 +1,32 @@
+#pragma once
+// Procedural meshes. The shared ones are made once and reused; the Create* functions make new
+// meshes with other proportions.
+#include <memory>
+
+#include "engine/render/Mesh.h"
+
+namespace gp {
+
+class MeshPrimitives {
+public:
+    // 1 x 1 in the x-y plane, centred, facing -z (towards a camera that looks along +z).
+    static const std::shared_ptr<Mesh>& Quad();
+    // 1 x 1 x 1, centred.
+    static const std::shared_ptr<Mesh>& Box();
+    // Radius 0.5, height 2 along y, centred, with caps.
+    static const std::shared_ptr<Mesh>& Cylinder();
+    // Radius 0.5, centred.
+    static const std::shared_ptr<Mesh>& Sphere();
+    // A flat hexagonal glitter flake of diameter 1 in the x-y plane, facing -z; draw it with
+    // culling off to see both sides.
+    static const std::shared_ptr<Mesh>& Flake();
+    // 10 x 10 in the x-z plane, centred, facing +y.
+    static const std::shared_ptr<Mesh>& Plane();
+
+    static std::shared_ptr<Mesh> CreateCylinder(float radius, float height, int segments);
+    static std::shared_ptr<Mesh> CreateSphere(float radius, int segments, int rings);
+    // size x size in the x-z plane, facing +y, with `cells` squares along each side.
+    static std::shared_ptr<Mesh> CreatePlane(float size, int cells);
+};
+
+}  // namespace gp

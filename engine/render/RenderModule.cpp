@@ -1,0 +1,74 @@
+// The render engine module: steps the particle systems after the behaviours' LateUpdate; at the
+// RENDER stage runs the entity world's presentation phase and draws the frame (the scene pass,
+// with the entity world's batches, then the other frame passes); writes the last frame to
+// --screenshot when the run ends.
+#include <filesystem>
+
+#include "engine/app/EngineModule.h"
+#include "engine/app/EngineSettings.h"
+#include "engine/app/FrameStages.h"
+#include "engine/app/Time.h"
+#include "engine/base/Log.h"
+#include "engine/ecs/EcsModule.h"
+#include "engine/ecs/World.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Window.h"
+#include "engine/render/EntityBatches.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScenePass.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Assets.h"
+
+namespace gp {
+namespace {
+
+int s_particleStageId = 0;
+int s_renderStageId = 0;
+int s_scenePassId = 0;
+int s_entitySourceId = 0;
+std::filesystem::path s_screenshotPath;
+
+void Start(const EngineSettings& settings) {
+    // The engine has chosen the assets folder by now.
+    Shader::SetDirectory((Assets::Root().empty() ? Paths::FindAssetsDirectory() : Assets::Root()) /
+                         "shaders");
+    s_screenshotPath = settings.screenshotPath;
+    // After LateUpdate (order -100), so that what the behaviours started this frame is drawn.
+    s_particleStageId = FrameStages::Add(FrameStage::LATE_UPDATE,
+                                         [] { ParticleSystem::SimulateAll(Time::DeltaTime()); }, 100);
+    s_scenePassId = Renderer::AddFramePass(Renderer::SCENE_PASS_ORDER, ScenePass::Render);
+    s_entitySourceId = ScenePass::AddBatchSource([](RenderQueue& queue) {
+        if (World::HasDefault()) EntityBatches::AddToQueue(World::Default().Store(), queue);
+    });
+    s_renderStageId = FrameStages::Add(FrameStage::RENDER, [] {
+        // Systems of this phase may have work beside drawing, so they run with rendering off too.
+        EcsModule::RunPresentation();
+        if (!Window::HasGraphics()) return;
+        Renderer::SetTime(float(Time::TimeSinceStart()));
+        Renderer::RenderFrame();
+    });
+}
+
+void Stop() {
+    FrameStages::Remove(s_particleStageId);
+    FrameStages::Remove(s_renderStageId);
+    Renderer::RemoveFramePass(s_scenePassId);
+    ScenePass::RemoveBatchSource(s_entitySourceId);
+    s_particleStageId = s_renderStageId = s_scenePassId = s_entitySourceId = 0;
+    if (!s_screenshotPath.empty()) {
+        std::string error;
+        if (Renderer::SaveScreenshot(s_screenshotPath, &error)) {
+            Log::Info(Str("screenshot written to ", s_screenshotPath.string()));
+        } else {
+            Log::Error(Str("no screenshot written to ", s_screenshotPath.string(), ": ", error));
+        }
+    }
+    Shader::ClearCache();
+}
+
+}  // namespace
+
+GP_ENGINE_MODULE("render", 100, Start, Stop);
+
+}  // namespace gp

@@ -1,0 +1,88 @@
+#include "engine/scene/Assets.h"
+
+#include <map>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+
+namespace gp {
+namespace {
+
+struct AssetState {
+    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    std::unordered_map<const void*, std::string> paths;
+    std::filesystem::path root;
+};
+
+AssetState& State() {
+    static AssetState state;
+    return state;
+}
+
+}  // namespace
+
+void Assets::RegisterErased(std::type_index type,
+                            std::function<std::shared_ptr<void>(const std::string&)> loader) {
+    State().loaders[type] = std::move(loader);
+}
+
+std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string& path) {
+    AssetState& s = State();
+    auto key = std::make_pair(type, path);
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    auto loader = s.loaders.find(type);
+    if (loader == s.loaders.end()) {
+        Log::Error(Str("no loader for assets of this type (asked for \"", path, "\")"));
+        return nullptr;
+    }
+    std::shared_ptr<void> asset;
+    try {
+        asset = loader->second(path);
+    } catch (const std::exception& ex) {
+        Log::Error(Str("cannot load asset \"", path, "\": ", ex.what()));
+        return nullptr;
+    }
+    if (!asset) return nullptr;
+    s.cache[key] = asset;
+    s.paths[asset.get()] = path;
+    return asset;
+}
+
+void Assets::AddErased(std::type_index type, const std::string& path, std::shared_ptr<void> asset) {
+    AssetState& s = State();
+    s.paths[asset.get()] = path;
+    s.cache[std::make_pair(type, path)] = std::move(asset);
+}
+
+std::string Assets::PathOf(const void* asset) {
+    auto& paths = State().paths;
+    auto it = paths.find(asset);
+    return it == paths.end() ? std::string() : it->second;
+}
+
+std::size_t Assets::UnloadUnused() {
+    AssetState& s = State();
+    std::size_t dropped = 0;
+    for (auto it = s.cache.begin(); it != s.cache.end();) {
+        if (it->second.use_count() == 1) {
+            s.paths.erase(it->second.get());
+            it = s.cache.erase(it);
+            dropped++;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+void Assets::Clear() {
+    State().cache.clear();
+    State().paths.clear();
+}
+
+const std::filesystem::path& Assets::Root() { return State().root; }
+void Assets::SetRoot(std::filesystem::path root) { State().root = std::move(root); }
+std::filesystem::path Assets::Resolve(const std::string& relative) { return State().root / relative; }
+
+}  // namespace gp

@@ -1,0 +1,56 @@
+#pragma once
+// Shared assets by path (textures, materials, meshes, sound clips, animation controllers, ...).
+// The module that owns an asset type registers a loader for it; Load caches by path, so every
+// user of "Materials/Glitter" shares one object. Paths are relative to the assets folder.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace gp {
+
+class Assets {
+public:
+    template <class A>
+    using Loader = std::function<std::shared_ptr<A>(const std::string& path)>;
+
+    template <class A>
+    static void RegisterLoader(Loader<A> loader) {
+        RegisterErased(typeid(A), [loader](const std::string& path) -> std::shared_ptr<void> {
+            return loader(path);
+        });
+    }
+
+    // The cached asset, loading it on first use; nullptr (and one logged error) when it cannot be
+    // loaded or no loader handles the type.
+    template <class A>
+    static std::shared_ptr<A> Load(const std::string& path) {
+        return std::static_pointer_cast<A>(LoadErased(typeid(A), path));
+    }
+
+    // Puts an asset made in code under a path (procedural meshes and textures).
+    template <class A>
+    static void Add(const std::string& path, std::shared_ptr<A> asset) {
+        AddErased(typeid(A), path, std::move(asset));
+    }
+
+    // The path an asset was loaded or added under; empty when unknown.
+    static std::string PathOf(const void* asset);
+    // Drops cached assets that nothing else holds any more (the low-memory notice).
+    static std::size_t UnloadUnused();
+    static void Clear();
+
+    // The assets folder (set at start-up); Resolve joins a relative path onto it.
+    static const std::filesystem::path& Root();
+    static void SetRoot(std::filesystem::path root);
+    static std::filesystem::path Resolve(const std::string& relative);
+
+private:
+    static void RegisterErased(std::type_index type,
+                               std::function<std::shared_ptr<void>(const std::string&)> loader);
+    static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
+    static void AddErased(std::type_index type, const std::string& path, std::shared_ptr<void> asset);
+};
+
+}  // namespace gp

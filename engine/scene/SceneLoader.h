@@ -1,0 +1,26 @@
+#pragma once
+// Reads scene and prefab files (JSON, format in assets/README.md) into template trees: objects
+// that exist but are not alive. The scene manager brings a scene's trees to life; Resources keeps
+// prefab trees as templates to copy.
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+namespace gp {
+
+class GameObject;
+
+class SceneLoader {
+public:
+    // The roots described by the document, in order, as templates. A malformed object or field
+    // is logged with `where` and skipped; the rest loads. Throws SerialError only when the
+    // document itself is not a scene (no "objects" list).
+    static std::vector<GameObject*> Build(const nlohmann::json& document, const std::string& where);
+    // Reads and parses a file, then Build. Returns false (and sets error) when the file is
+    // missing or not JSON.
+    static bool BuildFile(const std::filesystem::path& file, std::vector<GameObject*>& roots,
+                          std::string* error);
+};
+
+}  // namespace gp

@@ -1,0 +1,186 @@
+#include "engine/scene/SceneManager.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/reflect/ValueType.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneRuntime.h"
+
+namespace gp {
+namespace {
+
+struct Request {
+    enum class Kind { LOAD, UNLOAD } kind;
+    std::string name;
+    LoadSceneMode mode = LoadSceneMode::ADDITIVE;
+};
+
+struct ManagerState {
+    std::vector<Request> requests;
+    std::map<std::string, nlohmann::json> registered;
+    std::vector<std::pair<int, std::function<void(Scene*)>>> loaded;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> unloaded;
+    int nextId = 1;
+    std::string activeName;
+};
+
+ManagerState& State() {
+    static ManagerState state;
+    return state;
+}
+
+std::filesystem::path SceneFile(const std::string& name) {
+    return Assets::Resolve("scenes/" + name + ".scene.json");
+}
+
+bool SafeName(const std::string& name) {
+    // A scene name is a plain name, never a path.
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
+void DoLoad(const Request& r) {
+    ManagerState& s = State();
+    if (r.mode == LoadSceneMode::SINGLE) {
+        while (!SceneRuntime::Scenes().empty()) {
+            Scene* scene = SceneRuntime::Scenes().back().get();
+            const std::string name = scene->GetName();
+            SceneRuntime::DropScene(scene);
+            for (auto& [id, fn] : std::vector(s.unloaded)) fn(name);
+        }
+    }
+    std::vector<GameObject*> roots;
+    if (auto it = s.registered.find(r.name); it != s.registered.end()) {
+        try {
+            roots = SceneLoader::Build(it->second, r.name);
+        } catch (const SerialError& ex) {
+            Log::Error(Str("cannot load scene \"", r.name, "\": ", ex.what()));
+            return;
+        }
+    } else {
+        std::string error;
+        if (!SafeName(r.name) || !SceneLoader::BuildFile(SceneFile(r.name), roots, &error)) {
+            Log::Error(Str("cannot load scene \"", r.name, "\": ", error.empty() ? "bad name" : error));
+            return;
+        }
+    }
+    Scene* previousActive = SceneRuntime::Scenes().empty() ? nullptr : SceneRuntime::ActiveScene();
+    Scene* scene = SceneRuntime::CreateScene(r.name);
+    // The first real scene becomes active, also over the implicit scene that objects made before
+    // any load went into.
+    if (r.mode == LoadSceneMode::SINGLE || !previousActive || previousActive->GetName() == "Untitled") {
+        SceneRuntime::SetActiveScene(scene);
+    }
+    // Attach every root first, then wake them in order, so that a root's Awake can find the
+    // scene's other objects.
+    std::vector<ObjectId> ids;
+    for (GameObject* root : roots) {
+        SceneRuntime::MarkTemplate(root, false);
+        SceneRuntime::AddRoot(scene, root);
+        ids.push_back(root->GetId());
+    }
+    for (ObjectId id : ids) {
+        if (auto* root = dynamic_cast<GameObject*>(ObjectTable::Find(id))) SceneRuntime::Refresh(root);
+    }
+    for (auto& [id, fn] : std::vector(s.loaded)) fn(scene);
+}
+
+void DoUnload(const Request& r) {
+    Scene* scene = nullptr;
+    for (auto& sc : SceneRuntime::Scenes()) {
+        if (sc->GetName() == r.name) {
+            scene = sc.get();
+            break;
+        }
+    }
+    if (!scene) {
+        Log::Warning(Str("cannot unload scene \"", r.name, "\": it is not loaded"));
+        return;
+    }
+    SceneRuntime::DropScene(scene);
+    for (auto& [id, fn] : std::vector(State().unloaded)) fn(r.name);
+}
+
+}  // namespace
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    State().requests.push_back({Request::Kind::LOAD, name, mode});
+}
+
+void SceneManager::UnloadSceneAsync(const std::string& name) {
+    State().requests.push_back({Request::Kind::UNLOAD, name, LoadSceneMode::ADDITIVE});
+}
+
+bool SceneManager::IsSceneValid(const std::string& name) {
+    if (State().registered.count(name)) return true;
+    return SafeName(name) && std::filesystem::is_regular_file(SceneFile(name));
+}
+
+void SceneManager::ReloadActiveScene() {
+    Scene* active = GetActiveScene();
+    if (!active) return;
+    LoadScene(active->GetName(), LoadSceneMode::SINGLE);
+}
+
+Scene* SceneManager::GetActiveScene() {
+    return SceneRuntime::Scenes().empty() ? nullptr : SceneRuntime::ActiveScene();
+}
+
+void SceneManager::SetActiveScene(Scene* scene) { SceneRuntime::SetActiveScene(scene); }
+
+Scene* SceneManager::GetSceneByName(const std::string& name) { return SceneRuntime::FindScene(name); }
+
+std::vector<Scene*> SceneManager::GetLoadedScenes() {
+    std::vector<Scene*> out;
+    for (auto& s : SceneRuntime::Scenes()) out.push_back(s.get());
+    return out;
+}
+
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene*)> listener) {
+    State().loaded.emplace_back(State().nextId, std::move(listener));
+    return State().nextId++;
+}
+
+int SceneManager::AddSceneUnloadedListener(std::function<void(const std::string&)> listener) {
+    State().unloaded.emplace_back(State().nextId, std::move(listener));
+    return State().nextId++;
+}
+
+void SceneManager::RemoveListener(int id) {
+    std::erase_if(State().loaded, [id](auto& e) { return e.first == id; });
+    std::erase_if(State().unloaded, [id](auto& e) { return e.first == id; });
+}
+
+void SceneManager::RegisterScene(const std::string& name, const nlohmann::json& document) {
+    State().registered[name] = document;
+}
+
+void SceneManager::Update() {
+    // Requests made while these run (by Awake hooks, say) wait for the next update.
+    std::vector<Request> requests;
+    requests.swap(State().requests);
+    for (const Request& r : requests) {
+        if (r.kind == Request::Kind::LOAD) {
+            DoLoad(r);
+        } else {
+            DoUnload(r);
+        }
+    }
+}
+
+bool SceneManager::HasPendingRequests() { return !State().requests.empty(); }
+
+void SceneManager::Reset() {
+    ManagerState& s = State();
+    s.requests.clear();
+    s.registered.clear();
+    s.loaded.clear();
+    s.unloaded.clear();
+}
+
+}  // namespace gp

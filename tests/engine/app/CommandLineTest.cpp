@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/ScriptedInput.h"
+#include "engine/platform/Device.h"
+#include "tests/support/EngineFixture.h"
+
+namespace gp {
+namespace {
+
+using test::RunProcess;
+
+TEST(CommandLine, FlagsAndTheirErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        CommandLineResult::Action action;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {{}, CommandLineResult::Action::RUN, ""},
+        {{"--help"}, CommandLineResult::Action::HELP, ""},
+        {{"--headless", "--frames", "30", "--fixed-dt=0.02", "--seed", "18446744073709551615",
+          "--scene", "Showcase", "--window", "1080x1920", "--data-dir", "/tmp/x", "--input", "f.txt",
+          "--screenshot", "o.png"},
+         CommandLineResult::Action::RUN, ""},
+        {{"--no-such-flag"}, CommandLineResult::Action::ERROR, "unknown option '--no-such-flag'"},
+        {{"--frames"}, CommandLineResult::Action::ERROR, "--frames needs"},
+        {{"--frames", "0"}, CommandLineResult::Action::ERROR, "at least 1"},
+        {{"--frames", "3x"}, CommandLineResult::Action::ERROR, "'3x'"},
+        {{"--fixed-dt", "-1"}, CommandLineResult::Action::ERROR, "--fixed-dt"},
+        {{"--fixed-dt", "nan"}, CommandLineResult::Action::ERROR, "--fixed-dt"},
+        {{"--seed", "-4"}, CommandLineResult::Action::ERROR, "--seed"},
+        {{"--seed", "99999999999999999999"}, CommandLineResult::Action::ERROR, "--seed"},
+        {{"--window", "540"}, CommandLineResult::Action::ERROR, "--window"},
+        {{"--headless=yes"}, CommandLineResult::Action::ERROR, "takes no value"},
+        {{"--data-dir"}, CommandLineResult::Action::ERROR, "--data-dir needs"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        CommandLineResult r = CommandLine::Parse(c.args);
+        EXPECT_EQ(r.action, c.action) << r.error;
+        if (!c.errorPart.empty()) {
+            EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+            EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line";
+        }
+    }
+    CommandLineResult full = CommandLine::Parse(cases[2].args);
+    EXPECT_TRUE(full.settings.headless);
+    EXPECT_EQ(full.settings.frames, 30);
+    EXPECT_DOUBLE_EQ(*full.settings.fixedDt, 0.02);
+    EXPECT_EQ(*full.settings.seed, 18446744073709551615ull);
+    EXPECT_EQ(full.settings.firstScene, "Showcase");
+    EXPECT_EQ(full.settings.windowWidth, 1080);
+    EXPECT_EQ(full.settings.windowHeight, 1920);
+}
+
+TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("# drag\n3 press 10 20\n4 move 15 20   # right\n\n5 release\n2 pause\n2 resume\n9 tap 1 2\n",
+                                     events, &error))
+        << error;
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, ScriptedEvent::Kind::PAUSE) << "sorted by frame";
+    EXPECT_EQ(events[2].frame, 3);
+    EXPECT_EQ(events[2].position, Vec2(10, 20));
+    EXPECT_FALSE(events[4].hasPosition);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"x press 1 2", "line 1: bad frame number"},
+        {"0 press 1 2", "start at 1"},
+        {"1 jump", "unknown action"},
+        {"1 press", "needs a position"},
+        {"1 press 1", "needs x and y"},
+        {"1 pause 3 4", "takes no position"},
+        {"1 move 1 2 3", "unexpected"},
+        {"\n\n1 release abc", "line 3"},
+    };
+    for (auto& [text, part] : bad) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ScriptedInput::Parse(text, events, &error));
+        EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
+}
+
+TEST(Device, LocaleGivesLanguageAndRegion) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"de_AT.UTF-8", "de", "AT"}, {"en_US", "en", "US"}, {"fr", "fr", ""},
+        {"C", "", ""},              {"pt_br.utf8@euro", "pt", "BR"}, {"", "", ""},
+        {"C.UTF-8", "", ""},        {"POSIX", "", ""},
+    };
+    for (auto& [locale, lang, region] : cases) {
+        std::string l, r;
+        Device::ParseLocale(locale, &l, &r);
+        EXPECT_EQ(l, lang) << locale;
+        EXPECT_EQ(r, region) << locale;
+    }
+}
+
+TEST(Glitterpot, HeadlessRunLeavesTheSaveFile) {
+    test::TempDir dir;
+    auto r = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "30", "--data-dir", dir.Path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'prefs'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    EXPECT_NE(sql.find("key TEXT PRIMARY KEY NOT NULL"), std::string::npos) << sql;
+    EXPECT_NE(sql.find("CHECK (type IN ('int','float','string'))"), std::string::npos) << sql;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST(Glitterpot, DefaultDataFolderFollowsXdgDataHome) {
+    test::TempDir home;
+    auto r = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "2"},
+                        {"XDG_DATA_HOME=" + home.Path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(home / "glitterpot/prefs.sqlite3")) << r.output;
+}
+
+TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
+    test::TempDir dir;
+    dir.Write("bad-input.txt", "1 wiggle\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--no-such-flag"},
+        {"--frames", "-3"},
+        {"--headless", "--frames", "1", "--data-dir", dir.Path().string(), "--scene", "NoSuchScene"},
+        {"--headless", "--frames", "1", "--data-dir", dir.Path().string(), "--input", (dir / "missing.txt").string()},
+        {"--headless", "--frames", "1", "--data-dir", dir.Path().string(), "--input", (dir / "bad-input.txt").string()},
+        {"--headless", "--frames", "1", "--data-dir", (dir / "bad-input.txt").string()},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.back());
+        auto r = RunProcess(test::GlitterpotExe(), args);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        // One line of our own (engine start-up may log info lines before it).
+        int ours = 0;
+        for (size_t p = 0; (p = r.output.find("glitterpot: ", p)) != std::string::npos; ++p) ours++;
+        EXPECT_EQ(ours, 1) << r.output;
+    }
+    auto help = RunProcess(test::GlitterpotExe(), {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--fixed-dt"), std::string::npos);
+}
+
+TEST(Glitterpot, SigtermQuitsThroughTheNormalPath) {
+    test::TempDir dir;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string exe = test::GlitterpotExe();
+        const std::string d = dir.Path().string();
+        execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The save file appears once the engine is up, after the quit handlers are in place.
+    for (int i = 0; i < 500 && !std::filesystem::exists(dir / "prefs.sqlite3"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
+}
+
+}  // namespace
+}  // namespace gp

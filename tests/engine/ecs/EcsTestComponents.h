@@ -1,0 +1,40 @@
+#pragma once
+// Small components for the entity world tests.
+#include <cstdint>
+
+#include "engine/ecs/ComponentType.h"
+
+namespace gp::test {
+
+struct Position {
+    float X = 0, Y = 0, Z = 0;
+    bool operator==(const Position&) const = default;
+};
+struct Velocity {
+    float X = 0, Y = 0, Z = 0;
+};
+struct Health {
+    int Value = 100;  // a non-zero default: added components must start from it
+};
+struct Counter {
+    std::int64_t Value = 0;
+};
+struct Marked {};
+struct Frozen {};
+
+// A shared component of the tests' own.
+struct Team {
+    int Id = 0;
+    bool operator==(const Team&) const = default;
+};
+
+// Seven removable parts, as a frozen grain loses its physics body.
+template <int N>
+struct Part {
+    float Value = N;
+};
+
+}  // namespace gp::test
+
+template <>
+inline constexpr bool gp::IS_SHARED_COMPONENT<gp::test::Team> = true;

@@ -1,0 +1,31 @@
+// What every test program (and the game programs the tests start) runs with: the offscreen video
+// driver and no sound device, unless the caller's environment says otherwise; and the sanitizers'
+// suppressions for system libraries that we do not own.
+#include <cstdlib>
+
+namespace {
+
+const bool s_environment = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+}  // namespace
+
+// Leaks inside Mesa, SDL's drivers, OpenAL Soft and the desktop libraries they load.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri\n"
+           "leak:libLLVM\n"
+           "leak:libSDL2\n"
+           "leak:libopenal\n"
+           "leak:libdbus\n"
+           "leak:libX11\n";
+}
+
+// oneTBB's own start-up and shut-down inside the uninstrumented library look like races; they
+// involve nothing of ours.
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libtbb.so.12\n"; }
