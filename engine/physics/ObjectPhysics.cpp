@@ -100,25 +100,16 @@ T* FindByInstanceId(std::uint64_t id) {
 // Handler. The list is taken first, since a handler may add or remove components.
 template <class Handler, class Call>
 void Notify(GameObject* go, const char* hookName, Call&& call) {
-    Ref<Behaviour> targets[8];
-    std::vector<Ref<Behaviour>> more;
-    int count = 0;
+    std::vector<Ref<Behaviour>> targets;
     for (const auto& c : go->Components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || !dynamic_cast<Handler*>(b)) continue;
-        if (count < 8) {
-            targets[count++] = b;
-        } else {
-            more.emplace_back(b);
-        }
+        if (b && dynamic_cast<Handler*>(b)) targets.emplace_back(b);
     }
-    auto run = [&](const Ref<Behaviour>& r) {
+    for (const Ref<Behaviour>& r : targets) {
         Behaviour* b = r.Get();
-        if (!b || !b->IsActiveAndEnabled()) return;
+        if (!b || !b->IsActiveAndEnabled()) continue;
         SceneRuntime::Guard(b, hookName, [&] { call(dynamic_cast<Handler*>(b)); });
-    };
-    for (int i = 0; i < count; ++i) run(targets[i]);
-    for (const auto& r : more) run(r);
+    }
 }
 
 // Reports one contact change to both sides. A callback may switch either collider off or destroy
@@ -157,6 +148,7 @@ void RespondToContact(Vec3& v, const Vec3& n, const PhysicsMaterial& a, const Ph
 
 void StartModule(const EngineSettings&) {
     State& s = S();
+    s.settings = {};
     s.fixedStage = FrameStages::AddFixedStep([] { ObjectPhysics::Step(Time::FixedDeltaTime()); });
     // Before the entity world's simulation phase (order 0), where the grains step.
     s.syncStage = FrameStages::Add(
