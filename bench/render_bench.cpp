@@ -1,5 +1,7 @@
 // Frame time of 50,000 glitter grains on the paper at 540 x 960 (Mesa's llvmpipe when there is no
-// GPU): all grains in one instanced draw call, beside the same grains drawn one call each.
+// GPU): all grains in one instanced draw call, beside the same grains drawn one call each, and
+// the same grains as entities, copied from the entity world's chunks into one instanced batch.
+// The Gather benchmarks time only the filling of the queue (no drawing).
 // --png=PATH writes the instanced frame, to look at.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -12,8 +14,11 @@
 #include "engine/app/EngineSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/ecs/TransformComponents.h"
+#include "engine/ecs/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/EntityBatches.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/ProceduralTextures.h"
@@ -38,6 +43,7 @@ struct Scene {
     std::shared_ptr<Material> table, paper, glue, pot, glitter;
     RenderMesh grainMesh;
     std::vector<InstanceData> grains;
+    World world{"bench"};  // the same grains as entities
 
     Scene() {
         camera.position = {0, 10.5f, -5.5f};
@@ -75,9 +81,22 @@ struct Scene {
             g.rotation = EulerDegrees(90 + rng.Range(-25.0f, 25.0f), rng.Range(0.0f, 360.0f),
                                       rng.Range(0.0f, 360.0f));
         }
+
+        EntityStore& store = world.Store();
+        const Entity t = store.CreatePrefab(ComponentSet::Of<Translation, Rotation, NonUniformScale, RenderMesh>());
+        store.SetSharedComponent(t, grainMesh);
+        std::vector<Entity> entities(GRAINS);
+        store.Instantiate(t, entities);
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            store.SetComponent(entities[i], Translation{grains[i].position});
+            store.SetComponent(entities[i], Rotation{grains[i].rotation});
+            store.SetComponent(entities[i], NonUniformScale{grains[i].scale});
+        }
     }
 
-    void Fill(RenderQueue& queue, bool instanced) const {
+    enum class Grains { ARRAY, ENTITIES, ONE_CALL_EACH };
+
+    void Fill(RenderQueue& queue, Grains mode) {
         queue.Clear();
         queue.Add(*MeshPrimitives::Box(), *table, Trs({0, -0.5f, 0}, Quat(1, 0, 0, 0), {30, 1, 40}));
         queue.Add(*MeshPrimitives::Plane(), *paper, Trs({0, 0.005f, 0.8f}, Quat(1, 0, 0, 0), {0.62f, 1, 0.82f}));
@@ -85,41 +104,63 @@ struct Scene {
                   Trs({0, 0.012f, 0.8f}, Quat(1, 0, 0, 0), {5.2f, 0.005f, 5.2f}));
         queue.Add(*MeshPrimitives::Cylinder(), *pot,
                   Trs({1.9f, 2.2f, -1.6f}, EulerDegrees(-20, 0, 25), {1.35f, 1.1f, 1.35f}));
-        if (instanced) {
-            auto batch = queue.AddInstanced(grainMesh, grains.size());
-            std::memcpy(batch.data(), grains.data(), grains.size() * sizeof(InstanceData));
-        } else {
-            for (const InstanceData& g : grains)
-                queue.Add(*grainMesh.mesh, *glitter, Trs(g.position, g.rotation, g.scale));
+        AddGrains(queue, mode);
+    }
+
+    void AddGrains(RenderQueue& queue, Grains mode) {
+        switch (mode) {
+            case Grains::ARRAY: {
+                auto batch = queue.AddInstanced(grainMesh, grains.size());
+                std::memcpy(batch.data(), grains.data(), grains.size() * sizeof(InstanceData));
+                break;
+            }
+            case Grains::ENTITIES: EntityBatches::AddToQueue(world.Store(), queue); break;
+            case Grains::ONE_CALL_EACH:
+                for (const InstanceData& g : grains)
+                    queue.Add(*grainMesh.mesh, *glitter, Trs(g.position, g.rotation, g.scale));
+                break;
         }
     }
 };
 
 Scene* s_scene = nullptr;
 
-void DrawFrame(const Scene& scene, RenderQueue& queue, bool instanced) {
-    scene.Fill(queue, instanced);
+void DrawFrame(Scene& scene, RenderQueue& queue, Scene::Grains mode) {
+    scene.Fill(queue, mode);
     Renderer::BeginFrame(WIDTH, HEIGHT);
     Renderer::Render(scene.camera, queue, Renderer::FrameTarget());
     glFinish();  // llvmpipe renders on its own threads; count the frame only when it is done
 }
 
-void BM_GrainsInstanced(benchmark::State& state) {
+void Frame(benchmark::State& state, Scene::Grains mode) {
     RenderQueue queue;
-    for (auto _ : state) DrawFrame(*s_scene, queue, true);
+    for (auto _ : state) DrawFrame(*s_scene, queue, mode);
     state.counters["draw_calls"] = Renderer::Stats().drawCalls;
     state.counters["grains"] = GRAINS;
 }
 
-void BM_GrainsOneDrawCallEach(benchmark::State& state) {
+void BM_GrainsInstanced(benchmark::State& state) { Frame(state, Scene::Grains::ARRAY); }
+void BM_GrainsFromEntityChunks(benchmark::State& state) { Frame(state, Scene::Grains::ENTITIES); }
+void BM_GrainsOneDrawCallEach(benchmark::State& state) { Frame(state, Scene::Grains::ONE_CALL_EACH); }
+
+void Gather(benchmark::State& state, Scene::Grains mode) {
     RenderQueue queue;
-    for (auto _ : state) DrawFrame(*s_scene, queue, false);
-    state.counters["draw_calls"] = Renderer::Stats().drawCalls;
-    state.counters["grains"] = GRAINS;
+    for (auto _ : state) {
+        queue.Clear();
+        s_scene->AddGrains(queue, mode);
+        benchmark::DoNotOptimize(queue.Instances().data());
+    }
+    state.SetItemsProcessed(state.iterations() * GRAINS);
 }
+
+void BM_GatherGrainsFromArray(benchmark::State& state) { Gather(state, Scene::Grains::ARRAY); }
+void BM_GatherGrainsFromEntityChunks(benchmark::State& state) { Gather(state, Scene::Grains::ENTITIES); }
 
 BENCHMARK(BM_GrainsInstanced)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GrainsFromEntityChunks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GrainsOneDrawCallEach)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GatherGrainsFromArray)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GatherGrainsFromEntityChunks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -150,7 +191,7 @@ int main(int argc, char** argv) {
     s_scene = &scene;
     if (!png.empty()) {
         RenderQueue queue;
-        DrawFrame(scene, queue, true);
+        DrawFrame(scene, queue, Scene::Grains::ARRAY);
         if (!Renderer::SaveScreenshot(png, &error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
     }
     benchmark::RunSpecifiedBenchmarks();

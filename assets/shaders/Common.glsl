@@ -23,6 +23,7 @@ vec3 gp_Rotate(vec4 q, vec3 v) {
 layout(location = 4) in vec3 i_Position;
 layout(location = 5) in vec3 i_Scale;
 layout(location = 6) in vec4 i_Rotation;
+layout(location = 7) in vec4 i_Color;  // white unless the batch has a colour per instance
 
 vec3 gp_ObjectToWorld(vec3 p) { return i_Position + gp_Rotate(i_Rotation, p * i_Scale); }
 vec3 gp_ObjectToWorldNormal(vec3 n) { return normalize(gp_Rotate(i_Rotation, n / i_Scale)); }
@@ -30,6 +31,7 @@ vec3 gp_ObjectToWorldDirection(vec3 d) { return normalize(gp_Rotate(i_Rotation, 
 vec3 gp_ObjectOrigin() { return i_Position; }
 // Stable for the life of an instance: its orientation.
 vec4 gp_InstanceSeed() { return i_Rotation; }
+vec4 gp_InstanceColor() { return i_Color; }
 #else
 uniform mat4 u_Model;
 uniform mat3 u_NormalMatrix;
@@ -39,6 +41,7 @@ vec3 gp_ObjectToWorldNormal(vec3 n) { return normalize(u_NormalMatrix * n); }
 vec3 gp_ObjectToWorldDirection(vec3 d) { return normalize(mat3(u_Model) * d); }
 vec3 gp_ObjectOrigin() { return u_Model[3].xyz; }
 vec4 gp_InstanceSeed() { return vec4(u_Model[0].xyz + u_Model[2].xyz * 1.618, u_Model[1].x); }
+vec4 gp_InstanceColor() { return vec4(1.0); }
 #endif
 #endif
 

@@ -1,11 +1,12 @@
 #pragma once
-// The project's side of the save store: the start-up hands an implementation of this to the
-// store, which asks it for the project's buckets.
+// The project's side of the save store, authored on the start-up object: the start-up hands it to
+// the store, which asks it for the project's buckets.
 #include "core/SaveData/SaveDataManager.h"
+#include "engine/scene/Behaviour.h"
 
 namespace LMCore::SaveData {
 
-class SaveDataInterface : public SaveDataManager::IDelegate {
+class SaveDataInterface : public gp::Behaviour, public SaveDataManager::IDelegate {
 public:
     ~SaveDataInterface() override = default;
 };

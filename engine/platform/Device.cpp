@@ -22,9 +22,9 @@ std::string ProcessLocale() {
 void Device::ParseLocale(const std::string& locale, std::string* language, std::string* region) {
     language->clear();
     region->clear();
-    if (locale.empty() || locale == "C" || locale == "POSIX") return;
-    // language[_REGION][.codeset][@modifier]
+    // language[_REGION][.codeset][@modifier]; "C.UTF-8" is the C locale with a codeset.
     std::string base = locale.substr(0, locale.find_first_of(".@"));
+    if (base.empty() || base == "C" || base == "POSIX") return;
     const size_t sep = base.find_first_of("_-");
     std::string lang = base.substr(0, sep);
     for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -6,8 +6,9 @@ namespace gp {
 
 class Device {
 public:
-    // From the process locale (LANG, else LC_ALL / LC_MESSAGES): "de_AT.UTF-8" gives "de" and
-    // "AT". Empty when the locale names neither ("C", "POSIX").
+    // From the process locale (LC_ALL, else LC_MESSAGES, else LANG, as POSIX orders them):
+    // "de_AT.UTF-8" gives "de" and "AT". Empty when the locale names neither ("C", "C.UTF-8",
+    // "POSIX").
     static std::string LanguageCode();
     static std::string Region();
     // Parses a locale name as above (exposed for tests).

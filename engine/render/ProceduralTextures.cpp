@@ -109,4 +109,19 @@ std::shared_ptr<Texture> ProceduralTextures::GlitterNormalMap(int size, int face
     return t;
 }
 
+std::shared_ptr<Texture> ProceduralTextures::SoftDot(int size) {
+    Image image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = (float(x) + 0.5f) / float(size) * 2 - 1;
+            const float v = (float(y) + 0.5f) / float(size) * 2 - 1;
+            const float f = std::max(0.0f, 1.0f - (u * u + v * v));
+            image.SetPixel(x, y, {1, 1, 1, f * f});
+        }
+    }
+    auto t = std::make_shared<Texture>(std::move(image), "soft dot");
+    t->SetWrap(Texture::Wrap::CLAMP);
+    return t;
+}
+
 }  // namespace gp

@@ -23,6 +23,9 @@ public:
     // Glitter: small flat facets, each tilted its own way, so each catches the light on its own.
     static std::shared_ptr<Texture> GlitterNormalMap(int size = 256, int facetPixels = 4,
                                                      std::uint32_t seed = 2);
+    // White with an alpha that falls smoothly from 1 at the centre to 0 at the rim: the default
+    // particle. Does not tile (clamped).
+    static std::shared_ptr<Texture> SoftDot(int size = 64);
 };
 
 }  // namespace gp

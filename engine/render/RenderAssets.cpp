@@ -30,6 +30,7 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path) {
     if (path == "Builtin/FlatNormal") return Texture::FlatNormal();
     if (path == "Builtin/GlueNormal") return ProceduralTextures::GlueNormalMap();
     if (path == "Builtin/GlitterNormal") return ProceduralTextures::GlitterNormalMap();
+    if (path == "Builtin/SoftDot") return ProceduralTextures::SoftDot();
     return Texture::Load(Assets::Resolve(EndsWith(path, ".png") ? path : path + ".png"));
 }
 
@@ -66,7 +67,21 @@ bool ParseColor(const Json& j, Color* out) {
     return false;
 }
 
+// The defaults of particle systems and line renderers that have no material of their own.
+std::shared_ptr<Material> BuiltinMaterial(const std::string& path) {
+    const bool particle = path == "Builtin/Particle";
+    if (!particle && path != "Builtin/Line") return nullptr;
+    auto m = Material::Create("Particle", path);
+    if (m && particle) m->SetTexture("_MainTex", Assets::Load<Texture>("Builtin/SoftDot"));
+    return m;
+}
+
 std::shared_ptr<Material> LoadMaterial(const std::string& path) {
+    if (path.starts_with("Builtin/")) {
+        auto m = BuiltinMaterial(path);
+        if (!m) Log::Error(Str("material \"", path, "\": there is no such built-in material"));
+        return m;
+    }
     const auto file = Assets::Resolve(path + ".material.json");
     std::ifstream in(file);
     if (!in) {

@@ -2,11 +2,12 @@
 // Loaders for render assets by path (relative to the assets folder), registered with Assets:
 //
 //   Texture   "Textures/Paper" reads Textures/Paper.png; "Builtin/White", "Builtin/Black",
-//             "Builtin/FlatNormal", "Builtin/GlueNormal" and "Builtin/GlitterNormal" are made
-//             in code.
+//             "Builtin/FlatNormal", "Builtin/GlueNormal", "Builtin/GlitterNormal" and
+//             "Builtin/SoftDot" are made in code.
 //   Mesh      "Builtin/Quad", "Builtin/Cube", "Builtin/Cylinder", "Builtin/Sphere",
 //             "Builtin/Flake", "Builtin/Plane".
-//   Material  "Materials/Glitter" reads Materials/Glitter.material.json:
+//   Material  "Builtin/Particle" (soft dots) and "Builtin/Line" (plain), both on the Particle
+//             shader, are made in code; "Materials/Glitter" reads Materials/Glitter.material.json:
 //
 //     { "shader": "Paper",
 //       "colors": { "_Color": [1, 1, 1, 0.8] },        (or "#RRGGBB" / "#RRGGBBAA")

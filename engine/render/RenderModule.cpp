@@ -1,4 +1,6 @@
-// The render engine module: draws every frame at the RENDER stage and writes the last frame to
+// The render engine module: steps the particle systems after the behaviours' LateUpdate; at the
+// RENDER stage runs the entity world's presentation phase and draws the frame (the scene pass,
+// with the entity world's batches, then the other frame passes); writes the last frame to
 // --screenshot when the run ends.
 #include <filesystem>
 
@@ -7,16 +9,24 @@
 #include "engine/app/FrameStages.h"
 #include "engine/app/Time.h"
 #include "engine/base/Log.h"
+#include "engine/ecs/EcsModule.h"
+#include "engine/ecs/World.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
+#include "engine/render/EntityBatches.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScenePass.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Assets.h"
 
 namespace gp {
 namespace {
 
-int s_stageId = 0;
+int s_particleStageId = 0;
+int s_renderStageId = 0;
+int s_scenePassId = 0;
+int s_entitySourceId = 0;
 std::filesystem::path s_screenshotPath;
 
 void Start(const EngineSettings& settings) {
@@ -24,7 +34,16 @@ void Start(const EngineSettings& settings) {
     Shader::SetDirectory((Assets::Root().empty() ? Paths::FindAssetsDirectory() : Assets::Root()) /
                          "shaders");
     s_screenshotPath = settings.screenshotPath;
-    s_stageId = FrameStages::Add(FrameStage::RENDER, [] {
+    // After LateUpdate (order -100), so that what the behaviours started this frame is drawn.
+    s_particleStageId = FrameStages::Add(FrameStage::LATE_UPDATE,
+                                         [] { ParticleSystem::SimulateAll(Time::DeltaTime()); }, 100);
+    s_scenePassId = Renderer::AddFramePass(Renderer::SCENE_PASS_ORDER, ScenePass::Render);
+    s_entitySourceId = ScenePass::AddBatchSource([](RenderQueue& queue) {
+        if (World::HasDefault()) EntityBatches::AddToQueue(World::Default().Store(), queue);
+    });
+    s_renderStageId = FrameStages::Add(FrameStage::RENDER, [] {
+        // Systems of this phase may have work beside drawing, so they run with rendering off too.
+        EcsModule::RunPresentation();
         if (!Window::HasGraphics()) return;
         Renderer::SetTime(float(Time::TimeSinceStart()));
         Renderer::RenderFrame();
@@ -32,8 +51,11 @@ void Start(const EngineSettings& settings) {
 }
 
 void Stop() {
-    FrameStages::Remove(s_stageId);
-    s_stageId = 0;
+    FrameStages::Remove(s_particleStageId);
+    FrameStages::Remove(s_renderStageId);
+    Renderer::RemoveFramePass(s_scenePassId);
+    ScenePass::RemoveBatchSource(s_entitySourceId);
+    s_particleStageId = s_renderStageId = s_scenePassId = s_entitySourceId = 0;
     if (!s_screenshotPath.empty()) {
         std::string error;
         if (Renderer::SaveScreenshot(s_screenshotPath, &error)) {

@@ -36,6 +36,7 @@ struct RendererState {
     std::map<int, std::pair<int, Renderer::FramePass>> passes;  // id -> (order, pass)
     int nextPassId = 1;
     unsigned instanceBuffer = 0;
+    unsigned colorBuffer = 0;
     std::uint64_t generation = 0;
     std::vector<Entry> entries;  // reused between renders
 };
@@ -45,14 +46,27 @@ RendererState& State() {
     return state;
 }
 
-unsigned InstanceBuffer() {
+void ForgetDeadBuffers() {
     RendererState& s = State();
     if (s.generation != GraphicsDevice::Generation()) {
         s.instanceBuffer = 0;
+        s.colorBuffer = 0;
         s.generation = GraphicsDevice::Generation();
     }
+}
+
+unsigned InstanceBuffer() {
+    ForgetDeadBuffers();
+    RendererState& s = State();
     if (!s.instanceBuffer) glGenBuffers(1, &s.instanceBuffer);
     return s.instanceBuffer;
+}
+
+unsigned ColorBuffer() {
+    ForgetDeadBuffers();
+    RendererState& s = State();
+    if (!s.colorBuffer) glGenBuffers(1, &s.colorBuffer);
+    return s.colorBuffer;
 }
 
 void ApplyRenderState(const Material& m) {
@@ -112,7 +126,7 @@ void ApplyMaterialUniforms(const ShaderProgram& program, const Material& m) {
     }
 }
 
-void BindInstanceAttributes(std::uint32_t firstInstance) {
+void BindInstanceAttributes(std::uint32_t firstInstance, std::int64_t firstColor) {
     glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer());
     const std::size_t base = std::size_t(firstInstance) * sizeof(InstanceData);
     const auto attrib = [base](GLuint index, GLint size, std::size_t offset) {
@@ -124,6 +138,17 @@ void BindInstanceAttributes(std::uint32_t firstInstance) {
     attrib(4, 3, offsetof(InstanceData, position));
     attrib(5, 3, offsetof(InstanceData, scale));
     attrib(6, 4, offsetof(InstanceData, rotation));
+    if (firstColor >= 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, ColorBuffer());
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Color),
+                              reinterpret_cast<const void*>(std::size_t(firstColor) * sizeof(Color)));
+        glVertexAttribDivisor(7, 1);
+    } else {
+        // A disabled array reads the current value, which is context state: set it every time.
+        glDisableVertexAttribArray(7);
+        glVertexAttrib4f(7, 1, 1, 1, 1);
+    }
 }
 
 }  // namespace
@@ -162,6 +187,7 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
     bool lastInstanced = false;
     const ShaderProgram* lastProgram = nullptr;
     bool anyInstanced = false;
+    bool anyColored = false;
     for (const RenderQueue::Item& item : queue.Items()) {
         if (!item.mesh || !item.material) continue;
         if (!(camera.cullingMask & RenderLayers::Mask(item.layer))) continue;
@@ -179,6 +205,7 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
             depth = glm::dot(at - camera.position, forward);
         }
         anyInstanced |= item.instanced;
+        anyColored |= item.firstColor >= 0;
         entries.push_back({q, depth, lastProgram, &item});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -194,10 +221,16 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(queue.Instances().size() * sizeof(InstanceData)),
                      queue.Instances().data(), GL_STREAM_DRAW);
     }
+    if (anyColored) {
+        glBindBuffer(GL_ARRAY_BUFFER, ColorBuffer());
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(queue.Colors().size() * sizeof(Color)),
+                     queue.Colors().data(), GL_STREAM_DRAW);
+    }
 
     const ShaderProgram* program = nullptr;
     const Material* material = nullptr;
     const Mesh* mesh = nullptr;
+    bool mirrored = false;
     for (const Entry& e : entries) {
         const RenderQueue::Item& item = *e.item;
         if (e.program != program) {
@@ -233,13 +266,23 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
         }
         const GLsizei indexCount = GLsizei(mesh->Indices().size());
         if (item.instanced) {
-            BindInstanceAttributes(item.firstInstance);
+            if (mirrored) {
+                mirrored = false;
+                glFrontFace(GL_CW);
+            }
+            BindInstanceAttributes(item.firstInstance, item.firstColor);
             glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                                     GLsizei(item.instanceCount));
             s.stats.instances += item.instanceCount;
             s.stats.triangles += (long long)mesh->TriangleCount() * item.instanceCount;
         } else {
             const ShaderProgram::Builtins& b = program->BuiltinLocations();
+            // Mirroring turns the winding over; the front faces stay the ones to keep.
+            const bool flip = glm::determinant(glm::mat3(item.model)) < 0;
+            if (flip != mirrored) {
+                mirrored = flip;
+                glFrontFace(mirrored ? GL_CCW : GL_CW);
+            }
             if (b.model >= 0) glUniformMatrix4fv(b.model, 1, GL_FALSE, &item.model[0][0]);
             if (b.normalMatrix >= 0) {
                 const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -252,6 +295,7 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
         s.stats.drawCalls += 1;
     }
     glBindVertexArray(0);
+    glFrontFace(GL_CW);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
 }

@@ -43,6 +43,14 @@ public:
     static void EndFrame();
     // BeginFrame, every frame pass by ascending order, EndFrame. The RENDER stage calls this.
     static void RenderFrame();
+
+    // Frame passes draw into the frame target in ascending order (equal orders in the order they
+    // were added). The engine's scene pass (cameras, renderers, particles, lines, entities) runs at
+    // SCENE_PASS_ORDER; what belongs over the 3D scene, like the UI, takes a higher order, e.g.
+    // UI_PASS_ORDER. A pass that throws is logged and the frame goes on. AddFramePass returns an
+    // id for RemoveFramePass.
+    static constexpr int SCENE_PASS_ORDER = 0;
+    static constexpr int UI_PASS_ORDER = 1000;
     using FramePass = std::function<void(RenderTarget& target)>;
     static int AddFramePass(int order, FramePass pass);
     static void RemoveFramePass(int id);

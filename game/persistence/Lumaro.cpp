@@ -1,10 +1,20 @@
 #include "game/persistence/Lumaro.h"
 
 #include "core/SaveData/SaveDataManager.h"
+#include "core/Umbrella.h"
 
+using LMCore::Umbrella;
 using LMCore::SaveData::SaveDataManager;
 
-Lumaro::SaveDataSource Lumaro::s_saveDataSource = nullptr;
+namespace {
+
+SaveDataManager* UmbrellaStore() { return Umbrella::Instance().Core().GetSaveDataManager(); }
+
+}  // namespace
+
+Lumaro::SaveDataSource Lumaro::UmbrellaSaveDataSource() { return &UmbrellaStore; }
+
+Lumaro::SaveDataSource Lumaro::s_saveDataSource = &UmbrellaStore;
 
 void Lumaro::SetSaveDataSource(SaveDataSource source) { s_saveDataSource = source; }
 
@@ -68,4 +78,33 @@ void Lumaro::SetString(std::string_view bucketKey, std::string_view value, std::
 bool Lumaro::Save() {
     SaveDataManager* store = Store();
     return store && store->Save();
+}
+
+bool Lumaro::CheckCanPlay(std::function<void()> closeCallback) {
+    return Umbrella::Instance().Core().CheckForConnectionToPlay(std::move(closeCallback));
+}
+
+bool Lumaro::IsInAirplaneMode() { return Umbrella::Instance().Core().IsAirplaneMode(); }
+
+void Lumaro::ShowPopUpInfo(std::function<void()> closedCallback, std::string_view overrideBodyText) {
+    Umbrella::Instance().Core().ShowPopUpInfo(std::move(closedCallback), overrideBodyText);
+}
+
+void Lumaro::PlaySFX(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay, bool force,
+                     bool looping, std::function<void()> callback, int channel, float pitch) {
+    Umbrella::Instance().Audio().PlaySFX(clipRef, delay, force, looping, std::move(callback), channel, pitch);
+}
+
+void Lumaro::PlayMusic(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay, bool force,
+                       bool looping, std::function<void()> callback, int channel, float pitch) {
+    Umbrella::Instance().Audio().PlayMusic(clipRef, delay, force, looping, std::move(callback), channel,
+                                           pitch);
+}
+
+void Lumaro::PlayOneShotSFX(const LMAudio::AudioClipReference& clip, float volume, int channel, float pitch) {
+    Umbrella::Instance().Audio().PlayOneShotSFX(clip, volume, channel, pitch);
+}
+
+void Lumaro::TriggerHaptics(LMHaptics::Haptics::IHapticsManager::HapticType type) {
+    Umbrella::Instance().Haptics().Trigger(type);
 }

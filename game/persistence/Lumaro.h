@@ -1,11 +1,19 @@
 #pragma once
 // The game's static facade over the core services: typed reads and writes of persistent values by
-// key and optional sub-key, and an explicit save. It keeps no state of its own; every call asks
-// the save-data source anew, and without a save store reads give the caller's default and writes
-// do nothing.
+// key and optional sub-key, an explicit save, two device checks, the information pop-up and sound
+// and haptic shortcuts. It keeps no state of its own; every call asks the service facade
+// (LMCore::Umbrella) anew, so the same defaults hold: without a save store reads give the caller's
+// default and writes do nothing.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "haptics/IHapticsManager.h"
+
+namespace LMAudio {
+struct AudioClipReference;
+}
 
 namespace LMCore::SaveData {
 class SaveDataManager;
@@ -13,10 +21,12 @@ class SaveDataManager;
 
 class Lumaro {
 public:
-    // The one connection to the running services: start-up points it at the save store it owns.
-    // Null, or a source that returns null, means no store.
+    // Where the save reads and writes go: by default the store that the start-up published through
+    // Umbrella's core access. Tests point it at a store of their own; null, or a source that
+    // returns null, means no store.
     using SaveDataSource = LMCore::SaveData::SaveDataManager* (*)();
     static void SetSaveDataSource(SaveDataSource source);
+    static SaveDataSource UmbrellaSaveDataSource();
 
     static std::int32_t GetInt(std::string_view bucketKey, std::int32_t defaultValue,
                                std::string_view subKey = {});
@@ -38,6 +48,21 @@ public:
     // Writes the changed buckets and flushes the preference store; false when there is no store or
     // the flush failed.
     static bool Save();
+
+    // True: playing needs no connection.
+    static bool CheckCanPlay(std::function<void()> closeCallback = {});
+    static bool IsInAirplaneMode();
+    static void ShowPopUpInfo(std::function<void()> closedCallback, std::string_view overrideBodyText = {});
+
+    static void PlaySFX(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay = 0,
+                        bool force = true, bool looping = false, std::function<void()> callback = {},
+                        int channel = 2, float pitch = 1.0f);
+    static void PlayMusic(const LMAudio::AudioClipReference& clipRef, std::uint64_t delay = 0,
+                          bool force = true, bool looping = false, std::function<void()> callback = {},
+                          int channel = 1, float pitch = 1.0f);
+    static void PlayOneShotSFX(const LMAudio::AudioClipReference& clip, float volume = 1.0f, int channel = 2,
+                               float pitch = 1.0f);
+    static void TriggerHaptics(LMHaptics::Haptics::IHapticsManager::HapticType type);
 
 private:
     static LMCore::SaveData::SaveDataManager* Store();

@@ -1,5 +1,6 @@
 #include "game/persistence/ProjectSaveDataInterface.h"
 
+#include "engine/reflect/Reflect.h"
 #include "game/persistence/BucketGameplay.h"
 #include "game/persistence/BucketGameplaySubmodule.h"
 
@@ -8,3 +9,5 @@ void ProjectSaveDataInterface::CreateProjectBuckets(
     bucketsToAdd.push_back(std::make_unique<BucketGameplaySubmodule>());
     bucketsToAdd.push_back(std::make_unique<BucketGameplay>());
 }
+
+GP_REFLECT(ProjectSaveDataInterface) { t.Base<LMCore::SaveData::SaveDataInterface>(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The game's save-data delegate: contributes the game's two buckets, registered after the core's.
+// The game's save-data delegate, authored on the start-up object: contributes the game's two
+// buckets, registered after the core's.
 #include "core/SaveData/SaveDataInterface.h"
 
 class ProjectSaveDataInterface : public LMCore::SaveData::SaveDataInterface {

@@ -97,6 +97,7 @@ TEST(Device, LocaleGivesLanguageAndRegion) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"de_AT.UTF-8", "de", "AT"}, {"en_US", "en", "US"}, {"fr", "fr", ""},
         {"C", "", ""},              {"pt_br.utf8@euro", "pt", "BR"}, {"", "", ""},
+        {"C.UTF-8", "", ""},        {"POSIX", "", ""},
     };
     for (auto& [locale, lang, region] : cases) {
         std::string l, r;

@@ -247,15 +247,19 @@ TEST_F(RenderTest, BlendedItemsDrawBackToFrontOverOpaqueOnes) {
 TEST_F(RenderTest, BackFacesAreCulledUnlessTheMaterialSaysOff) {
     auto material = gp::test::ColorMaterial("Unlit", RED);
     RenderTarget target(200, 100);
-    auto draw = [&] {
+    auto draw = [&](Quat rotation, Vec3 scale) {
         RenderQueue queue;
-        queue.Add(*MeshPrimitives::Quad(), *material, Trs({0, 0, 0}, EulerDegrees(0, 180, 0), Vec3(4)));
+        queue.Add(*MeshPrimitives::Quad(), *material, Trs({0, 0, 0}, rotation, scale));
         Renderer::Render(gp::test::OrthoCamera(), queue, target);
         return MeanAround(target.ReadPixels(), 100, 50, 10);
     };
-    EXPECT_TRUE(Near(draw(), BLUE));  // facing away
+    const Quat away = EulerDegrees(0, 180, 0);
+    EXPECT_TRUE(Near(draw(away, Vec3(4)), BLUE));
+    // A mirrored object (an odd number of negative scales) keeps its front faces in front.
+    EXPECT_TRUE(Near(draw(Quat(1, 0, 0, 0), Vec3(-4, 4, 4)), RED));
+    EXPECT_TRUE(Near(draw(away, Vec3(-4, 4, 4)), BLUE));
     material->SetCullMode(CullMode::OFF);
-    EXPECT_TRUE(Near(draw(), RED));
+    EXPECT_TRUE(Near(draw(away, Vec3(4)), RED));
 }
 
 TEST_F(RenderTest, CullingMaskLeavesOutOtherLayers) {
