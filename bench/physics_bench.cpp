@@ -1,0 +1,272 @@
+// Glitter pouring over the paper: 30 grains a frame from a spout moving along a raster path, the
+// game's rest test and freeze rule, 1,000 to 2,000 grains in flight. Our step against Bullet 3 on
+// the same scene and the same spawn sequence, in one program so the ratio is measured side by side.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+
+#include "engine/base/Random.h"
+#include "engine/physics/DynamicBodyBuffer.h"
+#include "engine/physics/DynamicBodySolver.h"
+#include "engine/physics/StaticColliderSet.h"
+
+#if GP_HAVE_BULLET
+#include <btBulletDynamicsCommon.h>
+#endif
+
+namespace {
+
+using namespace gp;
+
+constexpr float DT = 1.0f / 60.0f;
+constexpr int GRAINS_PER_FRAME = 30;
+constexpr int WARM_UP_FRAMES = 180;
+// Paper (top at 0.75) on a table, the same boxes for both engines.
+const Vec3 PAPER_HALF(5.0f, 0.05f, 7.5f), PAPER_CENTER(0.0f, 0.70f, 0.0f);
+const Vec3 TABLE_HALF(10.0f, 0.3f, 12.0f), TABLE_CENTER(0.0f, 0.35f, 0.0f);
+constexpr float FRICTION = 0.8f, ROLLING_FRICTION = 1.0f;
+constexpr float GRAIN_MASS = 0.002f, LINEAR_DAMPING = 0.1f, ANGULAR_DAMPING = 1.0f;
+
+bool InRestBox(float x, float y, float z) {
+    return x > -0.2f && x < 0.2f && y > -0.2f && y < 0.2f && z < 0.2f;
+}
+
+// Spout position at a frame: rows along x over the middle of the paper, stepping in z.
+Vec3 Spout(int frame, float height) {
+    const float speed = 4.0f;  // units/s along a row
+    const float rowLength = 7.0f, rowGap = 1.0f;
+    const int rows = 13;
+    const float t = frame * DT * speed;
+    const int row = static_cast<int>(t / rowLength) % rows;
+    float along = std::fmod(t, rowLength);
+    if (row % 2 == 1) along = rowLength - along;
+    return {-3.5f + along, height, -6.0f + row * rowGap};
+}
+
+struct Spawn {
+    Vec3 Position;
+    float Speed, Radius;
+};
+
+// The same grains for both engines.
+class SpawnSequence {
+public:
+    void Next(int frame, float height, Spawn* out) {
+        const Vec3 spout = Spout(frame, height);
+        for (int i = 0; i < GRAINS_PER_FRAME; ++i) {
+            out[i].Position = spout + m_rng.InsideUnitSphere();
+            out[i].Speed = m_rng.Range(2.0f, 5.0f);
+            out[i].Radius = m_rng.Range(0.03f, 0.05f);
+        }
+    }
+
+private:
+    Rng m_rng{12345};
+};
+
+class OurPour {
+public:
+    OurPour() {
+        const PhysicsMaterial surface{FRICTION, 0.0f, 0.0f};
+        m_statics.Add({ColliderShape::Box(PAPER_HALF), surface}, PAPER_CENTER);
+        m_statics.Add({ColliderShape::Box(TABLE_HALF), surface}, TABLE_CENTER);
+    }
+
+    void Frame(int frame, float height) {
+        for (std::size_t i = m_bodies.Size(); i-- > 0;) {
+            if (!m_settled[i]) continue;
+            m_bodies.RemoveSwap(i);
+            m_settled[i] = m_settled.back();
+            m_settled.pop_back();
+            ++m_frozen;
+        }
+        Spawn spawns[GRAINS_PER_FRAME];
+        m_sequence.Next(frame, height, spawns);
+        for (const Spawn& s : spawns) {
+            BodyDef d;
+            d.Position = s.Position;
+            d.Velocity.Linear = Vec3(0.0f, -s.Speed, 0.0f);
+            d.Collider = {ColliderShape::Sphere(s.Radius), {FRICTION, 0.0f, ROLLING_FRICTION}};
+            d.Mass = PhysicsMass::FromShape(d.Collider.Shape, GRAIN_MASS);
+            d.Damping = {LINEAR_DAMPING, ANGULAR_DAMPING};
+            m_bodies.Add(d);
+            m_settled.push_back(0);
+        }
+        m_solver.Step(m_bodies.Columns(), m_statics, DT);
+        const std::span<PhysicsVelocity> v = m_bodies.Velocities();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            m_settled[i] = InRestBox(v[i].Linear.x, v[i].Linear.y, v[i].Linear.z) ? 1 : 0;
+        }
+    }
+
+    std::size_t Flying() const { return m_bodies.Size(); }
+    std::size_t Frozen() const { return m_frozen; }
+    const StepStats& Stats() const { return m_solver.LastStats(); }
+
+private:
+    StaticColliderSet m_statics;
+    DynamicBodyBuffer m_bodies;
+    DynamicBodySolver m_solver;
+    std::vector<std::uint8_t> m_settled;
+    SpawnSequence m_sequence;
+    std::size_t m_frozen = 0;
+};
+
+#if GP_HAVE_BULLET
+class BulletPour {
+public:
+    BulletPour()
+        : m_dispatcher(&m_configuration),
+          m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration),
+          m_paperShape(btVector3(PAPER_HALF.x, PAPER_HALF.y, PAPER_HALF.z)),
+          m_tableShape(btVector3(TABLE_HALF.x, TABLE_HALF.y, TABLE_HALF.z)) {
+        m_world.setGravity(btVector3(0, -9.81f, 0));
+        AddStatic(&m_paperShape, PAPER_CENTER);
+        AddStatic(&m_tableShape, TABLE_CENTER);
+        // One shared shape per millimetre of radius: Bullet bodies cannot carry a radius inline.
+        for (int i = 0; i <= 20; ++i) m_grainShapes.push_back(std::make_unique<btSphereShape>(0.03f + 0.001f * i));
+    }
+
+    ~BulletPour() {
+        for (btRigidBody* b : m_flying) m_world.removeRigidBody(b);
+        for (auto& b : m_statics) m_world.removeRigidBody(b.get());
+    }
+
+    void Frame(int frame, float height) {
+        for (std::size_t i = m_flying.size(); i-- > 0;) {
+            if (!m_settled[i]) continue;
+            m_world.removeRigidBody(m_flying[i]);
+            m_pool.push_back(m_flying[i]);
+            m_flying[i] = m_flying.back();
+            m_flying.pop_back();
+            m_settled[i] = m_settled.back();
+            m_settled.pop_back();
+            ++m_frozen;
+        }
+        Spawn spawns[GRAINS_PER_FRAME];
+        m_sequence.Next(frame, height, spawns);
+        for (const Spawn& s : spawns) {
+            const int shapeIndex = static_cast<int>(std::lround((s.Radius - 0.03f) * 1000.0f));
+            btSphereShape* shape = m_grainShapes[static_cast<std::size_t>(shapeIndex)].get();
+            btRigidBody* body = Acquire(shape);
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin(btVector3(s.Position.x, s.Position.y, s.Position.z));
+            body->setWorldTransform(t);
+            body->setLinearVelocity(btVector3(0, -s.Speed, 0));
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            m_world.addRigidBody(body);
+            m_flying.push_back(body);
+            m_settled.push_back(0);
+        }
+        m_world.stepSimulation(DT, 0, DT);
+        for (std::size_t i = 0; i < m_flying.size(); ++i) {
+            const btVector3& v = m_flying[i]->getLinearVelocity();
+            m_settled[i] = InRestBox(v.x(), v.y(), v.z()) ? 1 : 0;
+        }
+    }
+
+    std::size_t Flying() const { return m_flying.size(); }
+    std::size_t Frozen() const { return m_frozen; }
+
+private:
+    void AddStatic(btCollisionShape* shape, const Vec3& center) {
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(btVector3(center.x, center.y, center.z));
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+        info.m_startWorldTransform = t;
+        info.m_friction = FRICTION;
+        info.m_restitution = 0.0f;
+        m_statics.push_back(std::make_unique<btRigidBody>(info));
+        m_world.addRigidBody(m_statics.back().get());
+    }
+
+    // Bodies are pooled so the timing is Bullet's step, not our allocator.
+    btRigidBody* Acquire(btSphereShape* shape) {
+        btVector3 inertia;
+        shape->calculateLocalInertia(GRAIN_MASS, inertia);
+        btRigidBody* body;
+        if (!m_pool.empty()) {
+            body = m_pool.back();
+            m_pool.pop_back();
+            body->setCollisionShape(shape);
+            body->setMassProps(GRAIN_MASS, inertia);
+            body->updateInertiaTensor();
+            body->clearForces();
+            body->forceActivationState(ACTIVE_TAG);
+        } else {
+            btRigidBody::btRigidBodyConstructionInfo info(GRAIN_MASS, nullptr, shape, inertia);
+            info.m_friction = FRICTION;
+            info.m_rollingFriction = ROLLING_FRICTION;
+            info.m_restitution = 0.0f;
+            info.m_linearDamping = LINEAR_DAMPING;
+            info.m_angularDamping = ANGULAR_DAMPING;
+            m_owned.push_back(std::make_unique<btRigidBody>(info));
+            body = m_owned.back().get();
+        }
+        return body;
+    }
+
+    btDefaultCollisionConfiguration m_configuration;
+    btCollisionDispatcher m_dispatcher;
+    btDbvtBroadphase m_broadphase;
+    btSequentialImpulseConstraintSolver m_solver;
+    btDiscreteDynamicsWorld m_world;
+    btBoxShape m_paperShape, m_tableShape;
+    std::vector<std::unique_ptr<btSphereShape>> m_grainShapes;
+    std::vector<std::unique_ptr<btRigidBody>> m_statics, m_owned;
+    std::vector<btRigidBody*> m_flying, m_pool;
+    std::vector<std::uint8_t> m_settled;
+    SpawnSequence m_sequence;
+    std::size_t m_frozen = 0;
+};
+#endif
+
+// Arguments: spout height (tenths of a unit), worker threads (0 = all).
+template <class Pour>
+void RunPour(benchmark::State& state) {
+    const float height = static_cast<float>(state.range(0)) / 10.0f;
+    const int threads = state.range(1) > 0 ? static_cast<int>(state.range(1)) : tbb::info::default_concurrency();
+    tbb::global_control control(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+    auto pour = std::make_unique<Pour>();
+    int frame = 0;
+    for (; frame < WARM_UP_FRAMES; ++frame) pour->Frame(frame, height);
+    double flying = 0, pairs = 0, statics = 0;
+    for (auto _ : state) {
+        pour->Frame(frame++, height);
+        flying += static_cast<double>(pour->Flying());
+        if constexpr (requires { pour->Stats(); }) {
+            pairs += static_cast<double>(pour->Stats().PairContacts);
+            statics += static_cast<double>(pour->Stats().StaticContacts);
+        }
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["flying"] = flying / frames;
+    if (pairs > 0) state.counters["pair_contacts"] = pairs / frames;
+    if (statics > 0) state.counters["static_contacts"] = statics / frames;
+    state.counters["threads"] = threads;
+}
+
+void PourArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"spout_dm", "threads"});
+    for (int height : {40, 80}) {
+        for (int threads : {1, 0}) b->Args({height, threads});
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(RunPour<OurPour>)->Name("Pour/ours")->Apply(PourArgs);
+#if GP_HAVE_BULLET
+BENCHMARK(RunPour<BulletPour>)->Name("Pour/bullet")->Args({40, 1})->Args({80, 1})->ArgNames({"spout_dm", "threads"})->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
