@@ -73,8 +73,11 @@ void ConversionSystem::Convert(std::span<GameObject* const> roots, ConversionCon
     std::unordered_set<const GameObject*> seen(objects.begin(), objects.end());
 
     // Declared objects join the list (after the converted trees) as templates; their own
-    // declarations are followed in turn.
+    // declarations are followed in turn. A template that a live one already stands for (an
+    // earlier scene declared the same prefab) is neither followed nor converted again.
+    std::vector<std::uint8_t> convert(objects.size(), 1);
     for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (!convert[i]) continue;
         for (const auto& c : objects[i]->Components()) {
             auto* declarer = dynamic_cast<IDeclareReferencedObjects*>(c.get());
             if (!declarer) continue;
@@ -85,29 +88,19 @@ void ConversionSystem::Convert(std::span<GameObject* const> roots, ConversionCon
                 std::vector<GameObject*> tree;
                 CollectTree(r, tree);
                 for (GameObject* go : tree) {
-                    if (seen.insert(go).second) objects.push_back(go);
+                    if (!seen.insert(go).second) continue;
+                    objects.push_back(go);
+                    convert.push_back(store.FindTemplate(go->GetInstanceId()).IsNull() ? 1 : 0);
                 }
             }
         }
     }
 
-    // Primary entities. A template that a live one already stands for (an earlier scene declared
-    // the same prefab) is not converted again.
-    std::vector<std::uint8_t> convert(objects.size(), 1);
+    // Primary entities.
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* go = objects[i];
         const bool isTemplate = i >= sceneCount;
-        Entity e;
-        if (isTemplate) {
-            e = store.FindTemplate(go->GetInstanceId());
-            if (!e.IsNull()) {
-                convert[i] = 0;
-            } else {
-                e = store.CreateTemplate(go->GetInstanceId());
-            }
-        } else {
-            e = store.CreateEntity();
-        }
+        const Entity e = !isTemplate ? store.CreateEntity() : store.CreateTemplate(go->GetInstanceId());
         context.SetPrimaryEntity(go, e, isTemplate);
     }
 
