@@ -76,7 +76,7 @@ void OpenLogFile() {
         std::fprintf(out, "%s [%s] %.*s\n", UtcTimestamp().c_str(), gp::LogLevelName(level),
                      static_cast<int>(line.size()), line.data());
         std::fflush(out);
-    });
+    }, /*replayBacklog=*/true);
 }
 
 std::string SystemName(int system) {

@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Assets.h"
@@ -86,6 +87,7 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     if (s.running) Stop();
     s = EngineState{};
     s.settings = settings;
+    Log::ClearBacklog();
 
     Assets::SetRoot(settings.assetsDir.empty() ? Paths::FindAssetsDirectory() : settings.assetsDir);
 
@@ -110,6 +112,8 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     }
 
     Prefs::Open(s.dataDir / "prefs.sqlite3");
+    // Without a window the screen is as large as the window would have been.
+    Screen::SetFallbackSize(settings.windowWidth, settings.windowHeight);
     if (settings.WantsWindow() && !Window::Open(settings, error)) {
         Prefs::Close();
         return false;

@@ -13,6 +13,7 @@ struct LogState {
     LogLevel minimum = LogLevel::INFO;
     bool toStderr = true;
     std::atomic<int> counts[3] = {0, 0, 0};
+    std::vector<std::pair<LogLevel, std::string>> backlog;
 };
 
 LogState& State() {
@@ -44,12 +45,21 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
                      message.data());
     }
+    if (s.backlog.size() < BACKLOG_LINES) s.backlog.emplace_back(level, std::string(message));
     for (auto& [id, sink] : s.sinks) sink(level, message);
 }
 
-int Log::AddSink(Sink sink) {
+void Log::ClearBacklog() {
+    std::lock_guard lock(State().mutex);
+    State().backlog.clear();
+}
+
+int Log::AddSink(Sink sink, bool replayBacklog) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
+    if (replayBacklog) {
+        for (const auto& [level, line] : s.backlog) sink(level, line);
+    }
     int id = s.nextId++;
     s.sinks.emplace_back(id, std::move(sink));
     return id;

@@ -25,7 +25,13 @@ public:
     static void Write(LogLevel level, std::string_view message);
 
     // Sinks receive every line after the level filter; the returned id removes the sink again.
-    static int AddSink(Sink sink);
+    // With replayBacklog the sink first receives the lines kept since the last ClearBacklog, so a
+    // log file opened during start-up still records what was said before it existed.
+    static int AddSink(Sink sink, bool replayBacklog = false);
+    // Starts a new backlog (the engine does this when a run starts). At most BACKLOG_LINES are
+    // kept; later lines only go to the sinks.
+    static void ClearBacklog();
+    static constexpr std::size_t BACKLOG_LINES = 256;
     static void RemoveSink(int id);
 
     // Lines below this level are dropped (tests quieten INFO).

@@ -5,6 +5,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 
 #include "engine/base/Log.h"
 #include "engine/physics/ColliderGeometry.h"
@@ -20,6 +21,9 @@ void TangentBasis(const Vec3& n, Vec3* t1, Vec3* t2) {
     }
     *t2 = glm::cross(n, *t1);
 }
+
+// Most islands are one body on the paper, a few contacts each.
+constexpr std::size_t ISLANDS_PER_TASK = 64;
 
 float InverseOrZero(float k) { return k > 0.0f ? 1.0f / k : 0.0f; }
 
@@ -50,12 +54,12 @@ void DynamicBodySolver::ForEachBlock(std::size_t count, Fn&& fn) const {
         if (count > 0) fn(std::size_t{0}, std::size_t{0}, count);
         return;
     }
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks, 1),
-                      [&](const tbb::blocked_range<std::size_t>& r) {
-                          for (std::size_t b = r.begin(); b != r.end(); ++b) {
-                              fn(b, b * per, std::min(count, (b + 1) * per));
-                          }
-                      });
+    // The blocks are already the unit of work; the simple partitioner hands out exactly those.
+    auto body = [&](const tbb::blocked_range<std::size_t>& r) {
+        for (std::size_t b = r.begin(); b != r.end(); ++b) fn(b, b * per, std::min(count, (b + 1) * per));
+    };
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks, 1), TsanBody(body), tbb::simple_partitioner());
+    TsanSync::Acquire();
 }
 
 void DynamicBodySolver::Step(std::span<const BodyColumns> runs, const StaticColliderSet& statics,
@@ -334,12 +338,12 @@ void DynamicBodySolver::SortContactsByIsland() {
 void DynamicBodySolver::SolveIslands(float dt) {
     const std::size_t islands = m_islandBegin.size() - 1;
     if (islands == 0) return;
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, islands, 32),
-                      [&](const tbb::blocked_range<std::size_t>& r) {
-                          for (std::size_t k = r.begin(); k != r.end(); ++k) {
-                              SolveIsland(m_islandBegin[k], m_islandBegin[k + 1], dt);
-                          }
-                      });
+    auto body = [&](const tbb::blocked_range<std::size_t>& r) {
+        for (std::size_t k = r.begin(); k != r.end(); ++k) SolveIsland(m_islandBegin[k], m_islandBegin[k + 1], dt);
+    };
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, islands, ISLANDS_PER_TASK), TsanBody(body),
+                      tbb::simple_partitioner());
+    TsanSync::Acquire();
 }
 
 void DynamicBodySolver::PrepareContact(Contact& c, float dt) const {
@@ -382,6 +386,40 @@ void DynamicBodySolver::PrepareContact(Contact& c, float dt) const {
                       : 0.0f;
 }
 
+bool DynamicBodySolver::SolveStick(Contact& c) {
+    // Friction and rolling resistance both turn the body, so solved one after the other they
+    // converge slowly (a solid sphere keeps 5/7 of the slip per pass) and a grain creeps down a
+    // slope it should grip. Against a surface that does not respond, the impulses that make it
+    // stick outright are known in closed form: take them if both fit inside their limits.
+    const float invM = m_inverseMass[c.A];
+    if (invM <= 0.0f) return false;
+    Vec3 surfaceVelocity(0.0f), surfaceSpin(0.0f);
+    if (c.B != STATIC_BODY) {
+        surfaceSpin = m_angular[c.B];
+        surfaceVelocity = m_linear[c.B] + glm::cross(surfaceSpin, c.RB);
+    }
+    Vec3& v = m_linear[c.A];
+    Vec3& w = m_angular[c.A];
+    // Sticking means turning with the surface and the contact point moving with it.
+    Vec3 slip = surfaceVelocity - v - glm::cross(surfaceSpin, c.RA);
+    slip -= c.Normal * glm::dot(slip, c.Normal);
+    const Vec3 friction = slip / invM;
+    const Vec3 rolling = c.RollingMass * (surfaceSpin - w) - glm::cross(c.RA, friction);
+    const float t1 = c.TangentImpulse1 + glm::dot(friction, c.Tangent1);
+    const float t2 = c.TangentImpulse2 + glm::dot(friction, c.Tangent2);
+    const Vec3 r = c.RollingImpulse + rolling;
+    const float frictionLimit = c.Friction * c.NormalImpulse, rollingLimit = c.RollingLimit * c.NormalImpulse;
+    if (t1 * t1 + t2 * t2 > frictionLimit * frictionLimit || glm::dot(r, r) > rollingLimit * rollingLimit) {
+        return false;
+    }
+    c.TangentImpulse1 = t1;
+    c.TangentImpulse2 = t2;
+    c.RollingImpulse = r;
+    v += friction * invM;
+    w += m_inverseInertia[c.A] * (glm::cross(c.RA, friction) + rolling);
+    return true;
+}
+
 void DynamicBodySolver::SolveIsland(std::uint32_t begin, std::uint32_t end, float dt) {
     for (std::uint32_t k = begin; k < end; ++k) PrepareContact(m_contacts[k], dt);
 
@@ -400,9 +438,11 @@ void DynamicBodySolver::SolveIsland(std::uint32_t begin, std::uint32_t end, floa
         }
     };
 
-    // One contact alone is solved exactly by one pass: for spheres neither friction nor rolling
-    // changes the normal speed, and both use the final normal impulse as their limit.
-    const int iterations = end - begin == 1 ? 1 : std::max(1, m_settings.VelocityIterations);
+    // One contact without rolling resistance is solved exactly by one pass: for spheres friction
+    // never changes the normal speed and takes the final normal impulse as its limit. Rolling
+    // resistance and friction both turn the body, so they need the full passes.
+    const bool single = end - begin == 1 && m_contacts[begin].RollingLimit <= 0.0f;
+    const int iterations = single ? 1 : std::max(1, m_settings.VelocityIterations);
     for (int it = 0; it < iterations; ++it) {
         for (std::uint32_t k = begin; k < end; ++k) {
             Contact& c = m_contacts[k];
@@ -418,6 +458,7 @@ void DynamicBodySolver::SolveIsland(std::uint32_t begin, std::uint32_t end, floa
             }
             // A contact that has never pushed has nothing for friction or rolling to hold.
             if (c.MaxNormalImpulse <= 0.0f) continue;
+            if (!c.BMoves && c.RollingLimit > 0.0f && SolveStick(c)) continue;
             if (c.Friction > 0.0f) {
                 const Vec3 dv = relative(c);
                 const float limit = c.Friction * c.NormalImpulse;

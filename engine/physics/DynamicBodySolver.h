@@ -16,6 +16,7 @@
 #include "engine/physics/SolverSettings.h"
 #include "engine/physics/SortedCellGrid.h"
 #include "engine/physics/StaticColliderSet.h"
+#include "engine/physics/TsanSync.h"
 
 namespace gp {
 
@@ -74,6 +75,7 @@ private:
 
     void PrepareContact(Contact& c, float dt) const;
     void SolveIsland(std::uint32_t begin, std::uint32_t end, float dt);
+    bool SolveStick(Contact& c);
 
     std::uint32_t FindRoot(std::uint32_t body);
     std::size_t BlockCount(std::size_t bodies) const;

@@ -141,3 +141,24 @@ TEST(StartupEndToEnd, UsageStatisticsCountBootsAndADamagedBucketStartsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the engine says before the log file exists (here: a damaged save file moved aside) still
+// reaches the file.
+TEST(StartupEndToEnd, EarlyEngineLinesReachTheLogFile) {
+    gp::test::TempDir dir;
+    dir.Write("prefs.sqlite3", "this is not a database, just some bytes to look damaged");
+    const auto run = RunGame(dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    bool movedAside = false;
+    for (const std::string& line : LogLines(dir / "glitterpot.log", "warning")) {
+        movedAside |= line.find("corrupt") != std::string::npos;
+    }
+    for (const std::string& line : LogLines(dir / "glitterpot.log", "error")) {
+        movedAside |= line.find("corrupt") != std::string::npos;
+    }
+    EXPECT_TRUE(movedAside) << run.output;
+}
+
+}  // namespace

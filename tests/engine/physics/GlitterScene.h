@@ -4,6 +4,7 @@
 // rules mirror the game's: a grain counts as settled once its velocity is inside the rest box and
 // loses its body at the start of the next frame.
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Random.h"
 #include "engine/physics/DynamicBodyBuffer.h"
@@ -18,6 +19,7 @@ constexpr float PAPER_HALF_Z = 7.5f;
 constexpr float DT = 1.0f / 60.0f;
 
 inline PhysicsMaterial PaperMaterial() { return {0.8f, 0.0f, 0.0f}; }
+// Rolling resistance at least the friction: a grain slides to a stop like a flake, never rolls.
 inline PhysicsMaterial GrainMaterial() { return {0.8f, 0.0f, 1.0f}; }
 
 inline void AddPaperAndTable(StaticColliderSet& statics) {
@@ -45,46 +47,72 @@ inline bool OnPaperRect(const Vec3& p) {
     return p.x >= -PAPER_HALF_X && p.x <= PAPER_HALF_X && p.z >= -PAPER_HALF_Z && p.z <= PAPER_HALF_Z;
 }
 
-// A pour: spawns grains around a spout, steps them and freezes settled ones like the game does.
+// Gap between a grain's underside and the paper's top.
+inline float HeightAbovePaper(const Vec3& p, float radius) { return p.y - radius - PAPER_TOP; }
+
+// A pour: spawns grains, steps them and freezes settled ones like the game does. Records, per
+// grain, where it froze and how long after its first touch of the paper it settled.
 class PourSim {
 public:
+    struct Frozen {
+        Vec3 Position;
+        float Radius;
+        int FramesFromFirstContact;  // -1: settled without touching the paper (on another grain)
+        Vec3 FirstContact;           // where it first touched the paper
+    };
+
     explicit PourSim(std::uint64_t seed = 1) : m_rng(seed) { AddPaperAndTable(m_statics); }
 
     // 30 grains inside the unit sphere around the spout, falling at 2 to 5 units/s.
-    void Spawn(const Vec3& spout, int count = 30) {
+    void SpawnAtSpout(const Vec3& spout, int count = 30) {
         for (int i = 0; i < count; ++i) {
             const Vec3 p = spout + m_rng.InsideUnitSphere();
-            const float speed = m_rng.Range(2.0f, 5.0f);
-            const float radius = m_rng.Range(0.03f, 0.05f);
-            m_bodies.Add(Grain(p, {0.0f, -speed, 0.0f}, radius));
-            m_settled.push_back(0);
+            Add(Grain(p, {0.0f, -m_rng.Range(2.0f, 5.0f), 0.0f}, m_rng.Range(0.03f, 0.05f)));
         }
+    }
+
+    void Add(const BodyDef& grain) {
+        m_bodies.Add(grain);
+        m_settled.push_back(0);
+        m_firstContact.push_back(-1);
+        m_contactAt.push_back(Vec3(0.0f));
     }
 
     // One frame: freeze what settled last frame, step, run the rest test.
     void Frame() {
         for (std::size_t i = m_bodies.Size(); i-- > 0;) {
             if (!m_settled[i]) continue;
-            const Vec3 p = m_bodies.Positions()[i];
-            if (OnPaperRect(p) && p.y > PAPER_TOP - 0.01f) ++m_landed; else ++m_offPaper;
-            m_frozen.push_back(p);
+            const float radius = m_bodies.Colliders()[i].Shape.Radius();
+            m_frozen.push_back({m_bodies.Positions()[i], radius,
+                                m_firstContact[i] < 0 ? -1 : m_frame - m_firstContact[i], m_contactAt[i]});
             m_bodies.RemoveSwap(i);
             m_settled[i] = m_settled.back();
             m_settled.pop_back();
+            m_firstContact[i] = m_firstContact.back();
+            m_firstContact.pop_back();
+            m_contactAt[i] = m_contactAt.back();
+            m_contactAt.pop_back();
         }
-        const BodyColumns run = m_bodies.Columns();
-        m_solver.Step(run, m_statics, DT);
+        m_solver.Step(m_bodies.Columns(), m_statics, DT);
+        ++m_frame;
         for (std::size_t i = 0; i < m_bodies.Size(); ++i) {
+            const float radius = m_bodies.Colliders()[i].Shape.Radius();
+            if (m_firstContact[i] < 0 && HeightAbovePaper(m_bodies.Positions()[i], radius) < 0.002f) {
+                m_firstContact[i] = m_frame;
+                m_contactAt[i] = m_bodies.Positions()[i];
+            }
             if (InRestBox(m_bodies.Velocities()[i].Linear)) m_settled[i] = 1;
         }
     }
 
+    // Steps until nothing flies any more (or the frame limit is reached).
+    void RunUntilFrozen(int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && m_bodies.Size() > 0; ++i) Frame();
+    }
+
     DynamicBodyBuffer& Bodies() { return m_bodies; }
     DynamicBodySolver& Solver() { return m_solver; }
-    StaticColliderSet& Statics() { return m_statics; }
-    const std::vector<Vec3>& Frozen() const { return m_frozen; }
-    int Landed() const { return m_landed; }
-    int OffPaper() const { return m_offPaper; }
+    const std::vector<Frozen>& FrozenGrains() const { return m_frozen; }
 
 private:
     Rng m_rng;
@@ -92,8 +120,10 @@ private:
     DynamicBodyBuffer m_bodies;
     DynamicBodySolver m_solver;
     std::vector<std::uint8_t> m_settled;
-    std::vector<Vec3> m_frozen;
-    int m_landed = 0, m_offPaper = 0;
+    std::vector<int> m_firstContact;
+    std::vector<Vec3> m_contactAt;
+    std::vector<Frozen> m_frozen;
+    int m_frame = 0;
 };
 
 }  // namespace gp::test
