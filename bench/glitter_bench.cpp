@@ -121,8 +121,6 @@ void PourLayerOurs(benchmark::State& state) {
     state.counters["flying"] = flying / (static_cast<double>(state.iterations()) * POUR_FRAMES);
     state.counters["landed"] = landed / static_cast<double>(state.iterations());
     state.counters["threads"] = Threads(state, 0);
-    state.counters["ms_per_frame"] = benchmark::Counter(
-        1000.0 / POUR_FRAMES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 #if GP_HAVE_BULLET
@@ -255,8 +253,6 @@ void PourLayerBullet(benchmark::State& state) {
     }
     state.counters["flying"] = flying / (static_cast<double>(state.iterations()) * POUR_FRAMES);
     state.counters["landed"] = landed / static_cast<double>(state.iterations());
-    state.counters["ms_per_frame"] = benchmark::Counter(
-        1000.0 / POUR_FRAMES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 #endif
 
@@ -328,8 +324,11 @@ void ShakeOff(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * GRAINS);
 }
 
-// Arguments: grains on the paper (0 or all of a poured layer), transform system in the frame.
+// Arguments: grains on the paper (0 or all of a poured layer), transform system in the frame,
+// worker threads (0 = all).
 void FrozenGrains(benchmark::State& state) {
+    tbb::global_control control(tbb::global_control::max_allowed_parallelism,
+                                static_cast<std::size_t>(Threads(state, 2)));
     GlitterRun run(state.range(1) != 0);
     for (int f = 0; f < POUR_FRAMES; ++f) run.Step();
     if (state.range(0) == 0) {
@@ -351,6 +350,7 @@ void FrozenGrains(benchmark::State& state) {
     }
     state.counters["landed_at_start"] = static_cast<double>(landedBefore);
     state.counters["flying"] = flying / frames;
+    state.counters["threads"] = Threads(state, 2);
 }
 
 }  // namespace
@@ -363,7 +363,8 @@ BENCHMARK(PourLayerBullet)->Name("PourLayer/bullet")->Iterations(2)->Unit(benchm
 BENCHMARK(Lift)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ShakeOff)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FrozenGrains)->ArgNames({"landed", "transforms"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})
+BENCHMARK(FrozenGrains)->ArgNames({"landed", "transforms", "threads"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {1, 0}})
     ->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "game/glitter/GlitterComponents.h"
+#include "game/glitter/GlitterQueries.h"
 
 void CollisionSystem::CollisionJob::Execute() const {
     const std::size_t n = physicsStatusType.size();
@@ -27,7 +28,7 @@ void CollisionSystem::OnCreate() {
 }
 
 void CollisionSystem::OnUpdate() {
-    if (glitterGroup->IsEmpty()) return;
+    if (!HasEntities(*glitterGroup)) return;
     SetDependency(glitterGroup->ScheduleParallel(&CollisionJob::Run, Dependency()));
 }
 

@@ -4,11 +4,12 @@
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "game/glitter/GlitterComponents.h"
+#include "game/glitter/GlitterQueries.h"
 
 void LevelUpSystem::OnCreate() { m_aging = &GetQuery(gp::QueryDesc().Write<LevelComponent>()); }
 
 void LevelUpSystem::OnUpdate() {
-    if (m_aging->IsEmpty()) return;
+    if (!HasEntities(*m_aging)) return;
     const float dt = gp::Time::DeltaTime();
     m_aging->ForEach([dt](LevelComponent& l) { l.level += dt; });
 }

@@ -7,6 +7,7 @@
 #include "game/art/Level.h"
 #include "game/flow/GameManager.h"
 #include "game/glitter/GlitterComponents.h"
+#include "game/glitter/GlitterQueries.h"
 
 void RemoveDeadSystem::OnCreate() {
     m_grains = &GetQuery(
@@ -14,7 +15,7 @@ void RemoveDeadSystem::OnCreate() {
 }
 
 void RemoveDeadSystem::OnUpdate() {
-    if (m_grains->IsEmpty()) return;
+    if (!HasEntities(*m_grains)) return;
     GameManager* manager = GameManager::Instance();
     const Level* level = manager ? manager->Level() : nullptr;
     if (!level) return;  // settled grains wait, still flagged
