@@ -1,6 +1,7 @@
 #include "core/UI/CoreUI.h"
 
 #include "core/Debugging/Debugger.h"
+#include "core/UI/PopUpInfo.h"
 
 namespace LMCore::UI {
 
@@ -26,11 +27,11 @@ void CoreUI::ShowPopUpInfo(std::function<void()> closedCallback, std::string_vie
         Debugger::LogWarning(DebugSystems::UI, "no info pop-up template is set; the pop-up is not shown");
         return;
     }
-    // The pop-up base opens the template here (on GetCanvas(), with the body text and the closed
-    // callback); until it exists the request is only logged.
-    (void)closedCallback;
-    (void)overrideBodyText;
-    Debugger::LogWarning(DebugSystems::UI, "info pop-ups cannot be opened yet; the pop-up is not shown");
+    if (PopUpInfo* popUp = PopUpBase::ShowPopup<PopUpInfo>(popUpTemplate, std::move(closedCallback))) {
+        popUp->Init(overrideBodyText);
+    } else {
+        Debugger::LogWarning(DebugSystems::UI, "the info pop-up template has no PopUpInfo on its root");
+    }
 }
 
 gp::ui::Canvas* CoreUI::GetCanvas() const {

@@ -11,6 +11,7 @@ struct ModuleState {
     bool started = false;
     int initStage = 0;
     int simulationStage = 0;
+    int endOfFrameStage = 0;
 };
 
 ModuleState& State() {
@@ -28,6 +29,9 @@ void EcsModule::Start() {
                                    [] { World::Default().Update(SystemPhase::INITIALIZATION); });
     s.simulationStage = FrameStages::Add(FrameStage::ECS_SIMULATION,
                                          [] { World::Default().Update(SystemPhase::SIMULATION); });
+    // Jobs may run on while the frame renders, but none outlives its frame: without this a loop
+    // that schedules faster than a chain of dependent jobs runs would pile them up without end.
+    s.endOfFrameStage = FrameStages::Add(FrameStage::END_OF_FRAME, [] { World::Default().CompleteAllJobs(); }, -200);
     s.started = true;
 }
 
@@ -36,6 +40,7 @@ void EcsModule::Stop() {
     if (!s.started) return;
     FrameStages::Remove(s.initStage);
     FrameStages::Remove(s.simulationStage);
+    FrameStages::Remove(s.endOfFrameStage);
     World::DestroyDefault();
     s = ModuleState{};
 }

@@ -1,0 +1,93 @@
+#include "core/UI/PopUpBase.h"
+
+#include "core/Events/CoreEvents.h"
+#include "engine/app/Engine.h"
+#include "engine/reflect/Reflect.h"
+
+GP_REFLECT(LMCore::UI::PopUpBase) {
+    t.Base<LMCore::Utils::BaseBehaviour>();
+    t.Method("Close", &LMCore::UI::PopUpBase::Close);
+    t.Method("OnClosedPopUpPressed", &LMCore::UI::PopUpBase::OnClosedPopUpPressed);
+}
+
+namespace LMCore::UI {
+
+int PopUpBase::s_popupsActive = 0;
+
+namespace {
+
+// The count belongs to one engine run.
+void ResetCountAtStop(int& count) {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    gp::Engine::AtStop([&count] {
+        count = 0;
+        registered = false;
+    });
+}
+
+}  // namespace
+
+PopUpBase::~PopUpBase() = default;
+
+void PopUpBase::PlaceOnCanvas(gp::GameObject* instance) {
+    gp::ui::Canvas* canvas = Umbrella::Instance().Core().GetCanvas();
+    if (!canvas) return;
+    instance->GetTransform()->SetParent(canvas->GetTransform(), false);
+    instance->GetTransform()->SetAsLastSibling();
+}
+
+void PopUpBase::InitialiseBase(std::function<void()> closedCallback) {
+    m_closedcallback = std::move(closedCallback);
+    if (!m_initialised) {
+        m_initialised = true;
+        ResetCountAtStop(s_popupsActive);
+        s_popupsActive += 1;
+        Events::CoreEvents::SystemBackPressed.Subscribe(this, &PopUpBase::HandleBackPressed);
+    }
+    m_uiAnimator = GetComponent<UIAnimator>();
+}
+
+void PopUpBase::Close() {
+    PlayCloseSound();
+    UIAnimator* animator = m_uiAnimator.Get();
+    if (animator && animator->HasAnimationStateWithName(ANIM_OUTRO)) {
+        const gp::Ref<PopUpBase> self = this;
+        const bool playing = animator->PlayAnimation(ANIM_OUTRO, [self] {
+            if (PopUpBase* popup = self.Get()) popup->Closed();
+        });
+        if (playing) return;
+        // An outro that cannot play would never report its end; the pop-up closes now instead.
+    }
+    Closed();
+}
+
+void PopUpBase::Closed() {
+    const gp::Ref<gp::GameObject> object = GetGameObject();
+    // A copy: the callback may open another pop-up or close this one again.
+    const std::function<void()> callback = m_closedcallback;
+    if (callback) callback();
+    if (gp::GameObject* go = object.Get()) gp::Object::Destroy(go);
+}
+
+void PopUpBase::HandleBackPressed() {
+    if (s_popupsActive == 1 && AllowHardBackButtonPress()) Close();
+}
+
+void PopUpBase::OnDestroy() {
+    Utils::BaseBehaviour::OnDestroy();
+    // Only pop-ups that were counted uncount themselves: one placed in a scene, or one whose
+    // ShowPopup asked for another type, was never counted.
+    if (!m_initialised) return;
+    m_initialised = false;
+    s_popupsActive -= 1;
+    Events::CoreEvents::SystemBackPressed.Unsubscribe(this, &PopUpBase::HandleBackPressed);
+}
+
+void PopUpBase::PlayCloseSound() {
+    // The sound list's ButtonNegative, as a sound effect, once the audio manager provides a sound
+    // list; until then a close is silent.
+}
+
+}  // namespace LMCore::UI
