@@ -4,6 +4,9 @@
 
 GP_REFLECT(GlitterPot) {
     t.Base<gp::Behaviour>();
+    t.Field("m_potAnimator", &GlitterPot::m_potAnimator);
+    t.Field("m_potMesh", &GlitterPot::m_potMesh);
+    t.Field("m_PotGlitterParticles", &GlitterPot::m_PotGlitterParticles);
     t.Field("m_glitterSpawnAttachPoint", &GlitterPot::m_glitterSpawnAttachPoint);
     t.Field("m_pourGuide", &GlitterPot::m_pourGuide);
     t.Field("m_glitterColour", &GlitterPot::m_glitterColour);

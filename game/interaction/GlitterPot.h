@@ -1,7 +1,12 @@
 #pragma once
 // The tool that pours a layer's glitter: while it pours, grains spawn around its spout in the
 // layer's glitter colour.
+#include <vector>
+
+#include "core/UI/UIAnimator.h"
 #include "engine/base/Math.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -16,6 +21,9 @@ public:
     bool isPouring() const { return m_dragging; }
 
 private:
+    gp::Ref<LMCore::UI::UIAnimator> m_potAnimator;
+    gp::Ref<gp::MeshRenderer> m_potMesh;  // its shared material takes the glitter colour; may be unset
+    std::vector<gp::Ref<gp::ParticleSystem>> m_PotGlitterParticles;
     gp::Ref<gp::Transform> m_glitterSpawnAttachPoint;
     gp::Ref<gp::GameObject> m_pourGuide;      // shown only while pouring
     gp::Color m_glitterColour{1, 1, 1, 1};
