@@ -54,7 +54,8 @@ int Threads(const benchmark::State& state, int arg) {
 class GlitterRun {
 public:
     explicit GlitterRun(bool withTransforms = false) {
-        m_dataDir = std::filesystem::temp_directory_path() / ("glitter_bench-" + std::to_string(std::random_device{}()));
+        m_dataDir = std::filesystem::temp_directory_path() /
+                    ("glitter_bench-" + std::to_string(std::random_device{}()));
         gp::EngineSettings settings;
         settings.headless = true;
         settings.dataDir = m_dataDir;
@@ -164,7 +165,8 @@ public:
         const int type = m_rng.Range(0, 3);
         for (int i = 0; i < 30; ++i) {
             const gp::Vec3 p = spout + m_rng.InsideUnitSphere();
-            const float a = m_rng.Range(0.0f, 360.0f), b = m_rng.Range(0.0f, 360.0f), c = m_rng.Range(0.0f, 360.0f);
+            const float a = m_rng.Range(0.0f, 360.0f), b = m_rng.Range(0.0f, 360.0f),
+                        c = m_rng.Range(0.0f, 360.0f);
             const gp::Quat q = gp::EulerDegrees(a, b, c);
             btRigidBody* body = Acquire(type);
             btTransform t(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
@@ -264,8 +266,9 @@ public:
         Level* level = FindLevel();
         SetLayerCompleted(level, true);
         gp::EntityStore& store = m_world.Store();
-        gp::ComponentSet types = gp::ComponentSet::Of<GlitterTag, gp::Translation, gp::Rotation, gp::NonUniformScale,
-                                                      gp::LocalToWorld, gp::RenderMesh>();
+        gp::ComponentSet types =
+            gp::ComponentSet::Of<GlitterTag, gp::Translation, gp::Rotation, gp::NonUniformScale,
+                                 gp::LocalToWorld, gp::RenderMesh>();
         if (loose) {
             types.Add<ReadyToShakeTag>();
         } else {
@@ -277,7 +280,9 @@ public:
         for (const gp::Entity e : grains) {
             const gp::Vec3 p(rng.Range(-5.0f, 5.0f), loose ? 1.0e5f : 0.8f, rng.Range(-7.5f, 7.5f));
             store.SetComponent(e, gp::Translation{p});
-            if (!loose) store.SetComponent(e, LandedGlitterData{p - gp::Vec3(0, 0.75f, 0), {1, 0, 0, 0}, gp::Vec3(0.0f)});
+            if (!loose)
+                store.SetComponent(
+                    e, LandedGlitterData{p - gp::Vec3(0, 0.75f, 0), {1, 0, 0, 0}, gp::Vec3(0.0f)});
         }
         if (loose) {
             m_world.AddSystem<ShakeOffPaperSystem>({gp::SystemPhase::SIMULATION});
@@ -355,7 +360,12 @@ void FrozenGrains(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PourLayerOurs)->Name("PourLayer/ours")->ArgName("threads")->Arg(1)->Arg(0)->Iterations(3)
+BENCHMARK(PourLayerOurs)
+    ->Name("PourLayer/ours")
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 #if GP_HAVE_BULLET
 BENCHMARK(PourLayerBullet)->Name("PourLayer/bullet")->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -363,8 +373,10 @@ BENCHMARK(PourLayerBullet)->Name("PourLayer/bullet")->Iterations(2)->Unit(benchm
 BENCHMARK(Lift)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ShakeOff)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FrozenGrains)->ArgNames({"landed", "transforms", "threads"})
+BENCHMARK(FrozenGrains)
+    ->ArgNames({"landed", "transforms", "threads"})
     ->ArgsProduct({{1, 0}, {0, 1}, {1, 0}})
-    ->Iterations(600)->Unit(benchmark::kMicrosecond);
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -10,7 +10,8 @@ namespace gp {
 
 GP_ECS_CONVERTER(MeshRenderer, [](MeshRenderer& renderer, Entity e, EntityStore& store, ConversionContext&) {
     if (!renderer.IsEnabled()) return;  // a switched-off renderer draws nothing
-    store.AddComponent(e, RenderMesh{renderer.GetMesh(), renderer.GetSharedMaterial(), renderer.GetRenderLayer()});
+    store.AddComponent(
+        e, RenderMesh{renderer.GetMesh(), renderer.GetSharedMaterial(), renderer.GetRenderLayer()});
 });
 
 }  // namespace gp

@@ -14,7 +14,8 @@ GP_ECS_CONVERTER(PhysicsShapeAuthoring,
                      store.AddComponent(e, shape.ToCollider(shape.GetTransform()->GetLossyScale()));
                  });
 
-GP_ECS_CONVERTER(PhysicsBodyAuthoring, [](PhysicsBodyAuthoring& body, Entity e, EntityStore& store, ConversionContext&) {
+GP_ECS_CONVERTER(PhysicsBodyAuthoring, [](PhysicsBodyAuthoring& body, Entity e, EntityStore& store,
+                                          ConversionContext&) {
     const PhysicsShapeAuthoring* shape = body.GetGameObject()->GetComponent<PhysicsShapeAuthoring>();
     const ColliderShape massShape =
         shape ? shape->ToCollider(body.GetTransform()->GetLossyScale()).Shape : ColliderShape::Sphere(0.5f);

@@ -82,7 +82,8 @@ void ConversionSystem::Convert(std::span<GameObject* const> roots, ConversionCon
             auto* declarer = dynamic_cast<IDeclareReferencedObjects*>(c.get());
             if (!declarer) continue;
             std::vector<GameObject*> referenced;
-            Guarded(c.get(), "DeclareReferencedObjects", [&] { declarer->DeclareReferencedObjects(referenced); });
+            Guarded(c.get(), "DeclareReferencedObjects",
+                    [&] { declarer->DeclareReferencedObjects(referenced); });
             for (GameObject* r : referenced) {
                 if (!r || seen.count(r)) continue;
                 std::vector<GameObject*> tree;

@@ -50,14 +50,14 @@ public:
 };
 
 // GP_ECS_CONVERTER(MeshRenderer, [](MeshRenderer& r, Entity e, EntityStore& s, ConversionContext& c) {...});
-#define GP_ECS_CONVERTER(TYPE, ...)                                                          \
-    static const bool GP_CAT(gp_ecs_converter_, __LINE__) = [] {                            \
-        ::gp::ConversionSystem::RegisterConverter(                                           \
-            typeid(TYPE), [](::gp::Component& c, ::gp::Entity e, ::gp::EntityStore& s,        \
-                             ::gp::ConversionContext& ctx) {                                 \
-                (__VA_ARGS__)(static_cast<TYPE&>(c), e, s, ctx);                             \
-            });                                                                              \
-        return true;                                                                         \
+#define GP_ECS_CONVERTER(TYPE, ...)                                                                      \
+    static const bool GP_CAT(gp_ecs_converter_, __LINE__) = [] {                                         \
+        ::gp::ConversionSystem::RegisterConverter(                                                       \
+            typeid(TYPE),                                                                                \
+            [](::gp::Component& c, ::gp::Entity e, ::gp::EntityStore& s, ::gp::ConversionContext& ctx) { \
+                (__VA_ARGS__)(static_cast<TYPE&>(c), e, s, ctx);                                         \
+            });                                                                                          \
+        return true;                                                                                     \
     }()
 
 }  // namespace gp

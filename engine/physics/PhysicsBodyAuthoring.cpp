@@ -5,7 +5,8 @@
 namespace gp {
 
 PhysicsMass PhysicsBodyAuthoring::ToMass(const ColliderShape& shape) const {
-    return m_motionType == MotionType::KINEMATIC ? PhysicsMass::Kinematic() : PhysicsMass::FromShape(shape, m_mass);
+    return m_motionType == MotionType::KINEMATIC ? PhysicsMass::Kinematic()
+                                                 : PhysicsMass::FromShape(shape, m_mass);
 }
 
 }  // namespace gp

@@ -29,13 +29,13 @@ public:
 
 private:
     MotionType m_motionType = MotionType::DYNAMIC;
-    float m_mass = 1.0f;             // kg, > 0
+    float m_mass = 1.0f;  // kg, > 0
     float m_gravityFactor = 1.0f;
-    float m_linearDamping = 0.01f;   // 1 / s
-    float m_angularDamping = 0.05f;  // 1 / s
+    float m_linearDamping = 0.01f;        // 1 / s
+    float m_angularDamping = 0.05f;       // 1 / s
     Vec3 m_initialLinearVelocity{0.0f};   // units / s
     Vec3 m_initialAngularVelocity{0.0f};  // radians / s
-    int m_customTags = 0;            // 0..255
+    int m_customTags = 0;                 // 0..255
     GP_REFLECT_ACCESS(PhysicsBodyAuthoring);
 };
 

@@ -12,8 +12,12 @@ PhysicsCollider PhysicsShapeAuthoring::ToCollider(const Vec3& worldScale) const 
     PhysicsCollider c;
     c.Material = {m_friction, m_restitution, m_rollingFriction};
     switch (m_shapeType) {
-        case ShapeType::SPHERE: c.Shape = ColliderShape::Sphere(m_radius * std::max({s.x, s.y, s.z})); break;
-        case ShapeType::BOX: c.Shape = ColliderShape::Box(0.5f * m_size * s); break;
+        case ShapeType::SPHERE:
+            c.Shape = ColliderShape::Sphere(m_radius * std::max({s.x, s.y, s.z}));
+            break;
+        case ShapeType::BOX:
+            c.Shape = ColliderShape::Box(0.5f * m_size * s);
+            break;
         case ShapeType::CAPSULE: {
             const float radius = m_radius * std::max(s.x, s.z);
             const float half = 0.5f * m_height * s.y;

@@ -21,9 +21,9 @@ public:
 
 private:
     ShapeType m_shapeType = ShapeType::SPHERE;
-    float m_radius = 0.5f;     // SPHERE, CAPSULE
-    Vec3 m_size{1.0f};         // BOX: full extents along the local axes
-    float m_height = 2.0f;     // CAPSULE: end to end along local y, caps included
+    float m_radius = 0.5f;  // SPHERE, CAPSULE
+    Vec3 m_size{1.0f};      // BOX: full extents along the local axes
+    float m_height = 2.0f;  // CAPSULE: end to end along local y, caps included
     float m_friction = 0.5f;
     float m_restitution = 0.0f;
     float m_rollingFriction = 0.0f;

@@ -21,10 +21,11 @@ const T* OrNull(std::span<const T> s) {
 }  // namespace
 
 void PhysicsStepSystem::OnCreate() {
-    m_bodies = &GetQuery(QueryDesc()
-                             .Write<Translation, PhysicsVelocity>()
-                             .WriteOptional<Rotation>()
-                             .ReadOptional<PhysicsMass, PhysicsCollider, PhysicsGravityFactor, PhysicsDamping>());
+    m_bodies =
+        &GetQuery(QueryDesc()
+                      .Write<Translation, PhysicsVelocity>()
+                      .WriteOptional<Rotation>()
+                      .ReadOptional<PhysicsMass, PhysicsCollider, PhysicsGravityFactor, PhysicsDamping>());
     m_staticQuery = &GetQuery(
         QueryDesc().Read<PhysicsCollider, Translation>().ReadOptional<Rotation>().Without<PhysicsVelocity>());
 }
@@ -56,7 +57,8 @@ void PhysicsStepSystem::GatherStatics() {
         const auto positions = c.Read<Translation>();
         const auto rotations = c.Read<Rotation>();
         for (std::uint32_t i = 0; i < c.Count(); ++i) {
-            m_statics.Add(colliders[i], positions[i].Value, rotations.empty() ? Quat(1, 0, 0, 0) : rotations[i].Value);
+            m_statics.Add(colliders[i], positions[i].Value,
+                          rotations.empty() ? Quat(1, 0, 0, 0) : rotations[i].Value);
         }
     });
 }

@@ -34,9 +34,7 @@ void Level::UpdateLayerIndex() {
 
 GlitterPot* Level::GetGlitterPot(int index) const { return gp::At(m_glitterPots, index).Get(); }
 
-gp::Color Level::GetGlitterColour(int index) const {
-    return gp::At(m_glitterPots, index)->GlitterColor();
-}
+gp::Color Level::GetGlitterColour(int index) const { return gp::At(m_glitterPots, index)->GlitterColor(); }
 
 ArtLayer* Level::LiveLayer() const { return m_artLayer.Get(); }
 
@@ -60,7 +58,9 @@ gp::Vec3 Level::GetArtLayerForward() const {
     return layer ? layer->GetTransform()->Forward() : FLAT_FORWARD;
 }
 
-gp::Quat Level::GetArtLayerRotation() const { return gp::LookRotation(GetArtLayerForward(), GetArtLayerUp()); }
+gp::Quat Level::GetArtLayerRotation() const {
+    return gp::LookRotation(GetArtLayerForward(), GetArtLayerUp());
+}
 
 gp::Vec3 Level::GetArtLayerOffset() const {
     const ArtLayer* layer = LiveLayer();

@@ -12,8 +12,8 @@ void CollisionSystem::CollisionJob::Execute() const {
     // A select, not a branch per grain: the loop vectorises.
     for (std::size_t i = 0; i < n; ++i) {
         const gp::Vec3& v = velocity[i].Linear;
-        const bool rest = (v.x > -REST_SPEED) & (v.x < REST_SPEED) & (v.y > -REST_SPEED) & (v.y < REST_SPEED) &
-                          (v.z < REST_SPEED);
+        const bool rest = (v.x > -REST_SPEED) & (v.x < REST_SPEED) & (v.y > -REST_SPEED) &
+                          (v.y < REST_SPEED) & (v.z < REST_SPEED);
         status[i].Value = rest ? PhysicsStatus::SETTLED : status[i].Value;
     }
 }

@@ -28,9 +28,9 @@ struct PhysicsStatus {
 
 // A frozen grain lying on the paper, relative to the art layer at the moment it froze.
 struct LandedGlitterData {
-    gp::Vec3 LandedOffset{0.0f};            // grain position minus art layer position, world units
-    gp::Quat LandedRotation{1, 0, 0, 0};    // the grain's rotation then
-    gp::Vec3 FallDirection{0.0f};           // always zero
+    gp::Vec3 LandedOffset{0.0f};          // grain position minus art layer position, world units
+    gp::Quat LandedRotation{1, 0, 0, 0};  // the grain's rotation then
+    gp::Vec3 FallDirection{0.0f};         // always zero
 };
 
 // A grain shaken loose: it slides off the paper and is destroyed below height 0.

@@ -23,7 +23,8 @@ void GlitterFallOff::MakeGlitterFallOffPaper(gp::EntityStore& store, int percent
     if (percent == 100) {
         chosen = store.CreateQuery(gp::QueryDesc().With<GlitterTag>()).ToEntityArray();
     } else {
-        std::vector<gp::Entity> landed = store.CreateQuery(gp::QueryDesc().With<LandedGlitterData>()).ToEntityArray();
+        std::vector<gp::Entity> landed =
+            store.CreateQuery(gp::QueryDesc().With<LandedGlitterData>()).ToEntityArray();
         const long long n = static_cast<long long>(percent) * static_cast<long long>(landed.size()) / 100;
         if (n < 0 || n > static_cast<long long>(landed.size())) {
             throw gp::IndexError("a fall-off of " + std::to_string(percent) + " percent");

@@ -57,8 +57,8 @@ void GlitterSpawnSystem::OnUpdate() {
 
     const gp::Vec3 spout = pot->GlitterSpawnAttach()->GetPosition();
     const float dt = gp::Time::DeltaTime();
-    const gp::Vec3 pointer = gp::Vec3(gp::Input::GetAxis("Mouse X"), 0.0f, gp::Input::GetAxis("Mouse Y")) *
-                             POINTER_SHIFT * dt;
+    const gp::Vec3 pointer =
+        gp::Vec3(gp::Input::GetAxis("Mouse X"), 0.0f, gp::Input::GetAxis("Mouse Y")) * POINTER_SHIFT * dt;
     for (const gp::Entity grain : grains) {
         const gp::Vec3 u = gp::Random::InsideUnitSphere();
         store.SetComponent(grain, gp::Translation{spout + u + pointer});

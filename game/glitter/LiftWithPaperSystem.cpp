@@ -38,7 +38,8 @@ void LiftWithPaperSystem::OnUpdate() {
     job.cardUp = level->GetArtLayerUp();
     job.cardRight = level->GetArtLayerRight();
     job.cardFwd = level->GetArtLayerForward();
-    SetDependency(m_landed->ScheduleParallel([job](const gp::ChunkView& c) { job.Execute(c); }, Dependency()));
+    SetDependency(
+        m_landed->ScheduleParallel([job](const gp::ChunkView& c) { job.Execute(c); }, Dependency()));
 }
 
 GP_ECS_SYSTEM(LiftWithPaperSystem, gp::SystemPhase::SIMULATION);

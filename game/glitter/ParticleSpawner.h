@@ -9,7 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
-class ParticleSpawner : public gp::Behaviour, public gp::IDeclareReferencedObjects, public gp::IConvertToEntity {
+class ParticleSpawner : public gp::Behaviour,
+                        public gp::IDeclareReferencedObjects,
+                        public gp::IConvertToEntity {
 public:
     void DeclareReferencedObjects(std::vector<gp::GameObject*>& referencedObjects) override;
     void Convert(gp::Entity entity, gp::EntityStore& store, gp::ConversionContext& context) override;

@@ -12,8 +12,8 @@ class EntityQuery;
 class RemoveDeadSystem : public gp::BufferedSystem {
 public:
     // The paper's area in world coordinates, bounds included; the height is not tested.
-    static constexpr float PAPER_HALF_WIDTH = 5.0f;   // x
-    static constexpr float PAPER_HALF_DEPTH = 7.5f;   // z
+    static constexpr float PAPER_HALF_WIDTH = 5.0f;  // x
+    static constexpr float PAPER_HALF_DEPTH = 7.5f;  // z
 
 protected:
     void OnCreate() override;

@@ -5,9 +5,9 @@
 
 #include "core/UI/UIAnimator.h"
 #include "engine/base/Math.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -25,12 +25,12 @@ private:
     gp::Ref<gp::MeshRenderer> m_potMesh;  // its shared material takes the glitter colour; may be unset
     std::vector<gp::Ref<gp::ParticleSystem>> m_PotGlitterParticles;
     gp::Ref<gp::Transform> m_glitterSpawnAttachPoint;
-    gp::Ref<gp::GameObject> m_pourGuide;      // shown only while pouring
+    gp::Ref<gp::GameObject> m_pourGuide;  // shown only while pouring
     gp::Color m_glitterColour{1, 1, 1, 1};
-    float m_speed = 2.0f;                     // drag gain, world units per screen pixel per second
-    gp::Vec3 m_startPosition{0.0f};           // world position at creation; where it returns
-    bool m_canDrag = false;                   // on screen and accepts pouring
-    bool m_dragging = false;                  // pouring
-    gp::Vec3 m_initialMousePos{0.0f};         // pointer position of the previous drag frame, pixels
+    float m_speed = 2.0f;              // drag gain, world units per screen pixel per second
+    gp::Vec3 m_startPosition{0.0f};    // world position at creation; where it returns
+    bool m_canDrag = false;            // on screen and accepts pouring
+    bool m_dragging = false;           // pouring
+    gp::Vec3 m_initialMousePos{0.0f};  // pointer position of the previous drag frame, pixels
     GP_REFLECT_ACCESS(GlitterPot);
 };

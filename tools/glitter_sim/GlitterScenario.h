@@ -23,7 +23,7 @@ namespace glitter_scenario {
 
 inline constexpr const char* SCENE = "GlitterTest";
 inline constexpr double DT = 1.0 / 60.0;
-inline constexpr int POUR_FRAMES = 1667;  // a whole layer at 30 grains a frame
+inline constexpr int POUR_FRAMES = 1667;   // a whole layer at 30 grains a frame
 inline constexpr float POT_HEIGHT = 3.0f;  // the spout hangs 0.5 below the pot
 
 // The pot's position at a pour frame: rows along x over [-3.5, 3.5] at 4 units/s, one unit apart
@@ -51,7 +51,9 @@ inline void SetPouring(GlitterPot* pot, bool pouring) {
     SetField(pot, "m_canDrag", pouring);
     SetField(pot, "m_dragging", pouring);
 }
-inline void SetLayerCompleted(Level* level, bool completed) { SetField(level, "m_layerCompleted", completed); }
+inline void SetLayerCompleted(Level* level, bool completed) {
+    SetField(level, "m_layerCompleted", completed);
+}
 
 // Every glitter entity (templates aside) by the stage its components say it is in. A grain whose
 // components fit no stage counts as `invalid`.
@@ -62,8 +64,9 @@ struct Census {
 
 inline Census TakeCensus(gp::EntityStore& store) {
     store.CompleteAllJobs();
-    const gp::ComponentSet body = gp::ComponentSet::Of<gp::PhysicsVelocity, gp::PhysicsMass, gp::PhysicsGravityFactor,
-                                                       gp::PhysicsDamping, gp::PhysicsCollider>();
+    const gp::ComponentSet body =
+        gp::ComponentSet::Of<gp::PhysicsVelocity, gp::PhysicsMass, gp::PhysicsGravityFactor,
+                             gp::PhysicsDamping, gp::PhysicsCollider>();
     const gp::ComponentTypeId status = gp::ComponentTypes::Id<PhysicsStatus>();
     Census census;
     for (const auto& a : store.Archetypes()) {

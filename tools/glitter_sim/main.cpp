@@ -56,8 +56,8 @@ bool Parse(int argc, char** argv, Options& o) {
 
 std::uint64_t PositionsHash(gp::EntityStore& store) {
     std::uint64_t h = 1469598103934665603ull;
-    store.CreateQuery(gp::QueryDesc().Read<GlitterTag>().Read<gp::Translation>()).ForEach(
-        [&](const gp::Translation& t) {
+    store.CreateQuery(gp::QueryDesc().Read<GlitterTag>().Read<gp::Translation>())
+        .ForEach([&](const gp::Translation& t) {
             unsigned char bytes[sizeof(gp::Vec3)];
             std::memcpy(bytes, &t.Value, sizeof bytes);
             for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
@@ -74,10 +74,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int threads = options.threads > 0 ? options.threads : tbb::info::default_concurrency();
-    tbb::global_control control(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+    tbb::global_control control(tbb::global_control::max_allowed_parallelism,
+                                static_cast<std::size_t>(threads));
 
-    const auto dataDir = std::filesystem::temp_directory_path() /
-                         ("glitter_sim-" + std::to_string(std::random_device{}()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("glitter_sim-" + std::to_string(std::random_device{}()));
     gp::EngineSettings settings;
     settings.headless = true;
     settings.dataDir = dataDir;
@@ -126,8 +127,10 @@ int main(int argc, char** argv) {
     const Census c = TakeCensus(store);
     const int spawned = spawner->spawned;
     std::printf(
-        "{\"spawned\": %d, \"flying\": %zu, \"settled\": %zu, \"landed\": %zu, \"off_paper\": %zu, \"loose\": %zu, "
-        "\"invalid\": %zu, \"max_flying\": %zu, \"landed_share\": %.5f, \"frames\": %d, \"settle_frames\": %d, "
+        "{\"spawned\": %d, \"flying\": %zu, \"settled\": %zu, \"landed\": %zu, \"off_paper\": %zu, "
+        "\"loose\": %zu, "
+        "\"invalid\": %zu, \"max_flying\": %zu, \"landed_share\": %.5f, \"frames\": %d, \"settle_frames\": "
+        "%d, "
         "\"ms_per_frame_mean\": %.4f, \"ms_per_settle_frame_mean\": %.4f, \"threads\": %d, \"seed\": %llu, "
         "\"positions_hash\": \"%016llx\"}\n",
         spawned, c.flying, c.settled, c.landed, c.offPaper, c.loose, c.invalid, maxFlying,

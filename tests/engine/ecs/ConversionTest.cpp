@@ -59,7 +59,9 @@ public:
 
 class Thrower : public Behaviour, public IConvertToEntity {
 public:
-    void Convert(Entity, EntityStore&, ConversionContext&) override { throw MissingReferenceError("not set"); }
+    void Convert(Entity, EntityStore&, ConversionContext&) override {
+        throw MissingReferenceError("not set");
+    }
 };
 
 }  // namespace
@@ -82,7 +84,8 @@ protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         // Conversion only: nothing moves the converted bodies.
-        for (const auto& system : World::Default().Systems(SystemPhase::SIMULATION)) system->SetEnabled(false);
+        for (const auto& system : World::Default().Systems(SystemPhase::SIMULATION))
+            system->SetEnabled(false);
         Calls().clear();
         Declarer::m_seen.clear();
         Declarer::m_seenAsTemplate.clear();
@@ -140,7 +143,8 @@ TEST_F(ConversionTest, AMarkedTreeBecomesEntitiesWithItsPoseRenderDataAndPhysics
 
     const Entity table = statics[0];
     EXPECT_EQ(Store().GetComponent<Translation>(table).Value, Vec3(0, 0.35f, 0));
-    EXPECT_NEAR(glm::abs(glm::dot(Store().GetComponent<Rotation>(table).Value, EulerDegrees(0, 90, 0))), 1.0f, 1e-6f);
+    EXPECT_NEAR(glm::abs(glm::dot(Store().GetComponent<Rotation>(table).Value, EulerDegrees(0, 90, 0))), 1.0f,
+                1e-6f);
     EXPECT_EQ(Store().GetComponent<NonUniformScale>(table).Value, Vec3(20, 0.6f, 24));
     const PhysicsCollider box = Store().GetComponent<PhysicsCollider>(table);
     EXPECT_EQ(box.Shape.Type, ShapeType::BOX);
@@ -149,7 +153,8 @@ TEST_F(ConversionTest, AMarkedTreeBecomesEntitiesWithItsPoseRenderDataAndPhysics
     EXPECT_EQ(render.material, Assets::Load<Material>("Materials/Flat")) << "the shared material itself";
 
     const Entity ball = bodies[0];
-    EXPECT_NEAR(glm::distance(Store().GetComponent<Translation>(ball).Value, Vec3(0, 0.35f + 2 * 0.6f, 0)), 0.0f, 1e-5f)
+    EXPECT_NEAR(glm::distance(Store().GetComponent<Translation>(ball).Value, Vec3(0, 0.35f + 2 * 0.6f, 0)),
+                0.0f, 1e-5f)
         << "the world position";
     EXPECT_NEAR(Store().GetComponent<PhysicsCollider>(ball).Shape.Radius(), 0.5f * 24, 1e-4f)
         << "a sphere takes the largest world scale";
@@ -173,7 +178,8 @@ TEST_F(ConversionTest, DeclaredPrefabsBecomeTemplatesConvertedFirstAndOnce) {
                             "m_referenced": [ {"prefab": "Prefabs/Grain"}, null, {"prefab": "Prefabs/Grain"} ] } } ] }
     ])");
     Scene* first = Load("First", scene);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"declare Spawner", "declare Grain", "convert Grain", "convert Spawner"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"declare Spawner", "declare Grain", "convert Grain",
+                                                 "convert Spawner"}));
     ASSERT_EQ(Declarer::m_seen.size(), 3u);
     const Entity grain = Declarer::m_seen[0];
     EXPECT_EQ(Declarer::m_seen[2], grain) << "one template per authored object";

@@ -16,15 +16,9 @@ TEST(CollisionJobTest, TheRestBoxHasStrictBoundsAndNoLowerBoundOnZ) {
     };
     const Case cases[] = {
         {{0.1f, -0.1f, -5.0f}, true},  // fast towards -z still counts
-        {{0.1f, -0.25f, 0.0f}, false},
-        {{0.2f, 0.0f, 0.0f}, false},
-        {{-0.2f, 0.0f, 0.0f}, false},
-        {{0.0f, 0.2f, 0.0f}, false},
-        {{0.0f, -0.2f, 0.0f}, false},
-        {{0.0f, 0.0f, 0.2f}, false},
-        {{0.0f, 0.0f, 0.19f}, true},
-        {{0.19f, -0.19f, -0.19f}, true},
-        {{0.0f, 0.0f, 0.0f}, true},
+        {{0.1f, -0.25f, 0.0f}, false}, {{0.2f, 0.0f, 0.0f}, false},     {{-0.2f, 0.0f, 0.0f}, false},
+        {{0.0f, 0.2f, 0.0f}, false},   {{0.0f, -0.2f, 0.0f}, false},    {{0.0f, 0.0f, 0.2f}, false},
+        {{0.0f, 0.0f, 0.19f}, true},   {{0.19f, -0.19f, -0.19f}, true}, {{0.0f, 0.0f, 0.0f}, true},
         {{0.0f, -3.0f, 0.0f}, false},
     };
     std::vector<gp::PhysicsVelocity> velocities;
@@ -33,7 +27,8 @@ TEST(CollisionJobTest, TheRestBoxHasStrictBoundsAndNoLowerBoundOnZ) {
     CollisionSystem::CollisionJob{status, velocities}.Execute();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(status[i].Value, cases[i].settles ? PhysicsStatus::SETTLED : PhysicsStatus::FLYING)
-            << "velocity (" << cases[i].velocity.x << ", " << cases[i].velocity.y << ", " << cases[i].velocity.z << ")";
+            << "velocity (" << cases[i].velocity.x << ", " << cases[i].velocity.y << ", "
+            << cases[i].velocity.z << ")";
     }
     // Nothing turns a settled grain back.
     for (auto& v : velocities) v.Linear = gp::Vec3(0, -9, 0);
@@ -68,13 +63,10 @@ TEST_F(FreezeTest, ASettledGrainFreezesInTheNextFrameAndLandsOnlyInsideThePaper)
         bool landed;
     };
     const Case cases[] = {
-        {{5.0f, 0.8f, -7.5f}, true},   // bounds included
-        {{-5.0f, 0.8f, 7.5f}, true},
-        {{5.01f, 0.8f, 0.0f}, false},
-        {{0.0f, 0.8f, -7.51f}, false},
-        {{1.0f, 3.0f, 2.0f}, true},    // on something above the paper: the height is not tested
-        {{1.0f, -2.0f, 2.0f}, true},
-        {{-8.0f, 0.65f, 0.0f}, false}, // on the table
+        {{5.0f, 0.8f, -7.5f}, true},  // bounds included
+        {{-5.0f, 0.8f, 7.5f}, true}, {{5.01f, 0.8f, 0.0f}, false},  {{0.0f, 0.8f, -7.51f}, false},
+        {{1.0f, 3.0f, 2.0f}, true},  // on something above the paper: the height is not tested
+        {{1.0f, -2.0f, 2.0f}, true}, {{-8.0f, 0.65f, 0.0f}, false},  // on the table
     };
     std::vector<gp::Entity> grains;
     const gp::Quat turned = gp::EulerDegrees(10, 20, 30);
@@ -93,9 +85,10 @@ TEST_F(FreezeTest, ASettledGrainFreezesInTheNextFrameAndLandsOnlyInsideThePaper)
     for (std::size_t i = 0; i < grains.size(); ++i) {
         const gp::Entity g = grains[i];
         const gp::ComponentSet types = Store().GetComponentTypes(g);
-        EXPECT_FALSE(types.Intersects(gp::ComponentSet::Of<gp::PhysicsMass, gp::PhysicsVelocity, PhysicsStatus,
-                                                           gp::PhysicsGravityFactor, gp::PhysicsDamping,
-                                                           gp::PhysicsCollider, gp::PhysicsCustomTags>()));
+        EXPECT_FALSE(
+            types.Intersects(gp::ComponentSet::Of<gp::PhysicsMass, gp::PhysicsVelocity, PhysicsStatus,
+                                                  gp::PhysicsGravityFactor, gp::PhysicsDamping,
+                                                  gp::PhysicsCollider, gp::PhysicsCustomTags>()));
         EXPECT_TRUE(types.Contains(gp::ComponentSet::Of<GlitterTag, gp::Translation, gp::Rotation>()));
         EXPECT_EQ(Store().HasComponent<LandedGlitterData>(g), cases[i].landed) << "case " << i;
         if (cases[i].landed) {
@@ -113,7 +106,8 @@ TEST_F(FreezeTest, WithoutAPaperLayerOffsetsAreFromTheFixedPoint) {
     MakeLevel(false);
     const gp::Entity g = MakeGrain(Store(), {1, 1, 1}, gp::Vec3(0.0f), PhysicsStatus::SETTLED);
     Frame();
-    EXPECT_EQ(Store().GetComponent<LandedGlitterData>(g).LandedOffset, gp::Vec3(1, 1, 1) - Level::DEFAULT_LAYER_POSITION);
+    EXPECT_EQ(Store().GetComponent<LandedGlitterData>(g).LandedOffset,
+              gp::Vec3(1, 1, 1) - Level::DEFAULT_LAYER_POSITION);
 }
 
 TEST_F(FreezeTest, WithoutALevelSettledGrainsWait) {

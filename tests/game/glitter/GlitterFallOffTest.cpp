@@ -1,9 +1,8 @@
-#include "game/glitter/GlitterFallOff.h"
-
 #include <algorithm>
 #include <numeric>
 
 #include "engine/ecs/EntityQuery.h"
+#include "game/glitter/GlitterFallOff.h"
 #include "tests/game/glitter/GlitterFixture.h"
 
 namespace {
@@ -21,7 +20,8 @@ TEST_F(GlitterFallOffTest, ASharePicksTruncatedCountsOfLandedGrains) {
         int landed, percent;
         std::size_t freed;
     };
-    const Case cases[] = {{99, 10, 9}, {99, 35, 34}, {99, 5, 4}, {19, 5, 0}, {0, 5, 0}, {0, 35, 0}, {40, 0, 0}};
+    const Case cases[] = {{99, 10, 9}, {99, 35, 34}, {99, 5, 4}, {19, 5, 0},
+                          {0, 5, 0},   {0, 35, 0},   {40, 0, 0}};
     for (const Case& c : cases) {
         gp::World world;
         gp::EntityStore& store = world.Store();

@@ -46,7 +46,8 @@ protected:
         std::vector<gp::Ref<GlitterPot>> pots;
         const gp::Color colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
         for (int i = 0; i < 3; ++i) {
-            gp::GameObject* potObject = gp::GameObject::Create("Pot" + std::to_string(i), root->GetTransform());
+            gp::GameObject* potObject =
+                gp::GameObject::Create("Pot" + std::to_string(i), root->GetTransform());
             potObject->GetTransform()->SetPosition({0, 3, 0});
             GlitterPot* pot = potObject->AddComponent<GlitterPot>();
             gp::GameObject* spout = gp::GameObject::Create("Spout", potObject->GetTransform());
@@ -91,8 +92,9 @@ protected:
     // A grain in the flying stage (or settled, with status 99) at `position`.
     gp::Entity MakeGrain(gp::EntityStore& store, gp::Vec3 position, gp::Vec3 velocity = {0, -3, 0},
                          std::int32_t status = PhysicsStatus::FLYING) {
-        const gp::Entity e = store.CreateEntityWith(GlitterTag{}, PhysicsStatus{status}, gp::Translation{position},
-                                                    gp::Rotation{}, gp::LocalToWorld{});
+        const gp::Entity e =
+            store.CreateEntityWith(GlitterTag{}, PhysicsStatus{status}, gp::Translation{position},
+                                   gp::Rotation{}, gp::LocalToWorld{});
         AddBody(store, e, 0.04f, velocity);
         return e;
     }
@@ -103,7 +105,8 @@ protected:
     }
 
     gp::Entity MakeLoose(gp::EntityStore& store, gp::Vec3 position) {
-        return store.CreateEntityWith(GlitterTag{}, ReadyToShakeTag{}, gp::Translation{position}, gp::Rotation{});
+        return store.CreateEntityWith(GlitterTag{}, ReadyToShakeTag{}, gp::Translation{position},
+                                      gp::Rotation{});
     }
 
     const std::shared_ptr<gp::Material>& GlitterMaterial() {

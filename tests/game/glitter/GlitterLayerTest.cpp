@@ -48,7 +48,8 @@ TEST_F(GlitterLayerTest, EveryGrainIsInExactlyOneStageUntilNoneIsLeft) {
         PourFrame(f);
         const Census c = TakeCensus(Store());
         ASSERT_EQ(c.invalid, 0u) << "frame " << f;
-        ASSERT_EQ(c.Total(), static_cast<std::size_t>(Spawned())) << "frame " << f << ": nothing is lost while pouring";
+        ASSERT_EQ(c.Total(), static_cast<std::size_t>(Spawned()))
+            << "frame " << f << ": nothing is lost while pouring";
         ASSERT_EQ(c.loose, 0u);
         maxFlying = std::max(maxFlying, c.flying + c.settled);
     }
@@ -75,8 +76,11 @@ TEST_F(GlitterLayerTest, EveryGrainIsInExactlyOneStageUntilNoneIsLeft) {
         Frame();
     }
     std::size_t riding = 0;
-    Store().CreateQuery(gp::QueryDesc().Read<LandedGlitterData>().Read<gp::Translation>()).ForEach(
-        [&](const gp::Translation& t) { riding += std::abs(t.Value.y - (1.75f + 0.55f)) < 1e-4f ? 1 : 0; });
+    Store()
+        .CreateQuery(gp::QueryDesc().Read<LandedGlitterData>().Read<gp::Translation>())
+        .ForEach([&](const gp::Translation& t) {
+            riding += std::abs(t.Value.y - (1.75f + 0.55f)) < 1e-4f ? 1 : 0;
+        });
     EXPECT_EQ(riding, complete.landed);
 
     // The first 5% fall-off, then everything; the loose grains sink away until none is left.
@@ -101,7 +105,6 @@ TEST_F(GlitterLayerTest, EveryGrainIsInExactlyOneStageUntilNoneIsLeft) {
         << "the templates stay";
 }
 
-
 class GlitterDeterminismTest : public GlitterLayerTest {
 public:
     std::vector<gp::Vec3> Run(int pourFrames) {
@@ -115,8 +118,9 @@ public:
             Frame();
         }
         std::vector<gp::Vec3> positions;
-        Store().CreateQuery(gp::QueryDesc().Read<GlitterTag>().Read<gp::Translation>()).ForEach(
-            [&](const gp::Translation& t) { positions.push_back(t.Value); });
+        Store()
+            .CreateQuery(gp::QueryDesc().Read<GlitterTag>().Read<gp::Translation>())
+            .ForEach([&](const gp::Translation& t) { positions.push_back(t.Value); });
         return positions;
     }
 };

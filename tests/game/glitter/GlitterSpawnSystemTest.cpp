@@ -1,5 +1,3 @@
-#include "game/glitter/GlitterSpawnSystem.h"
-
 #include <map>
 
 #include "engine/app/Time.h"
@@ -7,6 +5,7 @@
 #include "engine/ecs/EntityQuery.h"
 #include "engine/input/Input.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/glitter/GlitterSpawnSystem.h"
 #include "tests/game/glitter/GlitterFixture.h"
 
 namespace {
@@ -68,7 +67,8 @@ TEST_F(GlitterSpawnSystemTest, ABatchIsThirtyCopiesOfOneTemplateAroundTheSpout) 
     gp::Rng replay = gp::Random::Shared();
     const gp::Entity source = m_templates[static_cast<std::size_t>(replay.Range(0, 3))];
     const gp::Vec3 spout = m_level->GetGlitterPot(0)->GlitterSpawnAttach()->GetPosition();
-    const gp::Vec3 pointer = gp::Vec3(mx, 0.0f, my) * GlitterSpawnSystem::POINTER_SHIFT * gp::Time::DeltaTime();
+    const gp::Vec3 pointer =
+        gp::Vec3(mx, 0.0f, my) * GlitterSpawnSystem::POINTER_SHIFT * gp::Time::DeltaTime();
     Update();
 
     gp::EntityStore& store = m_world.Store();
@@ -77,13 +77,15 @@ TEST_F(GlitterSpawnSystemTest, ABatchIsThirtyCopiesOfOneTemplateAroundTheSpout) 
     EXPECT_EQ(m_spawn->spawned, 30);
     for (const gp::Entity g : grains) {
         const gp::Vec3 u = replay.InsideUnitSphere();
-        const float a = replay.Range(0.0f, 360.0f), b = replay.Range(0.0f, 360.0f), c = replay.Range(0.0f, 360.0f);
+        const float a = replay.Range(0.0f, 360.0f), b = replay.Range(0.0f, 360.0f),
+                    c = replay.Range(0.0f, 360.0f);
         EXPECT_EQ(store.GetComponent<gp::Translation>(g).Value, spout + u + pointer);
         EXPECT_EQ(store.GetComponent<gp::Rotation>(g).Value, gp::EulerDegrees(a, b, c));
         EXPECT_EQ(store.GetComponent<GlitterTag>(g).Entity, source) << "the template's own handle is kept";
         EXPECT_EQ(store.GetComponent<gp::PhysicsCollider>(g).Shape,
                   store.GetComponent<gp::PhysicsCollider>(source).Shape);
-        EXPECT_EQ(store.GetComponent<gp::PhysicsVelocity>(g).Linear, gp::Vec3(0, -3, 0)) << "the template's velocity";
+        EXPECT_EQ(store.GetComponent<gp::PhysicsVelocity>(g).Linear, gp::Vec3(0, -3, 0))
+            << "the template's velocity";
         EXPECT_EQ(store.GetComponent<PhysicsStatus>(g).Value, PhysicsStatus::FLYING);
         EXPECT_TRUE(store.HasComponent<gp::LocalToWorld>(g));
         EXPECT_FALSE(store.HasComponent<gp::Prefab>(g));
@@ -125,10 +127,7 @@ TEST_F(GlitterSpawnSystemTest, TheCapIsTestedBeforeEachBatch) {
     };
     const Case cases[] = {
         {50000, 49980, 3, 50010},  // the 1,667th batch still runs; none after it
-        {50000, 50010, 2, 50010},
-        {60, 0, 5, 60},
-        {61, 0, 5, 90},
-        {0, 0, 2, 0},
+        {50000, 50010, 2, 50010}, {60, 0, 5, 60}, {61, 0, 5, 90}, {0, 0, 2, 0},
     };
     GameplayEvents::SendFadeInArtLayerEvent(0);
     Pour(true);

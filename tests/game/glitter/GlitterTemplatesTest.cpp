@@ -2,11 +2,11 @@
 
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/TransformLink.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/glitter/CollisionSystem.h"
 #include "game/glitter/GlitterSpawnSystem.h"
-#include "engine/scene/Scene.h"
 #include "tests/game/glitter/GlitterFixture.h"
 
 namespace {

@@ -31,7 +31,8 @@ TEST_F(LevelStateTest, UpdateLayerIndexAdvancesToTheLastLayerThenSetsTheFlag) {
 
 TEST_F(LevelStateTest, PotsAndColoursByLayer) {
     Level* level = MakeLevel();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(level->GetGlitterColour(i), level->GetGlitterPot(i)->GlitterColor());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(level->GetGlitterColour(i), level->GetGlitterPot(i)->GlitterColor());
     level->UpdateLayerIndex();
     EXPECT_EQ(level->GetCurrentLayerGlitterColour(), level->GetGlitterColour(1));
     EXPECT_THROW(level->GetGlitterPot(3), gp::IndexError);
@@ -51,7 +52,8 @@ TEST_F(LevelStateTest, ThePaperPoseAndItsAnswersWithoutAPaper) {
     paper->GetTransform()->SetPosition({1, 4, 2});
     paper->GetTransform()->SetRotation(gp::EulerDegrees(20, 180, 0));
     EXPECT_EQ(level->GetArtLayerOffset(), gp::Vec3(0, 2, -1));
-    EXPECT_NEAR(glm::abs(glm::dot(level->GetArtLayerRotation(), paper->GetTransform()->GetRotation())), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::abs(glm::dot(level->GetArtLayerRotation(), paper->GetTransform()->GetRotation())), 1.0f,
+                1e-5f);
 
     // Gone with its scene: the fixed point, and the axes of a paper lying flat as authored.
     gp::Object::DestroyImmediate(paper->GetGameObject());
@@ -61,7 +63,8 @@ TEST_F(LevelStateTest, ThePaperPoseAndItsAnswersWithoutAPaper) {
         EXPECT_EQ(l->GetArtLayerForward(), gp::Vec3(0, 0, -1));
         EXPECT_EQ(l->GetArtLayerUp(), gp::Vec3(0, 1, 0));
         EXPECT_EQ(l->GetArtLayerOffset(), gp::Vec3(0.0f));
-        EXPECT_NEAR(glm::distance(l->GetArtLayerRotation() * gp::Vec3(0, 0, 1), gp::Vec3(0, 0, -1)), 0.0f, 1e-6f);
+        EXPECT_NEAR(glm::distance(l->GetArtLayerRotation() * gp::Vec3(0, 0, 1), gp::Vec3(0, 0, -1)), 0.0f,
+                    1e-6f);
     }
 }
 

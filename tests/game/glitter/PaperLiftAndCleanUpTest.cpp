@@ -58,7 +58,8 @@ TEST_F(PaperLiftAndCleanUpTest, LandedGrainsFollowThePaperOnlyWhileTheLayerIsCom
     glitter_scenario::SetLayerCompleted(level, false);
     paper->SetPosition({1, 2, 3});
     Update();
-    EXPECT_NEAR(glm::distance(Position(g), expected), 0.0f, 1e-5f) << "the paper put down: no longer followed";
+    EXPECT_NEAR(glm::distance(Position(g), expected), 0.0f, 1e-5f)
+        << "the paper put down: no longer followed";
 }
 
 TEST_F(PaperLiftAndCleanUpTest, WithoutAPaperLayerGrainsRideAboveTheFixedPoint) {

@@ -26,7 +26,10 @@ protected:
         return c;
     }
     std::vector<gp::Entity> Rain() {
-        return gp::World::Default().Store().CreateQuery(gp::QueryDesc().With<RainSpeedComponent>()).ToEntityArray();
+        return gp::World::Default()
+            .Store()
+            .CreateQuery(gp::QueryDesc().With<RainSpeedComponent>())
+            .ToEntityArray();
     }
     const gp::Vec3 m_center{1, 5, -2};
 };
