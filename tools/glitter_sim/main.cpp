@@ -65,6 +65,17 @@ std::uint64_t PositionsHash(gp::EntityStore& store) {
     return h;
 }
 
+// Grains flagged settled in the frame just run while still moving towards -z faster than the
+// rest box's bound on the other axes (the rest test bounds z from above only).
+std::size_t SettledMovingBack(gp::EntityStore& store) {
+    std::size_t n = 0;
+    store.CreateQuery(gp::QueryDesc().Read<PhysicsStatus>().Read<gp::PhysicsVelocity>().With<GlitterTag>())
+        .ForEach([&](const PhysicsStatus& s, const gp::PhysicsVelocity& v) {
+            n += s.Value == PhysicsStatus::SETTLED && v.Linear.z <= -0.2f ? 1 : 0;
+        });
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +115,7 @@ int main(int argc, char** argv) {
 
     gp::EntityStore& store = gp::World::Default().Store();
     std::size_t maxFlying = 0;
+    std::size_t settledMovingBack = 0;
     double pourSeconds = 0.0;
     for (int f = 0; f < options.frames; ++f) {
         pot->GetTransform()->SetPosition(PotOnRaster(f));
@@ -112,6 +124,7 @@ int main(int argc, char** argv) {
         pourSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const Census c = TakeCensus(store);
         maxFlying = std::max(maxFlying, c.flying + c.settled);
+        settledMovingBack += SettledMovingBack(store);
     }
     SetPouring(pot, false);
     int settleFrames = 0;
@@ -122,6 +135,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         gp::Engine::RunFrame(DT);
         settleSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        settledMovingBack += SettledMovingBack(store);
     }
 
     const Census c = TakeCensus(store);
@@ -129,11 +143,12 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"spawned\": %d, \"flying\": %zu, \"settled\": %zu, \"landed\": %zu, \"off_paper\": %zu, "
         "\"loose\": %zu, "
-        "\"invalid\": %zu, \"max_flying\": %zu, \"landed_share\": %.5f, \"frames\": %d, \"settle_frames\": "
+        "\"invalid\": %zu, \"max_flying\": %zu, \"settled_moving_back\": %zu, \"landed_share\": %.5f, "
+        "\"frames\": %d, \"settle_frames\": "
         "%d, "
         "\"ms_per_frame_mean\": %.4f, \"ms_per_settle_frame_mean\": %.4f, \"threads\": %d, \"seed\": %llu, "
         "\"positions_hash\": \"%016llx\"}\n",
-        spawned, c.flying, c.settled, c.landed, c.offPaper, c.loose, c.invalid, maxFlying,
+        spawned, c.flying, c.settled, c.landed, c.offPaper, c.loose, c.invalid, maxFlying, settledMovingBack,
         spawned > 0 ? static_cast<double>(c.landed) / spawned : 0.0, options.frames, settleFrames,
         options.frames > 0 ? 1000.0 * pourSeconds / options.frames : 0.0,
         settleFrames > 0 ? 1000.0 * settleSeconds / settleFrames : 0.0, threads,

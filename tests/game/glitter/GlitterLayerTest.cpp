@@ -69,18 +69,23 @@ TEST_F(GlitterLayerTest, EveryGrainIsInExactlyOneStageUntilNoneIsLeft) {
     EXPECT_EQ(complete.landed, poured.landed + poured.settled) << "grains flagged last frame froze first";
     EXPECT_GE(complete.landed, 49000u);
 
-    // The hands lift the paper; every landed grain rides 0.55 above it.
+    // The layer sits 0.55 below the resting grains, so they do not jump when it completes; then the
+    // hands lift the paper and every landed grain rides 0.55 above it.
+    gp::EntityQuery& landed =
+        Store().CreateQuery(gp::QueryDesc().Read<LandedGlitterData>().Read<gp::Translation>());
+    std::size_t resting = 0;
+    landed.ForEach(
+        [&](const gp::Translation& t) { resting += std::abs(t.Value.y - 0.79f) <= 0.0101f ? 1 : 0; });
+    EXPECT_EQ(resting, complete.landed) << "every landed grain lies on the paper's top (0.75) by its radius";
     gp::Transform* paper = gp::FindObjectOfType<ArtLayer>()->GetTransform();
+    const gp::Vec3 down = paper->GetPosition();
     for (int f = 1; f <= 10; ++f) {
-        paper->SetPosition({0.0f, 0.75f + 0.1f * f, 0.0f});
+        paper->SetPosition(down + gp::Vec3(0.0f, 0.1f * static_cast<float>(f), 0.0f));
         Frame();
     }
+    const float ride = paper->GetPosition().y + 0.55f;
     std::size_t riding = 0;
-    Store()
-        .CreateQuery(gp::QueryDesc().Read<LandedGlitterData>().Read<gp::Translation>())
-        .ForEach([&](const gp::Translation& t) {
-            riding += std::abs(t.Value.y - (1.75f + 0.55f)) < 1e-4f ? 1 : 0;
-        });
+    landed.ForEach([&](const gp::Translation& t) { riding += std::abs(t.Value.y - ride) < 1e-4f ? 1 : 0; });
     EXPECT_EQ(riding, complete.landed);
 
     // The first 5% fall-off, then everything; the loose grains sink away until none is left.
