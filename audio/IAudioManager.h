@@ -1,6 +1,6 @@
 #pragma once
-// What the service facade needs of the audio manager. The audio manager implements it; until it
-// exists the facade has none and answers with defaults.
+// What the service facade needs of the audio manager (AudioManager implements it). Without one
+// the facade answers with defaults.
 #include <cstdint>
 #include <functional>
 

@@ -11,9 +11,14 @@
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 
+#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/ecs/EntityQuery.h"
+#include "engine/ecs/TransformComponents.h"
+#include "engine/ecs/World.h"
 #include "engine/physics/DynamicBodyBuffer.h"
 #include "engine/physics/DynamicBodySolver.h"
+#include "engine/physics/PhysicsStepSystem.h"
 #include "engine/physics/StaticColliderSet.h"
 
 #if GP_HAVE_BULLET
@@ -27,6 +32,8 @@ using namespace gp;
 constexpr float DT = 1.0f / 60.0f;
 constexpr int GRAINS_PER_FRAME = 30;
 constexpr int WARM_UP_FRAMES = 180;
+// Grains frozen on the paper before the pour, for the benchmark that shows they cost nothing.
+constexpr int FROZEN_GRAINS = 50000;
 // Paper (top at 0.75) on a table, the same boxes for both engines.
 const Vec3 PAPER_HALF(5.0f, 0.05f, 7.5f), PAPER_CENTER(0.0f, 0.70f, 0.0f);
 const Vec3 TABLE_HALF(10.0f, 0.3f, 12.0f), TABLE_CENTER(0.0f, 0.35f, 0.0f);
@@ -116,6 +123,82 @@ private:
     std::vector<std::uint8_t> m_settled;
     SpawnSequence m_sequence;
     std::size_t m_frozen = 0;
+};
+
+// The same pour with grains as entities of a world, stepped by its PhysicsStepSystem: spawned
+// 30 a frame from a template in one batch, flagged by the rest test, and stripped of their body
+// in one batch at the start of the next frame, as the game does. Optionally with 50,000 frozen
+// grains (no body) lying in the world from the start.
+template <bool WITH_FROZEN>
+class EntityPour {
+public:
+    EntityPour() {
+        Time::Reset();
+        m_physics = &m_world.AddSystem<PhysicsStepSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER});
+        EntityStore& store = m_world.Store();
+        const PhysicsMaterial surface{FRICTION, 0.0f, 0.0f};
+        store.CreateEntityWith(Translation{PAPER_CENTER}, PhysicsCollider{ColliderShape::Box(PAPER_HALF), surface});
+        store.CreateEntityWith(Translation{TABLE_CENTER}, PhysicsCollider{ColliderShape::Box(TABLE_HALF), surface});
+        const ColliderShape shape = ColliderShape::Sphere(0.04f);
+        m_template = store.CreatePrefab();
+        store.AddComponent(m_template, Translation{});
+        store.AddComponent(m_template, Rotation{});
+        store.AddComponent(m_template, PhysicsVelocity{});
+        store.AddComponent(m_template, PhysicsMass::FromShape(shape, GRAIN_MASS));
+        store.AddComponent(m_template, PhysicsCollider{shape, {FRICTION, 0.0f, ROLLING_FRICTION}});
+        store.AddComponent(m_template, PhysicsGravityFactor{});
+        store.AddComponent(m_template, PhysicsDamping{LINEAR_DAMPING, ANGULAR_DAMPING});
+        store.AddComponent(m_template, PhysicsCustomTags{});
+        if constexpr (WITH_FROZEN) {
+            Rng rng(7);
+            std::vector<Entity> frozen(FROZEN_GRAINS);
+            store.CreateEntities(ComponentSet::Of<Translation, Rotation>(), frozen);
+            for (Entity e : frozen) {
+                store.SetComponent(e, Translation{{rng.Range(-5.0f, 5.0f), 0.79f, rng.Range(-7.5f, 7.5f)}});
+            }
+        }
+        m_flying = &store.CreateQuery(QueryDesc().Read<PhysicsVelocity>());
+    }
+
+    void Frame(int frame, float height) {
+        EntityStore& store = m_world.Store();
+        store.RemoveComponents(m_settled, BODY);
+        m_frozen += m_settled.size();
+        Spawn spawns[GRAINS_PER_FRAME];
+        m_sequence.Next(frame, height, spawns);
+        Entity grains[GRAINS_PER_FRAME];
+        store.Instantiate(m_template, grains);
+        for (int i = 0; i < GRAINS_PER_FRAME; ++i) {
+            const ColliderShape shape = ColliderShape::Sphere(spawns[i].Radius);
+            store.SetComponent(grains[i], Translation{spawns[i].Position});
+            store.SetComponent(grains[i], PhysicsVelocity{{0.0f, -spawns[i].Speed, 0.0f}, Vec3(0.0f)});
+            store.SetComponent(grains[i], PhysicsCollider{shape, {FRICTION, 0.0f, ROLLING_FRICTION}});
+            store.SetComponent(grains[i], PhysicsMass::FromShape(shape, GRAIN_MASS));
+        }
+        Time::BeginFrame(DT);
+        m_world.Update(SystemPhase::SIMULATION);
+        m_settled.clear();
+        m_flyingCount = 0;
+        m_flying->ForEach([&](Entity e, const PhysicsVelocity& v) {
+            ++m_flyingCount;
+            if (InRestBox(v.Linear.x, v.Linear.y, v.Linear.z)) m_settled.push_back(e);
+        });
+    }
+
+    std::size_t Flying() const { return m_flyingCount; }
+    std::size_t Frozen() const { return m_frozen; }
+    const StepStats& Stats() const { return m_physics->Solver().LastStats(); }
+
+private:
+    inline static const ComponentSet BODY = ComponentSet::Of<PhysicsVelocity, PhysicsMass, PhysicsCollider,
+                                                             PhysicsGravityFactor, PhysicsDamping, PhysicsCustomTags>();
+    World m_world{"pour"};
+    PhysicsStepSystem* m_physics = nullptr;
+    Entity m_template;
+    EntityQuery* m_flying = nullptr;
+    std::vector<Entity> m_settled;
+    SpawnSequence m_sequence;
+    std::size_t m_frozen = 0, m_flyingCount = 0;
 };
 
 #if GP_HAVE_BULLET
@@ -263,6 +346,8 @@ void PourArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(RunPour<OurPour>)->Name("Pour/ours")->Apply(PourArgs);
+BENCHMARK(RunPour<EntityPour<false>>)->Name("Pour/entities")->Apply(PourArgs);
+BENCHMARK(RunPour<EntityPour<true>>)->Name("Pour/entities_50k_frozen")->Apply(PourArgs);
 #if GP_HAVE_BULLET
 BENCHMARK(RunPour<BulletPour>)->Name("Pour/bullet")->Args({40, 1})->Args({80, 1})->ArgNames({"spout_dm", "threads"})->Unit(benchmark::kMicrosecond);
 #endif

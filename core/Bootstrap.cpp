@@ -4,7 +4,7 @@
 #include <string>
 
 #include "audio/AudioInterface.h"
-#include "audio/IAudioManager.h"
+#include "audio/AudioManager.h"
 #include "core/Debugging/Debugger.h"
 #include "core/Device/DeviceSettingsManager.h"
 #include "core/Events/CoreEvents.h"
@@ -22,6 +22,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Find.h"
+#include "haptics/HapticsManager.h"
 
 namespace LMCore {
 
@@ -133,17 +134,21 @@ void Bootstrap::InitialiseCoreUmbrella() {
 }
 
 void Bootstrap::InitialiseAudio() {
-    // Not built yet. This step creates the audio manager into m_audioManager, initialises it with
-    // m_audioInterface and passes it to Umbrella::InitialiseAudioUmbrella; until then the facade's
-    // audio access plays nothing.
-    Step("audio (no audio manager yet)");
+    Step("audio");
+    m_audioManager = std::make_unique<LMAudio::AudioManager>();
+    m_audioManager->Initialise(m_audioInterface.Get());
+    Umbrella::Instance().InitialiseAudioUmbrella(m_audioManager.get());
 }
 
 void Bootstrap::InitialiseHaptics() {
-    // Not built yet. This step creates a persistent object "Haptics" under the start-up object's
-    // parent, adds the haptics manager (kept in m_hapticsManager), initialises it and passes it to
-    // Umbrella::InitialiseHapticsUmbrella; until then the facade's haptics access does nothing.
-    Step("haptics (no haptics manager yet)");
+    Step("haptics");
+    gp::GameObject* go = gp::GameObject::Create(HAPTICS_OBJECT_NAME, GetTransform()->GetParent());
+    gp::DontDestroyOnLoad(go);
+    LMHaptics::Haptics::HapticsManager* hapticsManager =
+        go->AddComponent<LMHaptics::Haptics::HapticsManager>();
+    hapticsManager->Initialise();
+    m_hapticsManager = hapticsManager;
+    Umbrella::Instance().InitialiseHapticsUmbrella(hapticsManager);
 }
 
 void Bootstrap::RunSceneExecutionOrder() {

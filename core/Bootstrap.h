@@ -15,8 +15,11 @@
 
 namespace LMAudio {
 class AudioInterface;
-class IAudioManager;
+class AudioManager;
 }  // namespace LMAudio
+namespace LMHaptics::Haptics {
+class HapticsManager;
+}
 namespace LMCore::SaveData {
 class SaveDataInterface;
 class SaveDataManager;
@@ -42,6 +45,7 @@ class Bootstrap : public gp::Behaviour {
 public:
     // The engine's preference entry that records the storage-permission request.
     static constexpr const char* PERMISSIONS_ASKED_KEY = "permissions_asked";
+    static constexpr const char* HAPTICS_OBJECT_NAME = "Haptics";
 
     Bootstrap();
     ~Bootstrap() override;
@@ -89,10 +93,8 @@ private:
     std::unique_ptr<LocalPushNotification> m_localPushNotification;
     std::unique_ptr<UI::CoreUI> m_coreUI;
     std::unique_ptr<Network::NetworkSettingsManager> m_networkSettingsManager;
-    // Null until the audio manager exists.
-    std::unique_ptr<LMAudio::IAudioManager> m_audioManager;
-    // The haptics manager's behaviour on the persistent "Haptics" object; none until it exists.
-    gp::Ref<gp::Behaviour> m_hapticsManager;
+    std::unique_ptr<LMAudio::AudioManager> m_audioManager;
+    gp::Ref<LMHaptics::Haptics::HapticsManager> m_hapticsManager;  // on its own persistent object
 };
 
 }  // namespace LMCore

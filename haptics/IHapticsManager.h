@@ -1,6 +1,6 @@
 #pragma once
-// What the service facade needs of the haptics manager. The haptics manager implements it; until
-// it exists the facade has none and answers with defaults.
+// What the service facade needs of the haptics manager (HapticsManager implements it). Without
+// one the facade answers with defaults.
 #include <cstdint>
 
 namespace LMHaptics::Haptics {

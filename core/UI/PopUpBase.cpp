@@ -1,5 +1,6 @@
 #include "core/UI/PopUpBase.h"
 
+#include "audio/AudioSoundList.h"
 #include "core/Events/CoreEvents.h"
 #include "engine/app/Engine.h"
 #include "engine/reflect/Reflect.h"
@@ -86,8 +87,9 @@ void PopUpBase::OnDestroy() {
 }
 
 void PopUpBase::PlayCloseSound() {
-    // The sound list's ButtonNegative, as a sound effect, once the audio manager provides a sound
-    // list; until then a close is silent.
+    Umbrella::AudioAccess& audio = Umbrella::Instance().Audio();
+    if (const LMAudio::AudioSoundList* sounds = audio.GetAudioSoundList())
+        audio.PlaySFX(sounds->ButtonNegative);
 }
 
 }  // namespace LMCore::UI

@@ -9,7 +9,8 @@
 //     "startSnapshot": "All" }
 //
 // Volumes are linear gains from 0 to 1 ("volume" defaults to 1). A parent must be listed before its
-// children. The start snapshot, if named, is applied when the mixer loads.
+// children. The start snapshot, if named, is applied when the mixer loads. Scene files name a
+// snapshot as an asset by "<mixer path>#<snapshot name>" ("audio/GameMixer.mixer.json#None").
 //
 // Every live mixer advances its transition once per frame from the audio module's frame hook.
 #include <filesystem>

@@ -119,6 +119,19 @@ GP_ENGINE_MODULE(
 static const bool s_audioAssetLoaders = [] {
     Assets::RegisterLoader<AudioClip>([](const std::string& path) { return AudioClip::Load(Assets::Resolve(path)); });
     Assets::RegisterLoader<AudioMixer>([](const std::string& path) { return AudioMixer::Load(Assets::Resolve(path)); });
+    // "audio/GameMixer.mixer.json#All": a snapshot of the cached mixer, so that scene files can name one.
+    Assets::RegisterLoader<AudioMixerSnapshot>([](const std::string& path) -> AudioMixerSnapshotPtr {
+        const std::size_t hash = path.rfind('#');
+        if (hash == std::string::npos) {
+            Log::Error(Str("audio: snapshot \"", path, "\" must be written <mixer path>#<snapshot name>"));
+            return nullptr;
+        }
+        const AudioMixerPtr mixer = Assets::Load<AudioMixer>(path.substr(0, hash));
+        if (!mixer) return nullptr;
+        AudioMixerSnapshotPtr snapshot = mixer->FindSnapshot(std::string_view(path).substr(hash + 1));
+        if (!snapshot) Log::Error(Str("audio: mixer '", mixer->Name(), "' has no snapshot '", path.substr(hash + 1), "'"));
+        return snapshot;
+    });
     return true;
 }();
 

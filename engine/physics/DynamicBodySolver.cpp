@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
-
 #include "engine/base/Log.h"
+#include "engine/ecs/ParallelFor.h"
 #include "engine/physics/ColliderGeometry.h"
 
 namespace gp {
@@ -54,15 +51,10 @@ void DynamicBodySolver::ForEachBlock(std::size_t count, Fn&& fn) const {
         if (count > 0) fn(std::size_t{0}, std::size_t{0}, count);
         return;
     }
-    // The blocks are already the unit of work; the simple partitioner hands out exactly those.
-    auto body = [&](const tbb::blocked_range<std::size_t>& r) {
-        for (std::size_t b = r.begin(); b != r.end(); ++b) fn(b, b * per, std::min(count, (b + 1) * per));
-    };
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, blocks, 1), TsanBody(body), tbb::simple_partitioner());
-    TsanSync::Acquire();
+    ParallelFor(blocks, [&](std::size_t b) { fn(b, b * per, std::min(count, (b + 1) * per)); });
 }
 
-void DynamicBodySolver::Step(std::span<const BodyColumns> runs, const StaticColliderSet& statics,
+void DynamicBodySolver::Step(std::span<const BodyColumns> runs, std::span<const StaticCollider> statics,
                              float dt) {
     m_stats = {};
     if (dt <= 0.0f) return;
@@ -169,8 +161,7 @@ void DynamicBodySolver::Gather(std::span<const BodyColumns> runs, float dt) {
     m_maxSpeed = std::sqrt(maxSpeed2);
 }
 
-void DynamicBodySolver::FindStaticContacts(const StaticColliderSet& statics, float dt) {
-    const std::span<const StaticCollider> colliders = statics.Enabled();
+void DynamicBodySolver::FindStaticContacts(std::span<const StaticCollider> colliders, float dt) {
     const float reach = m_settings.ContactDistance;
     ForEachBlock(m_position.size(), [&](std::size_t block, std::size_t begin, std::size_t end) {
         std::vector<Contact>& out = m_blockContacts[2 * block];
@@ -338,12 +329,11 @@ void DynamicBodySolver::SortContactsByIsland() {
 void DynamicBodySolver::SolveIslands(float dt) {
     const std::size_t islands = m_islandBegin.size() - 1;
     if (islands == 0) return;
-    auto body = [&](const tbb::blocked_range<std::size_t>& r) {
-        for (std::size_t k = r.begin(); k != r.end(); ++k) SolveIsland(m_islandBegin[k], m_islandBegin[k + 1], dt);
-    };
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, islands, ISLANDS_PER_TASK), TsanBody(body),
-                      tbb::simple_partitioner());
-    TsanSync::Acquire();
+    const std::size_t tasks = (islands + ISLANDS_PER_TASK - 1) / ISLANDS_PER_TASK;
+    ParallelFor(tasks, [&](std::size_t t) {
+        const std::size_t end = std::min(islands, (t + 1) * ISLANDS_PER_TASK);
+        for (std::size_t k = t * ISLANDS_PER_TASK; k < end; ++k) SolveIsland(m_islandBegin[k], m_islandBegin[k + 1], dt);
+    });
 }
 
 void DynamicBodySolver::PrepareContact(Contact& c, float dt) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The rigid-body step for many small flying bodies: gravity, damping, contacts with friction
-// against the static colliders and between the bodies themselves, on oneTBB. Positions come out
-// bit for bit the same whatever the number of worker threads: all parallel work is either per
-// body or per island of touching bodies, never split by partition.
+// against the static colliders and between the bodies themselves, on oneTBB (the entity world's
+// ParallelFor). Positions come out bit for bit the same whatever the number of worker threads:
+// all parallel work is either per fixed block of bodies or per island of touching bodies, never
+// split by how the threads happen to share it.
 //
 // Dynamic bodies collide as spheres; a box or capsule on a dynamic body is treated as its
 // bounding sphere (logged once). Static colliders may be spheres, capsules or oriented boxes.
@@ -16,7 +17,6 @@
 #include "engine/physics/SolverSettings.h"
 #include "engine/physics/SortedCellGrid.h"
 #include "engine/physics/StaticColliderSet.h"
-#include "engine/physics/TsanSync.h"
 
 namespace gp {
 
@@ -34,9 +34,12 @@ public:
 
     // Advances every body of every run by dt seconds (the fixed step, 1/60). Runs are read and
     // written in place; nothing outside them is touched.
-    void Step(std::span<const BodyColumns> runs, const StaticColliderSet& statics, float dt);
+    void Step(std::span<const BodyColumns> runs, std::span<const StaticCollider> statics, float dt);
+    void Step(std::span<const BodyColumns> runs, const StaticColliderSet& statics, float dt) {
+        Step(runs, statics.Enabled(), dt);
+    }
     void Step(const BodyColumns& run, const StaticColliderSet& statics, float dt) {
-        Step(std::span<const BodyColumns>(&run, 1), statics, dt);
+        Step(std::span<const BodyColumns>(&run, 1), statics.Enabled(), dt);
     }
 
     SolverSettings& Settings() { return m_settings; }
@@ -68,7 +71,7 @@ private:
     void Gather(std::span<const BodyColumns> runs, float dt);
     void FindPairContacts(float dt);
     void JoinIslands();
-    void FindStaticContacts(const StaticColliderSet& statics, float dt);
+    void FindStaticContacts(std::span<const StaticCollider> statics, float dt);
     void SortContactsByIsland();
     void SolveIslands(float dt);
     void IntegrateAndScatter(std::span<const BodyColumns> runs, float dt);

@@ -8,71 +8,85 @@
 namespace gp {
 namespace {
 
-static_assert(sizeof(Translation) == sizeof(Vec3) && alignof(Translation) == alignof(Vec3),
-              "the step reads Translation columns as positions");
-static_assert(sizeof(Rotation) == sizeof(Quat) && alignof(Rotation) == alignof(Quat),
-              "the step reads Rotation columns as rotations");
+// The step works on the chunk columns in place.
+static_assert(sizeof(Translation) == sizeof(Vec3) && alignof(Translation) == alignof(Vec3));
+static_assert(sizeof(Rotation) == sizeof(Quat) && alignof(Rotation) == alignof(Quat));
 
 template <class T>
-const T* OrNull(std::span<const T> s) {
+T* OrNull(std::span<T> s) {
     return s.empty() ? nullptr : s.data();
 }
+
+// As the engine's own fixed steps: a little slack so that 1/60 s frames give exactly one step.
+constexpr float STEP_SLACK = 1e-6f;
 
 }  // namespace
 
 void PhysicsStepSystem::OnCreate() {
-    m_bodies =
-        &GetQuery(QueryDesc()
-                      .Write<Translation, PhysicsVelocity>()
-                      .WriteOptional<Rotation>()
-                      .ReadOptional<PhysicsMass, PhysicsCollider, PhysicsGravityFactor, PhysicsDamping>());
-    m_staticQuery = &GetQuery(
+    m_bodies = &GetQuery(QueryDesc()
+                             .Write<Translation, PhysicsVelocity>()
+                             .WriteOptional<Rotation>()
+                             .ReadOptional<PhysicsMass, PhysicsCollider, PhysicsGravityFactor, PhysicsDamping>());
+    m_staticEntities = &GetQuery(
         QueryDesc().Read<PhysicsCollider, Translation>().ReadOptional<Rotation>().Without<PhysicsVelocity>());
 }
 
+void PhysicsStepSystem::OnDestroy() { m_job.Complete(); }
+
 void PhysicsStepSystem::OnUpdate() {
-    m_accumulated += Time::DeltaTime();
     const float step = Time::FixedDeltaTime();
-    m_stepsLastFrame = 0;
-    while (m_accumulated >= step && m_stepsLastFrame < MAX_STEPS) {
+    m_accumulated += Time::DeltaTime();
+    int steps = 0;
+    while (m_accumulated >= step - STEP_SLACK && steps < MAX_STEPS) {
         m_accumulated -= step;
-        StepOnce(step);
-        ++m_stepsLastFrame;
+        ++steps;
     }
-    if (m_accumulated >= step) m_accumulated = 0.0f;
+    if (steps == MAX_STEPS) m_accumulated = 0.0f;
+    m_stepsLastFrame = steps;
+    if (steps == 0 || m_bodies->IsEmpty()) return;
+
+    // The last frame's job still owns the statics and the runs.
+    m_job.Complete();
+    GatherStatics();
+    m_job = m_bodies->ScheduleOnChunks(
+        [this, steps, step](std::span<const ChunkView> chunks) {
+            BuildRuns(chunks);
+            for (int i = 0; i < steps; ++i) m_solver.Step(m_runs, m_statics, step);
+        },
+        Dependency());
+    SetDependency(m_job);
 }
 
 void PhysicsStepSystem::StepOnce(float dt) {
+    m_job.Complete();
     GatherStatics();
-    GatherBodies();
-    if (m_runs.empty()) return;
+    Store().Jobs().Complete(m_bodies->Access());
+    BuildRuns(m_bodies->Chunks());
     m_solver.Step(m_runs, m_statics, dt);
 }
 
 void PhysicsStepSystem::GatherStatics() {
-    // A handful of colliders: rebuilt every step, so moved or removed ones are always current.
-    m_statics.Clear();
-    m_staticQuery->ForEachChunk([&](const ChunkView& c) {
+    // A handful of colliders, rebuilt every frame so that moved or removed ones are current.
+    m_statics.assign(m_sceneColliders.Enabled().begin(), m_sceneColliders.Enabled().end());
+    m_staticEntities->ForEachChunk([&](const ChunkView& c) {
         const auto colliders = c.Read<PhysicsCollider>();
         const auto positions = c.Read<Translation>();
         const auto rotations = c.Read<Rotation>();
         for (std::uint32_t i = 0; i < c.Count(); ++i) {
-            m_statics.Add(colliders[i], positions[i].Value,
-                          rotations.empty() ? Quat(1, 0, 0, 0) : rotations[i].Value);
+            m_statics.push_back(StaticCollider::From(colliders[i], positions[i].Value,
+                                                     rotations.empty() ? Quat(1, 0, 0, 0) : rotations[i].Value));
         }
     });
 }
 
-void PhysicsStepSystem::GatherBodies() {
+void PhysicsStepSystem::BuildRuns(std::span<const ChunkView> chunks) {
     m_runs.clear();
-    Store().Jobs().Complete(m_bodies->Access());
-    for (const ChunkView& c : m_bodies->Chunks()) {
+    for (const ChunkView& c : chunks) {
         BodyColumns run;
         run.Count = c.Count();
         run.Positions = reinterpret_cast<Vec3*>(c.Write<Translation>().data());
         run.Velocities = c.Write<PhysicsVelocity>().data();
-        const auto rotations = c.Write<Rotation>();
-        run.Rotations = rotations.empty() ? nullptr : reinterpret_cast<Quat*>(rotations.data());
+        run.Rotations = reinterpret_cast<Quat*>(OrNull(c.Write<Rotation>()));
         run.Masses = OrNull(c.Read<PhysicsMass>());
         run.Colliders = OrNull(c.Read<PhysicsCollider>());
         run.GravityFactors = OrNull(c.Read<PhysicsGravityFactor>());

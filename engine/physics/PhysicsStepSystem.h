@@ -1,12 +1,19 @@
 #pragma once
-// The physics step of the entity world: early in the simulation phase, fixed steps of 1/60 s
-// (as many as the frame time has accumulated, at most MAX_STEPS a frame) over every entity with
-// Translation and PhysicsVelocity, against the static colliders: entities that carry a
-// PhysicsCollider and a Translation but no PhysicsVelocity. Bodies that lost their velocity cost
-// the step nothing. Runs on the main thread; the solver spreads its own work over the workers and
-// gives the same result whatever their number.
+// The physics step of the entity world, early in the simulation phase. Bodies are the entities
+// with Translation and PhysicsVelocity (Rotation, PhysicsMass, PhysicsCollider, gravity factor
+// and damping optional); an entity that lost its velocity is never looked at, so frozen grains
+// cost nothing. Static colliders are the entities with a PhysicsCollider and a Translation but no
+// velocity, plus whatever is registered in SceneColliders().
+//
+// The step runs as a job over the bodies' chunks, ordered by the world against every other job
+// that touches the same components: the game's rest test, which reads PhysicsVelocity, runs after
+// it; a job that moves bodies before it finishes first. It takes fixed steps of 1/60 s, as many as
+// the frame time has accumulated (at most MAX_STEPS a frame), and the same inputs give the same
+// positions whatever the number of worker threads.
+#include <span>
 #include <vector>
 
+#include "engine/ecs/JobHandle.h"
 #include "engine/ecs/System.h"
 #include "engine/physics/BodyColumns.h"
 #include "engine/physics/DynamicBodySolver.h"
@@ -14,6 +21,7 @@
 
 namespace gp {
 
+class ChunkView;
 class EntityQuery;
 
 class PhysicsStepSystem : public System {
@@ -22,25 +30,34 @@ public:
     static constexpr int MAX_STEPS = 3;  // a long frame drops the rest instead of spiralling
 
     DynamicBodySolver& Solver() { return m_solver; }
-    const StaticColliderSet& Statics() const { return m_statics; }
+    // Colliders that do not live in the entity world (the scene's object colliders, tests). Change
+    // them on the main thread only; the next step sees the change.
+    StaticColliderSet& SceneColliders() { return m_sceneColliders; }
+    // What the last step collided with; valid until the next update.
+    std::span<const StaticCollider> StaticsLastStep() const { return m_statics; }
     int StepsLastFrame() const { return m_stepsLastFrame; }
+    const JobHandle& LastJob() const { return m_job; }
 
-    // One step of `dt` seconds now, whatever the frame time (tools, tests).
+    // One step of `dt` seconds at once, on the calling thread, whatever the frame time (tools).
     void StepOnce(float dt);
 
 protected:
     void OnCreate() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     void GatherStatics();
-    void GatherBodies();
+    void BuildRuns(std::span<const ChunkView> chunks);
 
     EntityQuery* m_bodies = nullptr;
-    EntityQuery* m_staticQuery = nullptr;
+    EntityQuery* m_staticEntities = nullptr;
     DynamicBodySolver m_solver;
-    StaticColliderSet m_statics;
+    StaticColliderSet m_sceneColliders;
+    // Read by the step job: the main thread changes them only after that job has finished.
+    std::vector<StaticCollider> m_statics;
     std::vector<BodyColumns> m_runs;
+    JobHandle m_job;
     float m_accumulated = 0.0f;  // seconds of frame time not yet stepped
     int m_stepsLastFrame = 0;
 };

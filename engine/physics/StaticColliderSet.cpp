@@ -47,7 +47,7 @@ bool StaticColliderSet::SetPose(StaticColliderId id, const Vec3& position, const
     if (!slot) return false;
     slot->Position = position;
     slot->Rotation = glm::normalize(rotation);
-    if (slot->Packed != NOT_PACKED) m_packed[slot->Packed] = Packed(*slot);
+    if (slot->Packed != NOT_PACKED) m_packed[slot->Packed] = StaticCollider::From(slot->Collider, slot->Position, slot->Rotation);
     return true;
 }
 
@@ -77,7 +77,7 @@ StaticColliderSet::Slot* StaticColliderSet::Find(StaticColliderId id) {
 void StaticColliderSet::Pack(std::uint32_t slotIndex) {
     Slot& slot = m_slots[slotIndex];
     slot.Packed = static_cast<std::uint32_t>(m_packed.size());
-    m_packed.push_back(Packed(slot));
+    m_packed.push_back(StaticCollider::From(slot.Collider, slot.Position, slot.Rotation));
     m_packedSlot.push_back(slotIndex);
 }
 
@@ -96,14 +96,14 @@ void StaticColliderSet::Unpack(std::uint32_t slotIndex) {
     slot.Packed = NOT_PACKED;
 }
 
-StaticCollider StaticColliderSet::Packed(const Slot& slot) const {
+StaticCollider StaticCollider::From(const PhysicsCollider& collider, const Vec3& position, const Quat& rotation) {
     StaticCollider c;
-    c.Shape = slot.Collider.Shape;
-    c.Material = slot.Collider.Material;
-    c.Position = slot.Position;
-    c.Rotation = slot.Rotation;
-    c.InverseRotation = glm::conjugate(slot.Rotation);
-    c.Bounds = slot.Collider.Shape.WorldBounds(slot.Position, slot.Rotation);
+    c.Shape = collider.Shape;
+    c.Material = collider.Material;
+    c.Position = position;
+    c.Rotation = glm::normalize(rotation);
+    c.InverseRotation = glm::conjugate(c.Rotation);
+    c.Bounds = collider.Shape.WorldBounds(position, c.Rotation);
     return c;
 }
 

@@ -28,6 +28,8 @@ struct StaticCollider {
     Quat Rotation{1, 0, 0, 0};
     Quat InverseRotation{1, 0, 0, 0};
     Aabb Bounds;
+
+    static StaticCollider From(const PhysicsCollider& collider, const Vec3& position, const Quat& rotation);
 };
 
 class StaticColliderSet {
@@ -62,7 +64,6 @@ private:
     Slot* Find(StaticColliderId id);
     void Pack(std::uint32_t slotIndex);
     void Unpack(std::uint32_t slotIndex);
-    StaticCollider Packed(const Slot& slot) const;
 
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;

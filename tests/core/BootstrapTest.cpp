@@ -120,17 +120,9 @@ TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
     for (const std::string& line : log.Lines()) {
         if (line.rfind("Core: start-up: ", 0) == 0) steps.push_back(line.substr(16));
     }
-    const std::vector<std::string> expected = {"debugger",
-                                               "save data",
-                                               "native messages",
-                                               "device settings",
-                                               "notifications",
-                                               "core UI",
-                                               "network",
-                                               "core access",
-                                               "audio (no audio manager yet)",
-                                               "haptics (no haptics manager yet)",
-                                               "scene execution order"};
+    const std::vector<std::string> expected = {
+        "debugger", "save data",   "native messages", "device settings", "notifications",        "core UI",
+        "network",  "core access", "audio",           "haptics",         "scene execution order"};
     EXPECT_EQ(steps, expected);
 
     // The game's hook class ran in the debugger step.
@@ -157,7 +149,7 @@ TEST_F(BootstrapTest, StepsRunInOrderAndTheListComesAliveLast) {
     for (gp::GameObject* root : gp::SceneRuntime::PersistentScene()->GetRootGameObjects()) {
         persistent.push_back(root->GetName());
     }
-    for (const char* name : {"Bootstrap", "AppDelegateLoudspeaker", "DeviceSettingsManager"}) {
+    for (const char* name : {"Bootstrap", "AppDelegateLoudspeaker", "DeviceSettingsManager", "Haptics"}) {
         EXPECT_NE(std::find(persistent.begin(), persistent.end(), name), persistent.end()) << name;
     }
     Frame(3);
