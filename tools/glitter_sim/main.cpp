@@ -2,10 +2,11 @@
 // raster path over the middle of the paper, then steps without pouring until no grain is flying or
 // settled (at most 600 more frames), and prints one JSON line with the grains by stage.
 //
-//   glitter_sim [--frames N] [--seed S] [--threads T]
+//   glitter_sim [--frames N] [--seed S] [--threads T] [--screenshot PATH]
 //
 // --frames: pour frames (default 1667, one whole layer); --seed: the shared random generator's seed
-// (default 1); --threads: worker threads (default all). `positions_hash` is a hash of every grain's
+// (default 1); --threads: worker threads (default all); --screenshot: draw the frames and write
+// the last one as a PNG. `positions_hash` is a hash of every grain's
 // position bits in entity order: equal hashes mean bit-identical runs.
 #include <tbb/global_control.h>
 #include <tbb/info.h>
@@ -33,6 +34,7 @@ struct Options {
     int frames = POUR_FRAMES;
     std::uint64_t seed = 1;
     int threads = 0;
+    std::string screenshot;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -40,13 +42,17 @@ bool Parse(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if ((a == "--frames" || a == "--seed" || a == "--threads") && !(v = next())) return false;
+        if ((a == "--frames" || a == "--seed" || a == "--threads" || a == "--screenshot") && !(v = next())) {
+            return false;
+        }
         if (a == "--frames") {
             o.frames = std::atoi(v);
         } else if (a == "--seed") {
             o.seed = std::strtoull(v, nullptr, 10);
         } else if (a == "--threads") {
             o.threads = std::atoi(v);
+        } else if (a == "--screenshot") {
+            o.screenshot = v;
         } else {
             return false;
         }
@@ -81,7 +87,8 @@ std::size_t SettledMovingBack(gp::EntityStore& store) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: glitter_sim [--frames N] [--seed S] [--threads T]\n");
+        std::fprintf(stderr,
+                     "usage: glitter_sim [--frames N] [--seed S] [--threads T] [--screenshot PATH]\n");
         return 2;
     }
     const int threads = options.threads > 0 ? options.threads : tbb::info::default_concurrency();
@@ -96,6 +103,7 @@ int main(int argc, char** argv) {
     settings.firstScene = SCENE;
     settings.seed = options.seed;
     settings.fixedDt = DT;
+    settings.screenshotPath = options.screenshot;
     std::string error;
     if (!gp::Engine::Start(settings, &error)) {
         std::fprintf(stderr, "glitter_sim: %s\n", error.c_str());
