@@ -1,6 +1,9 @@
 // A whole layer in the glitter test scene with the engine's frame: pouring, settling, freezing,
 // the layer's completion, the lift, the shake-off, until no grain is left.
 #include <tbb/global_control.h>
+
+#include "engine/ecs/World.h"
+#include "engine/physics/PhysicsStepSystem.h"
 #include <tbb/info.h>
 
 #include <cstring>
@@ -112,7 +115,11 @@ TEST_F(GlitterLayerTest, EveryGrainIsInExactlyOneStageUntilNoneIsLeft) {
 
 class GlitterDeterminismTest : public GlitterLayerTest {
 public:
-    std::vector<gp::Vec3> Run(int pourFrames) {
+    std::vector<gp::Vec3> Run(int pourFrames, bool threadsAtAnySize) {
+        if (threadsAtAnySize) {
+            // The step keeps small workloads on one thread; make it split this one.
+            gp::World::Default().GetSystem<gp::PhysicsStepSystem>()->Solver().Settings().MinBodiesForThreads = 0;
+        }
         StartPouring();
         for (int f = 0; f < pourFrames; ++f) PourFrame(f);
         glitter_scenario::SetLayerCompleted(m_level, true);
@@ -134,13 +141,13 @@ TEST_F(GlitterDeterminismTest, OneWorkerAndAllGiveTheSamePositionsBitForBit) {
     std::vector<gp::Vec3> one, all;
     {
         tbb::global_control limit(tbb::global_control::max_allowed_parallelism, 1);
-        one = Run(240);
+        one = Run(240, false);
     }
     StartEngine(m_settings);
     {
         tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
                                   static_cast<std::size_t>(std::max(4, tbb::info::default_concurrency())));
-        all = Run(240);
+        all = Run(240, true);
     }
     ASSERT_GT(one.size(), 5000u);
     ASSERT_EQ(one.size(), all.size());
