@@ -51,7 +51,9 @@ public:
     // Matching archetypes, in creation order.
     const std::vector<Archetype*>& Archetypes();
     std::size_t Count();
-    bool IsEmpty() { return Count() == 0; }
+    // Without walking chunks: empty chunks are freed, so an archetype with a chunk has an entity.
+    // Systems ask this every frame of queries that can hold tens of thousands of frozen grains.
+    bool IsEmpty();
     std::vector<Entity> ToEntityArray();
     // The chunks in iteration order (archetype order, then chunk order).
     std::vector<ChunkView> Chunks();

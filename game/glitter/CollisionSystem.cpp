@@ -3,7 +3,6 @@
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "game/glitter/GlitterComponents.h"
-#include "game/glitter/GlitterQueries.h"
 
 void CollisionSystem::CollisionJob::Execute() const {
     const std::size_t n = physicsStatusType.size();
@@ -28,7 +27,7 @@ void CollisionSystem::OnCreate() {
 }
 
 void CollisionSystem::OnUpdate() {
-    if (!HasEntities(*glitterGroup)) return;
+    if (glitterGroup->IsEmpty()) return;
     SetDependency(glitterGroup->ScheduleParallel(&CollisionJob::Run, Dependency()));
 }
 

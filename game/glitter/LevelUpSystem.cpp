@@ -4,12 +4,11 @@
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "game/glitter/GlitterComponents.h"
-#include "game/glitter/GlitterQueries.h"
 
 void LevelUpSystem::OnCreate() { m_aging = &GetQuery(gp::QueryDesc().Write<LevelComponent>()); }
 
 void LevelUpSystem::OnUpdate() {
-    if (!HasEntities(*m_aging)) return;
+    if (m_aging->IsEmpty()) return;
     const float dt = gp::Time::DeltaTime();
     m_aging->ForEach([dt](LevelComponent& l) { l.level += dt; });
 }

@@ -6,7 +6,6 @@
 #include "game/art/Level.h"
 #include "game/flow/GameManager.h"
 #include "game/glitter/GlitterComponents.h"
-#include "game/glitter/GlitterQueries.h"
 
 void LiftWithPaperSystem::MoveWithPaperJob::Execute(const gp::ChunkView& chunk) const {
     const std::span<gp::Translation> positions = chunk.Write<gp::Translation>();
@@ -29,7 +28,7 @@ void LiftWithPaperSystem::OnCreate() {
 
 void LiftWithPaperSystem::OnUpdate() {
     // Nothing to carry: the incoming dependencies pass through untouched.
-    if (!HasEntities(*m_landed)) return;
+    if (m_landed->IsEmpty()) return;
     GameManager* manager = GameManager::Instance();
     const Level* level = manager ? manager->Level() : nullptr;
     if (!level || !level->LayerCompleted()) return;

@@ -5,14 +5,13 @@
 #include "engine/ecs/SystemRegistry.h"
 #include "engine/ecs/TransformComponents.h"
 #include "game/glitter/GlitterComponents.h"
-#include "game/glitter/GlitterQueries.h"
 
 void RainSystem::OnCreate() {
     m_rain = &GetQuery(gp::QueryDesc().Write<gp::Translation>().Read<RainSpeedComponent>());
 }
 
 void RainSystem::OnUpdate() {
-    if (!HasEntities(*m_rain)) return;
+    if (m_rain->IsEmpty()) return;
     const float dt = gp::Time::DeltaTime();
     m_rain->ForEach([dt](gp::Translation& t, const RainSpeedComponent& s) { t.Value.y -= s.speed * dt; });
 }

@@ -7,7 +7,6 @@
 #include "game/art/Level.h"
 #include "game/flow/GameManager.h"
 #include "game/glitter/GlitterComponents.h"
-#include "game/glitter/GlitterQueries.h"
 
 void RemoveDeadSystem::OnCreate() {
     m_grains = &GetQuery(gp::QueryDesc()
@@ -18,7 +17,7 @@ void RemoveDeadSystem::OnCreate() {
 }
 
 void RemoveDeadSystem::OnUpdate() {
-    if (!HasEntities(*m_grains)) return;
+    if (m_grains->IsEmpty()) return;
     GameManager* manager = GameManager::Instance();
     const Level* level = manager ? manager->Level() : nullptr;
     if (!level) return;  // settled grains wait, still flagged

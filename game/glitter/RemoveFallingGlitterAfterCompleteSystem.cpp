@@ -6,14 +6,13 @@
 #include "game/art/Level.h"
 #include "game/flow/GameManager.h"
 #include "game/glitter/GlitterComponents.h"
-#include "game/glitter/GlitterQueries.h"
 
 void RemoveFallingGlitterAfterCompleteSystem::OnCreate() {
     m_falling = &GetQuery(gp::QueryDesc().Read<GlitterTag>().Read<gp::PhysicsVelocity>());
 }
 
 void RemoveFallingGlitterAfterCompleteSystem::OnUpdate() {
-    if (!HasEntities(*m_falling)) return;
+    if (m_falling->IsEmpty()) return;
     GameManager* manager = GameManager::Instance();
     const Level* level = manager ? manager->Level() : nullptr;
     // While pouring there is nothing to destroy, so the walk is skipped altogether.

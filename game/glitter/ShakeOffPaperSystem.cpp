@@ -5,14 +5,13 @@
 #include "engine/ecs/SystemRegistry.h"
 #include "engine/ecs/TransformComponents.h"
 #include "game/glitter/GlitterComponents.h"
-#include "game/glitter/GlitterQueries.h"
 
 void ShakeOffPaperSystem::OnCreate() {
     m_loose = &GetQuery(gp::QueryDesc().With<ReadyToShakeTag>().Write<gp::Translation>());
 }
 
 void ShakeOffPaperSystem::OnUpdate() {
-    if (!HasEntities(*m_loose)) return;
+    if (m_loose->IsEmpty()) return;
     gp::Rng& random = gp::Random::Shared();
     // Destroyed after the walk, so the walk itself sees every loose grain once.
     m_loose->ForEach([&](gp::Entity e, gp::Translation& t) {
