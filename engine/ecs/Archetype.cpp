@@ -95,6 +95,7 @@ Chunk* Archetype::ChunkWithRoom(ChunkGroup& group, ChunkPool& pool) {
 }
 
 void Archetype::RowsAdded(Chunk* c) {
+    c->MarkChanged();
     if (!c->IsFull() || c->IndexInRoomList == NO_INDEX) return;
     auto& list = c->Group->WithRoom;
     Chunk* last = list.back();
@@ -105,6 +106,7 @@ void Archetype::RowsAdded(Chunk* c) {
 }
 
 void Archetype::RowsRemoved(Chunk* c, ChunkPool& pool, SharedValueStore& shared) {
+    c->MarkChanged();
     ChunkGroup* group = c->Group;
     if (c->Count > 0) {
         if (c->IndexInRoomList == NO_INDEX) {

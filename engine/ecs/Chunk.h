@@ -2,6 +2,7 @@
 // One 16 KiB block of an archetype's entities: a header, the entity array, then one packed column
 // per value component (structure of arrays). Rows 0..Count-1 are live; removing a row moves the
 // last row into the gap.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +30,12 @@ struct alignas(64) Chunk {
     // The chunk's value of each shared type of the archetype, as an index into that type's
     // table of values; in the order of Archetype::SharedTypes().
     std::uint32_t SharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
+    // Goes up whenever rows are added or removed or a column is opened for writing; systems that
+    // derive columns from others (the world transform) skip chunks whose version they have seen.
+    std::atomic<std::uint32_t> ChangeVersion{1};
+    std::uint32_t DerivedVersion = 0;  // the ChangeVersion the derived columns were made from
+
+    void MarkChanged() { ChangeVersion.fetch_add(1, std::memory_order_relaxed); }
 
     std::byte* Data() { return reinterpret_cast<std::byte*>(this) + CHUNK_HEADER_SIZE; }
     const std::byte* Data() const {

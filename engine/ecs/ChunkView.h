@@ -58,8 +58,23 @@ public:
         static_assert(!std::is_empty_v<T> && !IS_SHARED_COMPONENT<T>, "tags have no column");
         GP_ECS_ASSERT(!m_access || m_access->CanWrite(ComponentTypes::Id<T>()),
                       "writing a column that the query did not declare writable");
+        m_chunk->MarkChanged();
         return {static_cast<T*>(ColumnOrNull(ComponentTypes::Id<T>())), Sized<T>()};
     }
+    // Writing a column that is derived from the chunk's others (the world transform from
+    // position, rotation and scale): it does not count as a change of the chunk.
+    template <class T>
+    std::span<T> WriteDerived() const {
+        static_assert(!std::is_empty_v<T> && !IS_SHARED_COMPONENT<T>, "tags have no column");
+        GP_ECS_ASSERT(!m_access || m_access->CanWrite(ComponentTypes::Id<T>()),
+                      "writing a column that the query did not declare writable");
+        return {static_cast<T*>(ColumnOrNull(ComponentTypes::Id<T>())), Sized<T>()};
+    }
+    // Whether the chunk changed since its derived columns were last made; taking the version
+    // before deriving and storing it after keeps a change made meanwhile for the next pass.
+    std::uint32_t ChangeVersion() const { return m_chunk->ChangeVersion.load(std::memory_order_relaxed); }
+    bool ChangedSinceDerived() const { return ChangeVersion() != m_chunk->DerivedVersion; }
+    void SetDerivedVersion(std::uint32_t version) const { m_chunk->DerivedVersion = version; }
 
     // The chunk's shared value of T (the chunk must have T).
     template <class T>

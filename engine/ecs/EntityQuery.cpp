@@ -18,6 +18,13 @@ const std::vector<Archetype*>& EntityQuery::Archetypes() {
     return m_matches;
 }
 
+bool EntityQuery::IsEmpty() {
+    for (const Archetype* a : Archetypes()) {
+        if (!a->Chunks().empty()) return false;
+    }
+    return true;
+}
+
 std::size_t EntityQuery::Count() {
     std::size_t n = 0;
     for (Archetype* a : Archetypes()) n += a->EntityCount();

@@ -51,7 +51,9 @@ public:
     // Matching archetypes, in creation order.
     const std::vector<Archetype*>& Archetypes();
     std::size_t Count();
-    bool IsEmpty() { return Count() == 0; }
+    // Without walking chunks: empty chunks are freed, so an archetype with a chunk has an entity.
+    // Systems ask this every frame of queries that can hold tens of thousands of frozen grains.
+    bool IsEmpty();
     std::vector<Entity> ToEntityArray();
     // The chunks in iteration order (archetype order, then chunk order).
     std::vector<ChunkView> Chunks();
@@ -72,6 +74,12 @@ public:
 private:
     friend class EntityStore;
     EntityQuery(EntityStore& store, const QueryDesc& desc);
+
+    static bool IsSmall(const std::vector<ChunkView>& chunks) {
+        std::size_t n = 0;
+        for (const ChunkView& c : chunks) n += c.Count();
+        return n <= JobScheduler::InlineEntityLimit();
+    }
 
     // Main-thread walk over the chunks without building the list first.
     template <class F>
@@ -160,9 +168,14 @@ void EntityQuery::ForEach(F&& fn) {
 
 template <class F>
 JobHandle EntityQuery::ScheduleParallel(F body, const JobHandle& dependsOn) {
+    std::vector<ChunkView> chunks = Chunks();
+    if (IsSmall(chunks)) {
+        m_store.Jobs().RunInline(m_access, [&] { for (const ChunkView& c : chunks) body(c); }, dependsOn);
+        return {};
+    }
     return m_store.Jobs().Schedule(
         m_access,
-        [chunks = Chunks(), body = std::move(body)] {
+        [chunks = std::move(chunks), body = std::move(body)] {
             ParallelFor(chunks.size(), [&](std::size_t i) { body(chunks[i]); });
         },
         dependsOn);
@@ -170,9 +183,14 @@ JobHandle EntityQuery::ScheduleParallel(F body, const JobHandle& dependsOn) {
 
 template <class F>
 JobHandle EntityQuery::Schedule(F body, const JobHandle& dependsOn) {
+    std::vector<ChunkView> chunks = Chunks();
+    if (IsSmall(chunks)) {
+        m_store.Jobs().RunInline(m_access, [&] { for (const ChunkView& c : chunks) body(c); }, dependsOn);
+        return {};
+    }
     return m_store.Jobs().Schedule(
         m_access,
-        [chunks = Chunks(), body = std::move(body)]() mutable {
+        [chunks = std::move(chunks), body = std::move(body)]() mutable {
             for (const ChunkView& c : chunks) body(c);
         },
         dependsOn);
@@ -180,9 +198,14 @@ JobHandle EntityQuery::Schedule(F body, const JobHandle& dependsOn) {
 
 template <class F>
 JobHandle EntityQuery::ScheduleOnChunks(F body, const JobHandle& dependsOn) {
+    std::vector<ChunkView> chunks = Chunks();
+    if (IsSmall(chunks)) {
+        m_store.Jobs().RunInline(m_access, [&] { body(std::span<const ChunkView>(chunks)); }, dependsOn);
+        return {};
+    }
     return m_store.Jobs().Schedule(
         m_access,
-        [chunks = Chunks(), body = std::move(body)]() mutable {
+        [chunks = std::move(chunks), body = std::move(body)]() mutable {
             body(std::span<const ChunkView>(chunks));
         },
         dependsOn);

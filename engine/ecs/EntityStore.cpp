@@ -451,6 +451,7 @@ void EntityStore::SetComponentRaw(Entity e, ComponentTypeId type, const void* va
         return;
     }
     m_jobs.CompleteForWrite(type);
+    Record(e).InChunk->MarkChanged();
     std::memcpy(ColumnPointer(e, type), value, info.Size);
 }
 

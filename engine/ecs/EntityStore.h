@@ -92,6 +92,7 @@ public:
         static_assert(!IS_SHARED_COMPONENT<T> && !std::is_empty_v<T>,
                       "a value component (SetSharedComponent for shared ones)");
         m_jobs.CompleteForWrite(ComponentTypes::Id<T>());
+        Record(e).InChunk->MarkChanged();
         return *static_cast<T*>(ColumnPointer(e, ComponentTypes::Id<T>()));
     }
     template <class T>

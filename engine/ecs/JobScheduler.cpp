@@ -1,5 +1,6 @@
 #include "engine/ecs/JobScheduler.h"
 
+#include "engine/base/Log.h"
 #include "engine/ecs/JobState.h"
 
 namespace gp {
@@ -29,6 +30,19 @@ JobHandle JobScheduler::Schedule(const ComponentAccess& access, std::function<vo
     Record(access, handle);
     if (job->Pending.fetch_sub(1, std::memory_order_acq_rel) == 1) JobState::Launch(job.get());
     return handle;
+}
+
+void JobScheduler::RunInline(const ComponentAccess& access, const std::function<void()>& body,
+                             const JobHandle& dependsOn) {
+    JobHandle(dependsOn).Complete();
+    Complete(access);
+    try {
+        body();
+    } catch (const std::exception& ex) {
+        Log::Error(Str("a job failed: ", ex.what()));
+    } catch (...) {
+        Log::Error("a job failed with an unknown exception");
+    }
 }
 
 JobHandle JobScheduler::DependencyOf(const ComponentAccess& access) const {

@@ -24,6 +24,15 @@ public:
     JobHandle Schedule(const ComponentAccess& access, std::function<void()> body,
                        const JobHandle& dependsOn = {});
 
+    // Work over at most this many entities runs at once on the scheduling thread instead of on a
+    // worker: handing a few hundred entities to another thread costs more than the work itself.
+    // The result is the same either way; tests that need real workers set 0.
+    static std::size_t InlineEntityLimit() { return s_inlineEntityLimit; }
+    static void SetInlineEntityLimit(std::size_t limit) { s_inlineEntityLimit = limit; }
+    // Runs `body` now on this thread, after `dependsOn` and the jobs that conflict with `access`.
+    void RunInline(const ComponentAccess& access, const std::function<void()>& body,
+                   const JobHandle& dependsOn);
+
     // What work with this access must wait for.
     JobHandle DependencyOf(const ComponentAccess& access) const;
     // Records jobs that were made outside Schedule's bookkeeping (a system's combined output) as
@@ -45,6 +54,7 @@ private:
         JobHandle Readers;
     };
     void Prune();
+    inline static std::size_t s_inlineEntityLimit = 2048;
 
     std::vector<TypeJobs> m_types;
     // Every job not yet waited for; keeps their states alive for the worker threads.

@@ -10,7 +10,7 @@ namespace {
 // One loop per combination of present parts, so the inner loop has no branch.
 template <bool HAS_T, bool HAS_R, bool HAS_S>
 void Compose(const ChunkView& c) {
-    const auto out = c.Write<LocalToWorld>();
+    const auto out = c.WriteDerived<LocalToWorld>();
     const Translation* t = c.Read<Translation>().data();
     const Rotation* r = c.Read<Rotation>().data();
     const NonUniformScale* s = c.Read<NonUniformScale>().data();
@@ -51,9 +51,13 @@ void TransformSystem::OnCreate() {
 void TransformSystem::OnUpdate() {
     SetDependency(m_query->ScheduleParallel(
         [](const ChunkView& c) {
+            // Unchanged chunks (frozen grains) keep the world transforms made last time.
+            if (!c.ChangedSinceDerived()) return;
+            const std::uint32_t version = c.ChangeVersion();
             const int k = (c.Has<Translation>() ? 4 : 0) | (c.Has<Rotation>() ? 2 : 0) |
                           (c.Has<NonUniformScale>() ? 1 : 0);
             COMPOSE[k](c);
+            c.SetDerivedVersion(version);
         },
         Dependency()));
 }

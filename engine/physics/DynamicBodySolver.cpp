@@ -38,6 +38,10 @@ Quat Integrate(const Quat& q, const Vec3& w, float dt) {
 
 }  // namespace
 
+bool DynamicBodySolver::UseThreads() const {
+    return m_position.size() >= static_cast<std::size_t>(std::max(0, m_settings.MinBodiesForThreads));
+}
+
 std::size_t DynamicBodySolver::BlockCount(std::size_t count) const {
     const std::size_t per = static_cast<std::size_t>(std::max(1, m_settings.BodiesPerTask));
     return (count + per - 1) / per;
@@ -49,6 +53,10 @@ void DynamicBodySolver::ForEachBlock(std::size_t count, Fn&& fn) const {
     const std::size_t blocks = BlockCount(count);
     if (blocks <= 1) {
         if (count > 0) fn(std::size_t{0}, std::size_t{0}, count);
+        return;
+    }
+    if (!UseThreads()) {
+        for (std::size_t b = 0; b < blocks; ++b) fn(b, b * per, std::min(count, (b + 1) * per));
         return;
     }
     ParallelFor(blocks, [&](std::size_t b) { fn(b, b * per, std::min(count, (b + 1) * per)); });
@@ -329,6 +337,10 @@ void DynamicBodySolver::SortContactsByIsland() {
 void DynamicBodySolver::SolveIslands(float dt) {
     const std::size_t islands = m_islandBegin.size() - 1;
     if (islands == 0) return;
+    if (!UseThreads()) {
+        for (std::size_t k = 0; k < islands; ++k) SolveIsland(m_islandBegin[k], m_islandBegin[k + 1], dt);
+        return;
+    }
     const std::size_t tasks = (islands + ISLANDS_PER_TASK - 1) / ISLANDS_PER_TASK;
     ParallelFor(tasks, [&](std::size_t t) {
         const std::size_t end = std::min(islands, (t + 1) * ISLANDS_PER_TASK);

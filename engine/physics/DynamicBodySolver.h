@@ -85,6 +85,8 @@ private:
     template <class Fn>
     void ForEachBlock(std::size_t count, Fn&& fn) const;
 
+    bool UseThreads() const;
+
     SolverSettings m_settings;
     StepStats m_stats;
 

@@ -21,6 +21,9 @@ struct SolverSettings {
     float MaxPushOutSpeed = 1.0f;
     float RestitutionThreshold = 1.0f;  // slower approaches never bounce, units / s
     int BodiesPerTask = 512;            // work split only; results never depend on it
+    // Below this many bodies every loop of the step runs on the calling thread: waking worker
+    // threads costs more than a step of a few hundred grains. Results never depend on it.
+    int MinBodiesForThreads = 4096;
 };
 
 }  // namespace gp

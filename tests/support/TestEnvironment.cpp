@@ -3,12 +3,17 @@
 // suppressions for system libraries that we do not own.
 #include <cstdlib>
 
+#include "engine/ecs/JobScheduler.h"
+
 namespace {
 
 const bool s_environment = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Tests work on small sets of entities, which jobs would otherwise run inline; make them go
+    // through the workers so that ordering and races are really exercised.
+    gp::JobScheduler::SetInlineEntityLimit(0);
     return true;
 }();
 

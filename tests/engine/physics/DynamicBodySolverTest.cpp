@@ -290,10 +290,14 @@ TEST(DynamicBodySolver, BodiesWithoutColliderOrOutsideTheRunsAreUntouched) {
 TEST(DynamicBodySolver, DeterministicAcrossThreadsTaskSizesAndRuns) {
     struct Setup {
         const char* name;
-        int threads, bodiesPerTask, runs;
+        int threads, bodiesPerTask, runs, minBodiesForThreads;
     };
-    const Setup setups[] = {{"1 thread", 1, 512, 1}, {"8 threads", 8, 512, 1},
-                            {"8 threads, small tasks", 8, 37, 1}, {"4 threads, 5 runs", 4, 64, 5}};
+    // The threaded setups switch threads on at any size, so that the loops really run in parallel.
+    const Setup setups[] = {{"1 thread", 1, 512, 1, 4096},
+                            {"8 threads", 8, 512, 1, 0},
+                            {"8 threads, small tasks", 8, 37, 1, 0},
+                            {"4 threads, 5 runs", 4, 64, 5, 0},
+                            {"8 threads, inline below the default size", 8, 64, 1, 4096}};
     std::vector<Vec3> reference;
     std::vector<PhysicsVelocity> referenceV;
     for (const Setup& s : setups) {
@@ -304,6 +308,7 @@ TEST(DynamicBodySolver, DeterministicAcrossThreadsTaskSizesAndRuns) {
         Rng rng(99);
         DynamicBodySolver solver;
         solver.Settings().BodiesPerTask = s.bodiesPerTask;
+        solver.Settings().MinBodiesForThreads = s.minBodiesForThreads;
         for (int frame = 0; frame < 90; ++frame) {
             for (int i = 0; i < 30; ++i) {
                 bodies.Add(Grain(Vec3(frame * 0.02f, 2.0f, 0) + rng.InsideUnitSphere(),

@@ -1,0 +1,80 @@
+#include "game/art/Level.h"
+
+#include "engine/base/Errors.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Transform.h"
+#include "game/art/ArtLayer.h"
+#include "game/flow/GameManager.h"
+#include "game/interaction/GlitterPot.h"
+
+namespace {
+constexpr int LAST_LAYER = 2;
+// A flat paper's axes as authored in the level scenes.
+constexpr gp::Vec3 FLAT_UP{0.0f, 1.0f, 0.0f};
+constexpr gp::Vec3 FLAT_RIGHT{-1.0f, 0.0f, 0.0f};
+constexpr gp::Vec3 FLAT_FORWARD{0.0f, 0.0f, -1.0f};
+}  // namespace
+
+void Level::Awake() {
+    if (GameManager* manager = GameManager::Instance()) manager->RegisterLevel(this);
+}
+
+void Level::RegisterLayer(ArtLayer* layer) {
+    m_artLayer = layer;
+    m_initialLayerPosition = layer ? layer->GetTransform()->GetPosition() : gp::Vec3(0.0f);
+}
+
+void Level::UpdateLayerIndex() {
+    if (m_currentLayer == LAST_LAYER) {
+        m_allLayersComplete = true;
+    } else {
+        ++m_currentLayer;
+    }
+}
+
+GlitterPot* Level::GetGlitterPot(int index) const { return gp::At(m_glitterPots, index).Get(); }
+
+gp::Color Level::GetGlitterColour(int index) const { return gp::At(m_glitterPots, index)->GlitterColor(); }
+
+ArtLayer* Level::LiveLayer() const { return m_artLayer.Get(); }
+
+gp::Vec3 Level::GetArtLayerPosition() const {
+    const ArtLayer* layer = LiveLayer();
+    return layer ? layer->GetTransform()->GetPosition() : DEFAULT_LAYER_POSITION;
+}
+
+gp::Vec3 Level::GetArtLayerUp() const {
+    const ArtLayer* layer = LiveLayer();
+    return layer ? layer->GetTransform()->Up() : FLAT_UP;
+}
+
+gp::Vec3 Level::GetArtLayerRight() const {
+    const ArtLayer* layer = LiveLayer();
+    return layer ? layer->GetTransform()->Right() : FLAT_RIGHT;
+}
+
+gp::Vec3 Level::GetArtLayerForward() const {
+    const ArtLayer* layer = LiveLayer();
+    return layer ? layer->GetTransform()->Forward() : FLAT_FORWARD;
+}
+
+gp::Quat Level::GetArtLayerRotation() const {
+    return gp::LookRotation(GetArtLayerForward(), GetArtLayerUp());
+}
+
+gp::Vec3 Level::GetArtLayerOffset() const {
+    const ArtLayer* layer = LiveLayer();
+    return layer ? layer->GetTransform()->GetPosition() - m_initialLayerPosition : gp::Vec3(0.0f);
+}
+
+GP_REFLECT(Level) {
+    t.Base<gp::Behaviour>();
+    t.Field("m_glitterPots", &Level::m_glitterPots);
+    t.Field("m_artLayer", &Level::m_artLayer);
+    // The layer state is registered as well, so that a scene can start on a later layer and tools
+    // can drive the flags without the painting cycle.
+    t.Field("m_currentLayer", &Level::m_currentLayer);
+    t.Field("m_allLayersComplete", &Level::m_allLayersComplete);
+    t.Field("m_layerCompleted", &Level::m_layerCompleted);
+    t.Method("UpdateLayerIndex", &Level::UpdateLayerIndex);
+}

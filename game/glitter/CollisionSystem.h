@@ -1,0 +1,37 @@
+#pragma once
+// The rest test: every frame a parallel job flags each flying grain whose linear velocity lies
+// inside a small box as settled (PhysicsStatus 99). RemoveDeadSystem freezes it the next frame.
+#include <cstdint>
+#include <span>
+
+#include "engine/ecs/System.h"
+#include "engine/physics/PhysicsComponents.h"
+
+namespace gp {
+class ChunkView;
+class EntityQuery;
+}  // namespace gp
+
+struct PhysicsStatus;
+
+class CollisionSystem : public gp::System {
+public:
+    // The rest box, units per second, strict bounds. z has an upper bound only: a grain moving
+    // fast towards -z with small x and y velocity counts as settled too.
+    static constexpr float REST_SPEED = 0.2f;
+
+    // One chunk of grains: reads their velocities, writes only their status.
+    struct CollisionJob {
+        std::span<PhysicsStatus> physicsStatusType;
+        std::span<const gp::PhysicsVelocity> physicsVelocityType;
+
+        void Execute() const;
+        static void Run(const gp::ChunkView& chunk);
+    };
+
+    gp::EntityQuery* glitterGroup = nullptr;
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+};
