@@ -1,6 +1,7 @@
 #include "game/interaction/GlitterPot.h"
 
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Material.h"
 
 GP_REFLECT(GlitterPot) {
     t.Base<gp::Behaviour>();
@@ -15,4 +16,20 @@ GP_REFLECT(GlitterPot) {
     // entry animation and the pointer.
     t.Field("m_canDrag", &GlitterPot::m_canDrag);
     t.Field("m_dragging", &GlitterPot::m_dragging);
+}
+
+void GlitterPot::Awake() {
+    m_startPosition = GetTransform()->GetPosition();
+    m_capsule = GetComponent<gp::CapsuleCollider>();
+    if (m_capsule) m_capsule->SetEnabled(false);
+    if (gp::MeshRenderer* mesh = m_potMesh.Get()) {
+        // The shared material: every renderer that uses it shows the pot's colour.
+        if (const auto& material = mesh->GetSharedMaterial()) {
+            material->SetColor("_Tint", m_glitterColour);
+            material->SetColor("_TopColor", m_glitterColour);
+        }
+    }
+    for (const gp::Ref<gp::ParticleSystem>& particles : m_PotGlitterParticles) {
+        particles->SetStartColor(gp::ParticleColor(m_glitterColour));
+    }
 }

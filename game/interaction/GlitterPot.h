@@ -5,6 +5,7 @@
 
 #include "core/UI/UIAnimator.h"
 #include "engine/base/Math.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -20,6 +21,10 @@ public:
     gp::Transform* GlitterSpawnAttach() const { return m_glitterSpawnAttachPoint.Checked(); }
     bool isPouring() const { return m_dragging; }
 
+    // When created: remembers where it stands, finds and disables its trigger capsule (pouring
+    // enables it), and gives its body and its inner particles the glitter colour.
+    void Awake() override;
+
 private:
     gp::Ref<LMCore::UI::UIAnimator> m_potAnimator;
     gp::Ref<gp::MeshRenderer> m_potMesh;  // its shared material takes the glitter colour; may be unset
@@ -28,6 +33,7 @@ private:
     gp::Ref<gp::GameObject> m_pourGuide;  // shown only while pouring
     gp::Color m_glitterColour{1, 1, 1, 1};
     float m_speed = 2.0f;              // drag gain, world units per screen pixel per second
+    gp::Ref<gp::CapsuleCollider> m_capsule;  // sweeps the coverage probes while pouring
     gp::Vec3 m_startPosition{0.0f};    // world position at creation; where it returns
     bool m_canDrag = false;            // on screen and accepts pouring
     bool m_dragging = false;           // pouring
