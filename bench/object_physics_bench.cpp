@@ -3,6 +3,8 @@
 // the broad phase should keep it near linear in the number of colliders.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchSupport.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -18,24 +20,6 @@
 
 namespace {
 
-struct EngineRun {
-    EngineRun() {
-        gp::Log::SetMinimumLevel(gp::LogLevel::WARNING);
-        dir = std::filesystem::temp_directory_path() / "gp-object-physics-bench";
-        std::filesystem::create_directories(dir);
-        gp::EngineSettings s;
-        s.headless = true;
-        s.dataDir = dir;
-        s.firstScene = "";
-        std::string error;
-        gp::Engine::Start(s, &error);
-    }
-    ~EngineRun() {
-        gp::Engine::Stop();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-};
 
 gp::GameObject* Place(const char* name, const gp::Vec3& position) {
     gp::GameObject* go = gp::GameObject::Create(name);
@@ -44,7 +28,7 @@ gp::GameObject* Place(const char* name, const gp::Vec3& position) {
 }
 
 void BM_ProbeSweep(benchmark::State& state) {
-    EngineRun run;
+    gp::bench::HeadlessEngine run("object-physics-bench");
     const int probes = static_cast<int>(state.range(0));
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(probes))));
     for (int i = 0; i < probes; ++i) {

@@ -4,6 +4,8 @@
 // The Gather benchmarks time only the filling of the queue (no drawing).
 // --png=PATH writes the instanced frame, to look at.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BenchSupport.h"
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -165,17 +167,8 @@ BENCHMARK(BM_GatherGrainsFromEntityChunks)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string png;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--png=", 6) == 0) {
-            png = argv[i] + 6;
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
+    const std::string png = gp::bench::TakePngOption(&argc, argv);
+    benchmark::Initialize(&argc, argv);
     Log::SetMinimumLevel(LogLevel::WARNING);
 
     EngineSettings settings;

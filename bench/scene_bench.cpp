@@ -2,6 +2,8 @@
 // engine frame around them.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchSupport.h"
+
 #include <filesystem>
 
 #include "engine/app/Engine.h"
@@ -22,24 +24,6 @@ public:
     int value = 0;
 };
 
-struct EngineRun {
-    explicit EngineRun() {
-        gp::Log::SetMinimumLevel(gp::LogLevel::WARNING);
-        dir = std::filesystem::temp_directory_path() / "gp-scene-bench";
-        std::filesystem::create_directories(dir);
-        gp::EngineSettings s;
-        s.headless = true;
-        s.dataDir = dir;
-        s.firstScene = "";
-        std::string error;
-        gp::Engine::Start(s, &error);
-    }
-    ~EngineRun() {
-        gp::Engine::Stop();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-};
 
 template <class B>
 void Populate(int count) {
@@ -48,7 +32,7 @@ void Populate(int count) {
 }
 
 void BM_UpdatePass_Idle(benchmark::State& state) {
-    EngineRun run;
+    gp::bench::HeadlessEngine run("scene-bench");
     Populate<Idle>(static_cast<int>(state.range(0)));
     for (auto _ : state) gp::SceneRuntime::RunUpdate();
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -56,14 +40,14 @@ void BM_UpdatePass_Idle(benchmark::State& state) {
 BENCHMARK(BM_UpdatePass_Idle)->Arg(10000);
 
 void BM_UpdatePass_NoUpdateHook(benchmark::State& state) {
-    EngineRun run;
+    gp::bench::HeadlessEngine run("scene-bench");
     Populate<NoUpdate>(static_cast<int>(state.range(0)));
     for (auto _ : state) gp::SceneRuntime::RunUpdate();
 }
 BENCHMARK(BM_UpdatePass_NoUpdateHook)->Arg(10000);
 
 void BM_EngineFrame_Idle(benchmark::State& state) {
-    EngineRun run;
+    gp::bench::HeadlessEngine run("scene-bench");
     Populate<Idle>(static_cast<int>(state.range(0)));
     for (auto _ : state) gp::Engine::RunFrame(1.0 / 60.0);
 }

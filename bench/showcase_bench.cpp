@@ -4,6 +4,8 @@
 // grains drawn one call each. The frame is the one the headless screenshot shows (the pop-up open).
 // --png=PATH writes the instanced frame, to look at.
 #include <benchmark/benchmark.h>
+
+#include "bench/support/BenchSupport.h"
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -84,17 +86,8 @@ BENCHMARK(BM_ShowcaseGrainsOneDrawCallEach)->Unit(benchmark::kMillisecond)->UseR
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string png;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--png=", 6) == 0) {
-            png = argv[i] + 6;
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
+    const std::string png = gp::bench::TakePngOption(&argc, argv);
+    benchmark::Initialize(&argc, argv);
 
     namespace fs = std::filesystem;
     const fs::path data = fs::temp_directory_path() / ("gp-showcase-bench-" + std::to_string(::getpid()));

@@ -8,7 +8,7 @@
 namespace gp::ui {
 namespace {
 
-using test::ElementSpec;
+using test::ElementLayout;
 using test::RectNear;
 
 class LayoutTest : public test::UITest {};
@@ -53,8 +53,8 @@ TEST(CanvasScalerTest, ScaleFactorForScreenAndMatch) {
 TEST_F(LayoutTest, AnchorsAndPivotPlaceElementsAtTwoScreenSizes) {
     struct Case {
         const char* name;
-        ElementSpec spec;
-        bool offsets;  // spec.position / spec.size are offsetMin / offsetMax
+        ElementLayout layout;
+        bool offsets;  // layout.position / layout.size are offsetMin / offsetMax
         // Expected canvas rectangle as a function of the canvas size (w, h).
         Rect (*expected)(float w, float h);
     };
@@ -85,10 +85,10 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceElementsAtTwoScreenSizes) {
     Canvas* canvas = MakeCanvas();
     std::vector<RectTransform*> elements;
     for (const Case& c : cases) {
-        RectTransform* rt = test::Element(canvas->GetTransform(), c.spec, c.name);
+        RectTransform* rt = test::Element(canvas->GetTransform(), c.layout, c.name);
         if (c.offsets) {
-            rt->SetOffsetMin(c.spec.position);
-            rt->SetOffsetMax(c.spec.size);
+            rt->SetOffsetMin(c.layout.position);
+            rt->SetOffsetMax(c.layout.size);
         }
         elements.push_back(rt);
     }

@@ -26,7 +26,7 @@ inline ::testing::AssertionResult RectNear(const Rect& actual, const Rect& expec
            << expected.height << ")";
 }
 
-struct ElementSpec {
+struct ElementLayout {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -34,12 +34,12 @@ struct ElementSpec {
     Vec2 size{100, 100};
 };
 
-inline RectTransform* Element(Transform* parent, const ElementSpec& spec, std::string name = "Element") {
+inline RectTransform* Element(Transform* parent, const ElementLayout& layout, std::string name = "Element") {
     RectTransform* rt = RectTransform::Create(std::move(name), parent);
-    rt->SetAnchors(spec.anchorMin, spec.anchorMax);
-    rt->SetPivot(spec.pivot);
-    rt->SetAnchoredPosition(spec.position);
-    rt->SetSizeDelta(spec.size);
+    rt->SetAnchors(layout.anchorMin, layout.anchorMax);
+    rt->SetPivot(layout.pivot);
+    rt->SetAnchoredPosition(layout.position);
+    rt->SetSizeDelta(layout.size);
     return rt;
 }
 
