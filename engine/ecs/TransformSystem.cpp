@@ -1,6 +1,7 @@
 #include "engine/ecs/TransformSystem.h"
 
 #include "engine/ecs/EntityQuery.h"
+#include "engine/ecs/JobScheduler.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "engine/ecs/TransformComponents.h"
 
@@ -49,15 +50,30 @@ void TransformSystem::OnCreate() {
 }
 
 void TransformSystem::OnUpdate() {
-    SetDependency(m_query->ScheduleParallel(
-        [](const ChunkView& c) {
-            // Unchanged chunks (frozen grains) keep the world transforms made last time.
-            if (!c.ChangedSinceDerived()) return;
-            const std::uint32_t version = c.ChangeVersion();
-            const int k = (c.Has<Translation>() ? 4 : 0) | (c.Has<Rotation>() ? 2 : 0) |
-                          (c.Has<NonUniformScale>() ? 1 : 0);
-            COMPOSE[k](c);
-            c.SetDerivedVersion(version);
+    SetDependency(m_query->ScheduleOnChunks(
+        [this](std::span<const ChunkView> chunks) {
+            // Unchanged chunks (frozen grains) keep the world transforms made last time; picking
+            // the changed ones first keeps the parallel loop to the few chunks that move.
+            m_changed.clear();
+            std::size_t entities = 0;
+            for (const ChunkView& c : chunks) {
+                if (!c.ChangedSinceDerived()) continue;
+                m_changed.push_back(c);
+                entities += c.Count();
+            }
+            auto compose = [&](std::size_t i) {
+                const ChunkView& c = m_changed[i];
+                const std::uint32_t version = c.ChangeVersion();
+                const int k = (c.Has<Translation>() ? 4 : 0) | (c.Has<Rotation>() ? 2 : 0) |
+                              (c.Has<NonUniformScale>() ? 1 : 0);
+                COMPOSE[k](c);
+                c.SetDerivedVersion(version);
+            };
+            if (entities <= JobScheduler::InlineEntityLimit()) {
+                for (std::size_t i = 0; i < m_changed.size(); ++i) compose(i);
+            } else {
+                ParallelFor(m_changed.size(), compose);
+            }
         },
         Dependency()));
 }

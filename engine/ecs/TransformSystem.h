@@ -1,6 +1,10 @@
 #pragma once
-// Writes LocalToWorld from Translation, Rotation and NonUniformScale, as a parallel job at the end
-// of the simulation phase (after the game's systems and the physics step have moved things).
+// Writes LocalToWorld from Translation, Rotation and NonUniformScale, as a job at the end of the
+// simulation phase (after the game's systems and the physics step have moved things), for the
+// chunks that changed since their transforms were last made.
+#include <vector>
+
+#include "engine/ecs/ChunkView.h"
 #include "engine/ecs/System.h"
 
 namespace gp {
@@ -18,6 +22,7 @@ protected:
 
 private:
     EntityQuery* m_query = nullptr;
+    std::vector<ChunkView> m_changed;  // the chunks of this frame's job that need new transforms
 };
 
 }  // namespace gp
