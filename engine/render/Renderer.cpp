@@ -174,8 +174,9 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
 
-    const Mat4 view = camera.ViewMatrix();
-    const Mat4 projection = camera.ProjectionMatrix(float(r.width) / float(r.height));
+    const Mat4 view = camera.viewOverride.value_or(camera.ViewMatrix());
+    const Mat4 projection =
+        camera.projectionOverride.value_or(camera.ProjectionMatrix(float(r.width) / float(r.height)));
     const Mat4 viewProjection = projection * view;
     const Vec3 forward = camera.Forward();
 

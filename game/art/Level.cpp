@@ -37,6 +37,7 @@ GlitterPot* Level::GetGlitterPot(int index) const { return gp::At(m_glitterPots,
 gp::Color Level::GetGlitterColour(int index) const { return gp::At(m_glitterPots, index)->GlitterColor(); }
 
 ArtLayer* Level::LiveLayer() const { return m_artLayer.Get(); }
+ArtLayer* Level::GetArtLayer() const { return LiveLayer(); }
 
 gp::Vec3 Level::GetArtLayerPosition() const {
     const ArtLayer* layer = LiveLayer();
