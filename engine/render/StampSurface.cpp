@@ -116,21 +116,78 @@ bool StampSurface::TakeReference() {
     narrow[3][1] = -(ny0 + ny1) / (ny1 - ny0);
     m_stampProjection = narrow * projection;
 
-    // The quad carries each corner's place on the stamp, for the projective lookup.
-    const Mat4 toStamp = m_stampProjection * m_referenceView.ViewMatrix() * m_referenceFrame;
-    std::vector<Vertex> vertices;
-    for (const Vec3& corner : Corners(m_centre, m_size)) {
-        const Vec4 c = toStamp * Vec4(corner, 1);
-        Vertex v;
-        v.position = corner;
-        v.normal = Vec3(0, 1, 0);
-        v.tangent = Vec4(c.x, c.y, c.w, 0);
-        vertices.push_back(v);
-    }
-    if (!m_quad) m_quad = std::make_shared<Mesh>("Stamp surface");
-    m_quad->SetGeometry(std::move(vertices), {0, 1, 2, 0, 2, 3});
+    m_localToStamp = m_stampProjection * m_referenceView.ViewMatrix() * m_referenceFrame;
+    const Mat4 toLocal = glm::inverse(m_referenceFrame);
+    m_eyeLocal = Vec3(toLocal * Vec4(m_referenceView.position, 1));
+    m_forwardLocal = Vec3(toLocal * Vec4(m_referenceView.Forward(), 0));
+    m_cellsX = std::max(1, int(std::ceil(m_size.x / CELL_SIZE)));
+    m_cellsZ = std::max(1, int(std::ceil(m_size.y / CELL_SIZE)));
+    m_cells.assign(std::size_t(m_cellsX) * std::size_t(m_cellsZ), 0);
+    m_meshDirty = true;
     m_hasReference = true;
     return true;
+}
+
+void StampSurface::MarkCells(const Vec3& world, float radius, const Mat4& toLocal) {
+    // Where the reference camera's ray through the instance meets the rectangle's plane, and how
+    // far its picture reaches there: further where the ray meets the plane at a slant.
+    const Vec3 p = Vec3(toLocal * Vec4(world, 1));
+    const Vec3 ray = m_referenceView.orthographic ? m_forwardLocal : p - m_eyeLocal;
+    if (std::abs(ray.y) < 1e-6f * glm::length(ray)) return;
+    const float t = (m_centre.y - p.y) / ray.y;
+    const Vec3 hit = p + t * ray;
+    const float slant = glm::length(ray) / std::abs(ray.y);
+    const float reach = radius * slant * (m_referenceView.orthographic ? 1.0f : std::abs(1 + t));
+    const float x0 = m_centre.x - m_size.x * 0.5f, z0 = m_centre.z - m_size.y * 0.5f;
+    const int cx0 = std::max(0, int(std::floor((hit.x - reach - x0) / CELL_SIZE)));
+    const int cx1 = std::min(m_cellsX - 1, int(std::floor((hit.x + reach - x0) / CELL_SIZE)));
+    const int cz0 = std::max(0, int(std::floor((hit.z - reach - z0) / CELL_SIZE)));
+    const int cz1 = std::min(m_cellsZ - 1, int(std::floor((hit.z + reach - z0) / CELL_SIZE)));
+    for (int z = cz0; z <= cz1; ++z) {
+        for (int x = cx0; x <= cx1; ++x) {
+            std::uint8_t& cell = m_cells[std::size_t(z) * std::size_t(m_cellsX) + std::size_t(x)];
+            m_meshDirty |= cell == 0;
+            cell = 1;
+        }
+    }
+}
+
+void StampSurface::BuildMesh() {
+    // One quad for each run of marked cells along x; each corner carries its place on the stamp,
+    // for the projective lookup.
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    const float x0 = m_centre.x - m_size.x * 0.5f, z0 = m_centre.z - m_size.y * 0.5f;
+    const float xEnd = m_centre.x + m_size.x * 0.5f, zEnd = m_centre.z + m_size.y * 0.5f;
+    const auto corner = [&](float x, float z) {
+        Vertex v;
+        const Vec3 local(std::min(x, xEnd), m_centre.y, std::min(z, zEnd));
+        v.position = local - m_centre;
+        v.normal = Vec3(0, 1, 0);
+        const Vec4 c = m_localToStamp * Vec4(local, 1);
+        v.tangent = Vec4(c.x, c.y, c.w, 0);
+        vertices.push_back(v);
+    };
+    for (int z = 0; z < m_cellsZ; ++z) {
+        const std::uint8_t* row = &m_cells[std::size_t(z) * std::size_t(m_cellsX)];
+        for (int x = 0; x < m_cellsX;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < m_cellsX && row[end]) ++end;
+            const std::uint32_t first = std::uint32_t(vertices.size());
+            const float za = z0 + float(z) * CELL_SIZE, zb = z0 + float(z + 1) * CELL_SIZE;
+            const float xa = x0 + float(x) * CELL_SIZE, xb = x0 + float(end) * CELL_SIZE;
+            corner(xa, za), corner(xa, zb), corner(xb, zb), corner(xb, za);
+            for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + i);
+            x = end;
+        }
+    }
+    if (!m_quad) m_quad = std::make_shared<Mesh>("Stamp surface");
+    m_quad->SetGeometry(std::move(vertices), std::move(indices));
+    m_meshDirty = false;
 }
 
 bool StampSurface::SameView(const CameraView& view, const PixelRect& pixels) const {
@@ -152,6 +209,14 @@ bool StampSurface::Stamp(const RenderMesh& renderMesh, std::span<const InstanceD
     if (instances.empty()) return true;
     if (m_materials.empty()) m_layer = renderMesh.layer;
     Record(renderMesh.material);
+    const Bounds& b = renderMesh.mesh->GetBounds();
+    const float meshRadius = glm::length(glm::max(glm::abs(b.min), glm::abs(b.max)));
+    // Instances are placed on the stamp as they lie relative to the rectangle now.
+    const Mat4 toLocal = glm::inverse(Frame());
+    for (const InstanceData& i : instances) {
+        const Vec3 s = glm::abs(i.scale);
+        MarkCells(i.position, meshRadius * std::max(s.x, std::max(s.y, s.z)), toLocal);
+    }
     if (m_pending.empty() || !(m_pending.back().renderMesh == renderMesh)) m_pending.push_back({renderMesh, {}});
     std::vector<InstanceData>& out = m_pending.back().instances;
     out.insert(out.end(), instances.begin(), instances.end());
@@ -232,13 +297,14 @@ void StampSurface::AddToQueue(RenderQueue& queue) {
         DrawPending();
     }
     if (m_count == 0 || m_materials.empty() || m_drawnGeneration != GraphicsDevice::Generation()) return;
+    if (m_meshDirty) BuildMesh();
     if (!m_readMaterial) {
         m_readMaterial = m_materials.front().source->Clone();
         m_readMaterial->EnableKeyword(READ_KEYWORD);
         m_readMaterial->SetTexture(TEXTURE_PROPERTY, m_texture);
         m_readMaterial->SetRenderQueue(RENDER_QUEUE_GEOMETRY - 1);
     }
-    queue.Add(*m_quad, *m_readMaterial, Frame(), m_layer);
+    queue.Add(*m_quad, *m_readMaterial, Frame() * glm::translate(Mat4(1), m_centre), m_layer);
 }
 
 void StampSurface::AddAllToQueue(RenderQueue& queue) {

@@ -11,13 +11,17 @@
 // light and the eye is done when the rectangle is drawn, so highlights still follow the light,
 // the camera and the object.
 //
+// Software renderers pay for every pixel a mesh covers, even where it draws nothing, so the
+// rectangle is drawn only over the cells of a grid (CELL_SIZE across) that stamped instances
+// reach.
+//
 // Shaders: a stamped material's shader draws into the stamp in its variant with the keyword
 // STAMP_WRITE, four floats a texel, the fourth at least 0.5 where an instance covers it (the
 // stamp starts all zero). The surface is drawn as one mesh with the first stamped material in its
-// variant STAMP_READ, in the render queue just before the opaque geometry (what it covers need
-// not be shaded): the mesh's a_Tangent.xyz is the point's place on the stamp as clip x, y and w
-// (x / w and y / w run -1 to 1 across the texture _StampTex). The stamped render data's layer is
-// the surface's layer.
+// variant STAMP_READ, which discards where no instance lies, in the render queue just before the
+// opaque geometry, so that what it covers is depth-tested away whatever queue it draws in: the
+// mesh's a_Tangent.xyz is the point's place on the stamp as clip x, y and w (x / w and y / w run
+// -1 to 1 across the texture _StampTex). The stamped render data's layer is the surface's layer.
 //
 // Main thread. Stamps are drawn into the texture at the next scene pass.
 #include <cstdint>
@@ -47,6 +51,7 @@ public:
     // heights: what the camera cannot see when it stamps is kept that far.
     static constexpr float GUARD_BAND = 0.25f;
     static constexpr int MAX_TEXTURE_SIZE = 4096;
+    static constexpr float CELL_SIZE = 0.25f;  // world units
 
     StampSurface();
     ~StampSurface() override;
@@ -94,6 +99,9 @@ private:
     // The main camera's view, its pixels and the projection onto the stamp, from now on.
     bool TakeReference();
     bool SameView(const CameraView& view, const PixelRect& pixels) const;
+    // Marks the cells that an instance of this radius at this world position covers on the stamp.
+    void MarkCells(const Vec3& world, float radius, const Mat4& toLocal);
+    void BuildMesh();
     StampedMaterial& Record(const std::shared_ptr<Material>& material);
     void DrawPending();
     void AddToQueue(RenderQueue& queue);
@@ -113,12 +121,18 @@ private:
     PixelRect m_referencePixels;
     Mat4 m_referenceFrame{1};
     Mat4 m_stampProjection{1};  // the reference camera's, narrowed to the stamp's pixels
+    Mat4 m_localToStamp{1};     // the rectangle's frame to clip coordinates of the stamp
+    Vec3 m_eyeLocal{0, 0, 0};   // the reference camera in the rectangle's frame
+    Vec3 m_forwardLocal{0, 0, 1};
     int m_width = 0, m_height = 0;
     std::uint64_t m_drawnGeneration = 0;  // GL context the texture was drawn in
 
     std::shared_ptr<RenderTarget> m_target;
     std::shared_ptr<Texture> m_texture;
     std::shared_ptr<Mesh> m_quad;
+    int m_cellsX = 0, m_cellsZ = 0;
+    std::vector<std::uint8_t> m_cells;  // row by row along z; 1 where an instance reaches
+    bool m_meshDirty = false;
     std::shared_ptr<Material> m_readMaterial;
     int m_layer = 0;
     RenderQueue m_stampQueue;
