@@ -30,8 +30,8 @@ public:
 
 private:
     struct Converted {
-        Entity Primary;
-        bool Template = false;
+        Entity primary;
+        bool isTemplate = false;
     };
     EntityStore& m_store;
     std::unordered_map<const GameObject*, Converted> m_primary;
