@@ -42,7 +42,7 @@ struct ComponentTypeInfo {
     // Bytes of a value-initialised T, copied into a column when the component is added without a
     // value (so default member initialisers apply).
     std::unique_ptr<std::byte[]> defaultValue;
-    std::unique_ptr<SharedValueTableBase> (*CreateSharedTable)() = nullptr;
+    std::unique_ptr<SharedValueTableBase> (*createSharedTable)() = nullptr;
 };
 
 class ComponentTypes {
@@ -73,7 +73,7 @@ ComponentTypeId ComponentTypes::Register() {
         static_assert(std::is_copy_constructible_v<T> && std::is_default_constructible_v<T>,
                       "shared components are copyable values with a default");
         info.kind = ComponentKind::SHARED;
-        info.CreateSharedTable = []() -> std::unique_ptr<SharedValueTableBase> {
+        info.createSharedTable = []() -> std::unique_ptr<SharedValueTableBase> {
             return std::make_unique<SharedValueTable<T>>();
         };
     } else if constexpr (std::is_empty_v<T>) {
