@@ -378,13 +378,13 @@ std::size_t EntityStore::DestroyEntitiesWithSharedValueRaw(ComponentTypeId type,
         // valid meanwhile, since nothing is added to the table.
         doomed.clear();
         for (Chunk* c : a->Chunks()) {
-            if (c->SharedValues[slot] == index) doomed.push_back(c);
+            if (c->sharedValues[slot] == index) doomed.push_back(c);
         }
         for (Chunk* c : doomed) {
             const Entity* entities = c->Entities();
-            for (std::uint32_t r = 0; r < c->Count; ++r) ReleaseEntityIndex(entities[r].Index);
-            destroyed += c->Count;
-            c->Count = 0;
+            for (std::uint32_t r = 0; r < c->count; ++r) ReleaseEntityIndex(entities[r].index);
+            destroyed += c->count;
+            c->count = 0;
             a->RowsRemoved(c, m_pool, m_shared);
         }
     }
