@@ -83,6 +83,7 @@ bool StampSurface::TakeReference() {
     m_referenceView = camera->GetView();
     m_referencePixels = camera->GetPixelRect();
     m_referenceFrame = Frame();
+    m_previousFrame = m_referenceFrame;
     const PixelRect& px = m_referencePixels;
     const Mat4 projection = ProjectionOf(m_referenceView, px);
     const Mat4 toClip = projection * m_referenceView.ViewMatrix() * m_referenceFrame;
@@ -240,6 +241,9 @@ bool StampSurface::NeedsRestamp() const {
     for (const StampedMaterial& m : m_materials) {
         if (m.source->Revision() != m.revision) return true;
     }
+    // Moved since the stamps were taken and now at rest: the stamps can show it exactly again.
+    const Mat4 frame = Frame();
+    if (NearlyEqual(frame, m_previousFrame) && !NearlyEqual(frame, m_referenceFrame)) return true;
     const Camera* camera = Camera::Main();
     return camera && !SameView(camera->GetView(), camera->GetPixelRect());
 }
@@ -292,6 +296,7 @@ void StampSurface::DrawPending() {
 }
 
 void StampSurface::AddToQueue(RenderQueue& queue) {
+    m_previousFrame = Frame();
     if (!m_hasReference) return;
     if (!m_pending.empty() || m_clearTexture || m_drawnGeneration != GraphicsDevice::Generation()) {
         DrawPending();

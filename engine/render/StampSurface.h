@@ -6,10 +6,12 @@
 //
 // The rectangle lies in its object's frame: position and rotation, not scale. The texture's texels
 // are the main camera's pixels at the first stamp after a Clear, so while neither the camera nor
-// the object has moved since, the picture is the one drawing every instance would give; once the
-// object moves, the stamps move with it as a picture printed on it. Shading that depends on the
-// light and the eye is done when the rectangle is drawn, so highlights still follow the light,
-// the camera and the object.
+// the object has moved since, the picture is the one drawing every instance would give; while the
+// object moves, the stamps move with it as a picture printed on it (as the object turns away
+// from the camera or towards it, they look a little smaller or larger than the instances would),
+// and once it comes to rest somewhere else NeedsRestamp asks for them anew. Shading that depends
+// on the light and the eye is done when the rectangle is drawn, so highlights still follow the
+// light, the camera and the object.
 //
 // Software renderers pay for every pixel a mesh covers, even where it draws nothing, so the
 // rectangle is drawn only over the cells of a grid (CELL_SIZE across) that stamped instances
@@ -69,7 +71,8 @@ public:
     // Forgets every stamp; the next Stamp takes the main camera's view anew.
     void Clear();
     // The stamps no longer show what the instances would: a new GL context, another frame size or
-    // a moved main camera, or a stamped material changed. Clear and stamp everything again.
+    // a moved main camera, a stamped material changed, or the object moved and has come to rest
+    // (still since the last frame, not where it was stamped). Clear and stamp everything again.
     bool NeedsRestamp() const;
     // Instances stamped since the last Clear.
     std::size_t StampCount() const { return m_count; }
@@ -120,6 +123,7 @@ private:
     CameraView m_referenceView;
     PixelRect m_referencePixels;
     Mat4 m_referenceFrame{1};
+    Mat4 m_previousFrame{1};  // the frame when the last frame was drawn
     Mat4 m_stampProjection{1};  // the reference camera's, narrowed to the stamp's pixels
     Mat4 m_localToStamp{1};     // the rectangle's frame to clip coordinates of the stamp
     Vec3 m_eyeLocal{0, 0, 0};   // the reference camera in the rectangle's frame

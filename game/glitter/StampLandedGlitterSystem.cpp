@@ -82,6 +82,12 @@ bool StampLandedGlitterSystem::StampAll(gp::EntityQuery& query) {
 }
 
 void StampLandedGlitterSystem::OnUpdate() {
+    // No grain to hold: no need to look for a level (which would make a game manager).
+    if (m_fresh->IsEmpty() && m_stamped->IsEmpty()) {
+        if (gp::StampSurface* held = m_surface.Get(); held && held->StampCount() > 0) held->Clear();
+        m_stampedCount = 0;
+        return;
+    }
     gp::StampSurface* surface = m_stamping ? CurrentSurface() : nullptr;
     if (!surface || surface != m_surface.Get()) {
         // A new paper (or none): what the old one held is drawn by itself again.
