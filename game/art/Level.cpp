@@ -62,6 +62,10 @@ GlitterPot* Level::GetGlitterPot(int index) const { return gp::At(m_glitterPots,
 
 gp::Color Level::GetGlitterColour(int index) const { return gp::At(m_glitterPots, index)->GlitterColor(); }
 
+Paintbrush* Level::GetPaintbrush() const { return m_paintbrush.Get(); }
+
+ArtLayer* Level::GetArtLayer() const { return m_artLayer.Get(); }
+
 ArtLayer* Level::LiveLayer() const { return m_artLayer.Get(); }
 
 gp::Vec3 Level::GetArtLayerPosition() const {

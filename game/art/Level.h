@@ -42,8 +42,8 @@ public:
     GlitterPot* GetGlitterPot(int index) const;
     gp::Color GetGlitterColour(int index) const;
     gp::Color GetCurrentLayerGlitterColour() const { return GetGlitterColour(m_currentLayer); }
-    Paintbrush* GetPaintbrush() const { return m_paintbrush.Get(); }
-    ArtLayer* GetArtLayer() const { return m_artLayer.Get(); }
+    Paintbrush* GetPaintbrush() const;
+    ArtLayer* GetArtLayer() const;
 
     // The paper layer's pose. Without a live paper layer the position is DEFAULT_LAYER_POSITION and
     // the axes are those of a paper lying flat as authored (right along world -x, forward along

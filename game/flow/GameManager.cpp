@@ -44,6 +44,9 @@ void GameManager::LevelComplete() {
     GameProgressManager::Instance()->LevelCompleted();
     ++m_displayLevel;
     gp::Prefs::SetInt(DISPLAY_LEVEL_KEY, m_displayLevel);
+    // Flushed at once, with the level index saved just before: a crash in the next level must not
+    // take the finished one back.
+    gp::Prefs::Flush();
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneRuntime.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -33,7 +34,8 @@ GP_REFLECT(AutoPlayer) { t.Base<gp::Behaviour>(); }
 AutoPlayer::Counts AutoPlayer::CountsNow() {
     Counts c;
     if (gp::World::HasDefault()) c.entities = gp::World::Default().Store().EntityCount();
-    c.sceneObjects = gp::ObjectTable::LiveCount();
+    // Live objects of the scenes; prefab templates kept by the resource cache are not counted.
+    gp::SceneRuntime::ForEachObject([&](gp::GameObject*) { ++c.sceneObjects; });
     return c;
 }
 

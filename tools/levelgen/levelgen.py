@@ -6,7 +6,9 @@ tools/artbake from assets/art/<Name>.svg): the three layers' colours, glitter co
 materials and coverage probes, the outline and a table colour. Everything else a level needs —
 the paper, the hands, the three pots, the brush, the glitter spawner, the sparkles — is the same
 for every level and comes from the prefabs under assets/resources/Prefabs/Level, so a level scene
-is mostly references to them.
+is mostly references to them. Each level's palette (its table colour) is written beside the
+scenes, as assets/Palettes/<Name>.palette.json, in the order the Main scene's palette manager
+lists them.
 
     tools/levelgen/levelgen.py [--assets DIR]           write the scenes
     tools/levelgen/levelgen.py [--assets DIR] --check   exit 1 if a scene differs from what it
@@ -164,6 +166,13 @@ def level_scene(name, art):
         ],
         "children": [paper_object] + pots + [{"name": "Paintbrush", "prefab": "Prefabs/Level/Paintbrush"}],
     }
+    # The table under the paper takes the level's palette colour (Recolour reads the palette of the
+    # level index being played when the scene comes to life).
+    tablecloth = {
+        "name": "Tablecloth", "position": [0, 0.655, 0], "scale": [4, 1, 4],
+        "components": [{"type": "MeshRenderer", "fields": {"m_mesh": "Builtin/Plane", "m_material": "Materials/Table"}},
+                       {"type": "Recolour"}],
+    }
     spawner = {
         "name": "GlitterSpawner",
         "components": [
@@ -176,7 +185,7 @@ def level_scene(name, art):
     return {"objects": [{
         "name": root,
         "components": [{"type": "Chunk", "fields": {"m_endPoint": [0, 0, 0]}}],
-        "children": [level_object, spawner],
+        "children": [level_object, tablecloth, spawner],
     }]}
 
 
@@ -212,9 +221,16 @@ def main():
             print("levelgen: %s: %s" % (manifest, e), file=sys.stderr)
             return 2
 
+    files = {os.path.join("scenes", name + ".scene.json"): text for name, text in outputs.items()}
+    for name in LEVELS:
+        with open(os.path.join(args.assets, "art", "baked", name + ".json"), encoding="utf-8") as f:
+            table = json.load(f)["table"]
+        files[os.path.join("Palettes", name + ".palette.json")] = json.dumps(
+            {"type": "ProjectPalette", "tableColour": table}) + "\n"
+
     stale = []
-    for name, text in outputs.items():
-        path = os.path.join(args.assets, "scenes", name + ".scene.json")
+    for rel, text in files.items():
+        path = os.path.join(args.assets, rel)
         if args.check:
             try:
                 with open(path, encoding="utf-8") as f:
@@ -229,7 +245,7 @@ def main():
         print("levelgen: out of date (run tools/levelgen/levelgen.py): " + ", ".join(stale), file=sys.stderr)
         return 1
     if not args.check:
-        print("levelgen: wrote %d scenes" % len(outputs))
+        print("levelgen: wrote %d scenes and %d palettes" % (len(outputs), len(LEVELS)))
     return 0
 
 
