@@ -1,11 +1,9 @@
 #include "game/art/SimplePaletteScriptable.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/reflect/Reflect.h"
-#include "engine/scene/Assets.h"
+#include "engine/scene/JsonAssets.h"
 
 namespace {
 
@@ -14,6 +12,12 @@ std::map<std::string, SimplePaletteScriptable::Factory>& Kinds() {
     return s_kinds;
 }
 
+const bool s_loader = [] {
+    gp::JsonAssets::RegisterLoader<SimplePaletteScriptable>(SimplePaletteScriptable::FILE_SUFFIX, "palette",
+                                                            &SimplePaletteScriptable::Read);
+    return true;
+}();
+
 }  // namespace
 
 bool SimplePaletteScriptable::RegisterKind(const std::string& typeName, Factory factory) {
@@ -21,51 +25,25 @@ bool SimplePaletteScriptable::RegisterKind(const std::string& typeName, Factory 
     return true;
 }
 
-std::shared_ptr<SimplePaletteScriptable> SimplePaletteScriptable::Parse(const std::string& text,
-                                                                        const std::string& name) {
-    gp::Json json = gp::Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) throw gp::SerialError("not a JSON object");
+std::shared_ptr<SimplePaletteScriptable> SimplePaletteScriptable::Read(const gp::Json& json, const std::string& name) {
+    if (!json.is_object()) throw gp::SerialError("expected an object, found " + gp::JsonTypeName(json));
+    gp::Json fields = json;
     std::shared_ptr<SimplePaletteScriptable> palette;
-    if (json.contains("type")) {
-        if (!json["type"].is_string()) throw gp::SerialError("\"type\" must name a palette class");
-        const std::string type = json["type"].get<std::string>();
+    if (fields.contains("type")) {
+        if (!fields["type"].is_string()) throw gp::SerialError("\"type\" must name a palette class");
+        const std::string type = fields["type"].get<std::string>();
         auto kind = Kinds().find(type);
         if (kind == Kinds().end()) throw gp::SerialError("no palette class is called \"" + type + "\"");
         palette = kind->second();
-        json.erase("type");
+        fields.erase("type");
     } else {
         palette = std::make_shared<SimplePaletteScriptable>();
     }
     gp::ReadContext ctx;
     ctx.where = name;
     // The fields belong to the palette's own class: read through a pointer to the whole object.
-    gp::ReadStructFields(typeid(*palette), dynamic_cast<void*>(palette.get()), json, ctx);
+    gp::ReadStructFields(typeid(*palette), dynamic_cast<void*>(palette.get()), fields, ctx);
     return palette;
 }
-
-namespace {
-
-const bool s_loader = [] {
-    gp::Assets::RegisterLoader<SimplePaletteScriptable>(
-        [](const std::string& path) -> std::shared_ptr<SimplePaletteScriptable> {
-            const auto file = gp::Assets::Resolve(path + SimplePaletteScriptable::FILE_SUFFIX);
-            std::ifstream in(file, std::ios::binary);
-            if (!in) {
-                gp::Log::Error(gp::Str("palette \"", path, "\": cannot read ", file.string()));
-                return nullptr;
-            }
-            std::ostringstream text;
-            text << in.rdbuf();
-            try {
-                return SimplePaletteScriptable::Parse(text.str(), path);
-            } catch (const gp::SerialError& e) {
-                gp::Log::Error(gp::Str("palette \"", path, "\": ", e.what()));
-                return nullptr;
-            }
-        });
-    return true;
-}();
-
-}  // namespace
 
 GP_REFLECT(SimplePaletteScriptable) {}

@@ -7,6 +7,7 @@
 // Without "type" the file is a plain palette with no colours of its own.
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 class SimplePaletteScriptable {
@@ -18,6 +19,6 @@ public:
 
     // Palette classes make themselves known by their registered name.
     static bool RegisterKind(const std::string& typeName, Factory factory);
-    // Throws gp::SerialError when the text is not a palette; `name` is for the messages.
-    static std::shared_ptr<SimplePaletteScriptable> Parse(const std::string& text, const std::string& name);
+    // Throws gp::SerialError when the document is not a palette; `name` is for the messages.
+    static std::shared_ptr<SimplePaletteScriptable> Read(const nlohmann::json& json, const std::string& name);
 };

@@ -7,6 +7,7 @@
 //
 // Difficulties are written by name or by number.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,6 @@ public:
 
     std::vector<LevelDifficulty> Levels;
 
-    // Throws gp::SerialError when the text is not such a table; `name` is for the message.
-    static std::shared_ptr<ScenarioDifficulty> Parse(const std::string& text, const std::string& name);
+    // Throws gp::SerialError when the document is not such a table; `name` is for the messages.
+    static std::shared_ptr<ScenarioDifficulty> Read(const nlohmann::json& json, const std::string& name);
 };

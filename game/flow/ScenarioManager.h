@@ -37,7 +37,8 @@ public:
     void RegisterChunk(Chunk* newChunk);
     void Configure(Loader loader, std::shared_ptr<::ScenarioDifficulty> difficulty, bool assureEveryChunk);
 
-    // The catalogue index that a level past the end plays (always in [N - B, N), N = 36).
+    // The catalogue index that a level past the end plays: in [N - B, N) for a loop buffer B
+    // (N = 36), the last picture for -1.
     int GetLoopedLevel(int levelIndex) const;
     int GetLevelSize(int scenarioIndex) const;
     int GetTotalDifficulty(int scenarioIndex) const;

@@ -104,4 +104,19 @@ TEST_F(PaletteTest, RecolourGivesTheTableTheColourOfTheCurrentLevel) {
     EXPECT_EQ(renderer->GetSharedMaterial()->GetColor(), gp::Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
 }
 
+TEST_F(PaletteTest, TheGamesOwnPalettesLoadWithDistinctTableColours) {
+    gp::Engine::Stop();
+    gp::EngineSettings settings = m_settings;
+    settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+    StartEngine(settings);
+    std::vector<gp::Color> colours;
+    for (int i = 0; i < 4; ++i) {
+        const auto palette = std::dynamic_pointer_cast<ProjectPalette>(
+            gp::Assets::Load<SimplePaletteScriptable>("Palettes/Table" + std::to_string(i)));
+        ASSERT_NE(palette, nullptr) << i;
+        EXPECT_EQ(std::count(colours.begin(), colours.end(), palette->tableColour), 0) << i;
+        colours.push_back(palette->tableColour);
+    }
+}
+
 }  // namespace

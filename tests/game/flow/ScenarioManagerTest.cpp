@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/base/Errors.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -239,6 +240,11 @@ TEST_F(ScenarioTest, TheDifficultyLoadersPickFromTheirLists) {
     EXPECT_EQ(manager->LoadedChunkNames().count(20), 0u);
     manager->Configure(Loader::OVERRIDE_DIFFICULTY, std::make_shared<ScenarioDifficulty>(), false);
     EXPECT_THROW(manager->GenerateScenario(21, Loaded(), true), gp::IndexError);
+
+    m_assets.Write("Difficulty/Bad.difficulty.json", R"({"Levels": [{"m_chunkDifficulties": ["DIFFICULTY_SILLY"]}]})");
+    gp::test::LogCapture log;
+    EXPECT_EQ(gp::Assets::Load<ScenarioDifficulty>("Difficulty/Bad"), nullptr);
+    EXPECT_TRUE(log.Contains("difficulty table \"Difficulty/Bad\"") && log.Contains("DIFFICULTY_SILLY")) << log.All();
 }
 
 TEST_F(ScenarioTest, AnAuthoredLoopBufferOutsideTheCatalogueIsClampedWithOneLine) {
