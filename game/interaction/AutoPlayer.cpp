@@ -145,6 +145,8 @@ void AutoPlayer::Watch() {
     if (!pot || !art || !camera || !pot->CanDrag() || pot->isPouring() || art->InactiveSpheres().empty()) return;
     const gp::Vec3 at = camera->WorldToScreenPoint(pot->GetTransform()->GetPosition());
     Press(ClampToScreen(gp::Vec2(at.x, at.y)));
+    gp::Log::Info(gp::Str("autoplay: pouring layer ", level->CurrentLayer(), " over ", art->InactiveSpheres().size(),
+                          " probes"));
     m_dragFrames = 0;
     m_state = State::DRAGGING;
 }

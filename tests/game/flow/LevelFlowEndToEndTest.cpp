@@ -59,13 +59,11 @@ std::string IntegrityCheck(const std::filesystem::path& store) {
 // The table of a bucket record, as JSON text.
 std::string BucketTable(const std::filesystem::path& store, const std::string& bucket) {
     const std::string record = Stored(store, bucket);
-    const std::smatch none;
     std::smatch m;
     if (!std::regex_search(record, m, std::regex("\"data\":\"([^\"]*)\""))) return record;
-    std::vector<std::uint8_t> gz, table;
-    if (!LMCore::SaveData::Base64::Decode(m[1].str(), gz)) return "";
-    if (!LMCore::SaveData::GZip::Decompress(gz, table)) return "";
-    return std::string(table.begin(), table.end());
+    const auto gz = LMCore::SaveData::Base64::Decode(m[1].str());
+    const auto table = gz ? LMCore::SaveData::GZip::Decompress(*gz) : std::nullopt;
+    return table ? *table : "";
 }
 
 std::vector<std::string> Lines(const std::string& output, const std::string& containing) {
@@ -149,15 +147,12 @@ TEST(LevelFlowEndToEnd, AKillInTheMiddleOfALevelResumesAtThatLevel) {
     std::string output;
     char buffer[4096];
     ssize_t n;
-    // The second level's first layer is done once its pot has been sent back: mid-level.
+    // Mid-level: the player pours the second layer of the second level.
     while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
         output.append(buffer, static_cast<std::size_t>(n));
-        if (output.find("requesting level index 1") != std::string::npos &&
-            Lines(output.substr(output.find("requesting level index 1")), "").size() > 1) {
-            break;
-        }
+        const std::size_t second = output.find("requesting level index 1");
+        if (second != std::string::npos && output.find("autoplay: pouring layer 1", second) != std::string::npos) break;
     }
-    usleep(50 * 1000);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
