@@ -108,7 +108,7 @@ void AutoPlayer::Watch() {
     const void* situation = screen;
     if (m_lastSituation != situation) {
         m_lastSituation = situation;
-        m_wait = std::max(m_wait, ACTION_DELAY);
+        m_wait = std::max(m_wait, dynamic_cast<LevelCompleteScreen*>(screen) ? CELEBRATION_DELAY : ACTION_DELAY);
     }
     if (m_wait > 0) {
         --m_wait;

@@ -20,6 +20,8 @@ public:
     static constexpr float MAX_POT_STEP = 0.12f;
     // Frames to wait before acting on a new situation, so that a watcher sees each step.
     static constexpr int ACTION_DELAY = 20;
+    // Frames the level-complete screen stays before the player moves on, for its confetti.
+    static constexpr int CELEBRATION_DELAY = 150;
 
     struct Counts {
         std::size_t entities = 0;
