@@ -9,6 +9,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/ecs/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/interaction/GlitterPot.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
@@ -174,6 +179,109 @@ TEST_F(LevelLoopTest, BetweenTwoLevelsNothingIsLeftAndEveryReaderWaits) {
     ASSERT_NE(screen, nullptr) << "a new gameplay screen replaced the level-complete one";
     EXPECT_EQ(CurrentLevel()->GetGameObject()->GetScene()->GetName(), "Banana");
     EXPECT_EQ(errors.Count(gp::LogLevel::ERROR), 0) << errors.All();
+}
+
+}  // namespace
+
+namespace {
+
+// The same game with nobody playing: the test taps and completes layers itself.
+class GameScreenFlowTest : public LevelLoopTest {
+protected:
+    void SetUp() override {
+        gp::test::EngineTest::SetUp();
+        m_main = m_settings;
+        m_main.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+        m_main.firstScene = "Main";
+    }
+    void Start() { StartEngine(m_main); }
+    static GameScreen* Screen() { return dynamic_cast<GameScreen*>(Top()); }
+    // Taps as a player who waits for the hands to hold the paper (a tap during the lift is counted
+    // by the screen but not by the hands).
+    void Tap() {
+        RunUntil([] {
+            Level* level = CurrentLevel();
+            const auto* hands = level ? level->GetGameObject()->GetComponent<HandyHands>() : nullptr;
+            return !hands || (hands->IsHoldingPaper() && !hands->IsTapping());
+        }, 600);
+        gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::PRESS, {270, 480}});
+        Frame();
+        gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::RELEASE, {270, 480}});
+        Frame();
+    }
+    // Waits for the brush to finish the current layer's glue, then covers the layer at once.
+    void PaintAndCover() {
+        ASSERT_TRUE(RunUntil([&] { return Painted(); }));
+        Level* level = CurrentLevel();
+        ASSERT_TRUE(level);
+        level->LayerComplete();
+    }
+    bool Painted() {
+        GameManager* manager = gp::FindObjectOfType<GameManager>();
+        Level* level = manager ? manager->Level() : nullptr;
+        GlitterPot* pot = level ? level->GetGlitterPot(level->CurrentLayer()) : nullptr;
+        return pot && pot->CanDrag() && !level->LayerCompleted();
+    }
+    gp::EngineSettings m_main;
+};
+
+TEST_F(GameScreenFlowTest, TheGameplayScreenCountsTheShakeTapsOfEachLayer) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Painted(); }));
+    GameScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsHintShown()) << "display level 1, first layer";
+    CurrentLevel()->LayerComplete();
+    EXPECT_TRUE(screen->IsTapPromptShown());
+    EXPECT_EQ(screen->TapCount(), 1);
+    Tap();
+    EXPECT_FALSE(screen->IsHintShown());
+    EXPECT_FALSE(screen->IsTapPromptShown());
+    EXPECT_EQ(screen->Tap(), 1);
+    EXPECT_EQ(CurrentLevel()->CurrentLayer(), 1) << "the first tap already makes the next layer current";
+    gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::PRESS, {270, 480}});
+    Frame();
+    gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::RELEASE, {270, 480}});
+    Frame();
+    EXPECT_EQ(screen->Tap(), 1) << "a second tap on layer 0 only hides the hint";
+    EXPECT_EQ(CurrentLevel()->CurrentLayer(), 1);
+    const auto* hands = CurrentLevel()->GetGameObject()->GetComponent<HandyHands>();
+    EXPECT_TRUE(hands->IsTapping());
+    EXPECT_EQ(hands->Tap(), 1) << "a press during the tap animation is not a tap for the hands either";
+
+    PaintAndCover();  // layer 1
+    EXPECT_FALSE(screen->IsHintShown()) << "the hint belongs to the first layer";
+    Tap();
+    EXPECT_EQ(CurrentLevel()->CurrentLayer(), 2);
+
+    PaintAndCover();  // layer 2: three taps, each counted with a burst
+    EXPECT_EQ(screen->TapCount(), 3);
+    auto* particles = screen->GetGameObject()->GetTransform()->Find("TapParticles")->GetGameObject()
+                          ->GetComponent<gp::ParticleSystem>();
+    for (int tap = 1; tap <= 3; ++tap) {
+        const int before = particles->GetParticleCount();
+        Tap();
+        EXPECT_EQ(screen->Tap(), tap);
+        EXPECT_GT(particles->GetParticleCount(), before) << "tap " << tap << " bursts";
+        EXPECT_EQ(CurrentLevel()->CurrentLayer(), 2);
+        EXPECT_TRUE(CurrentLevel()->LayersComplete());
+    }
+    gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::PRESS, {270, 480}});
+    Frame();
+    EXPECT_EQ(screen->Tap(), 3) << "once the taps are counted, more change nothing";
+}
+
+TEST_F(GameScreenFlowTest, ALaterLevelShowsItsNumberAndNoHint) {
+    gp::Prefs::SetInt(GameManager::DISPLAY_LEVEL_KEY, 37);
+    gp::Prefs::Flush();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Painted(); }));
+    GameScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->IsHintShown());
+    const auto* label = screen->GetGameObject()->GetTransform()->Find("LevelBanner/Label")->GetGameObject()
+                            ->GetComponent<gp::ui::Text>();
+    EXPECT_EQ(label->GetText(), "Level 37");
 }
 
 }  // namespace
