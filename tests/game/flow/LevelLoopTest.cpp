@@ -26,7 +26,10 @@
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/ScreenManager.h"
+#include "ui/GameScreenManager.h"
+#include "ui/screens/GameOverScreen.h"
 #include "ui/screens/GameScreen.h"
+#include "ui/screens/StartScreen.h"
 #include "ui/screens/LevelCompleteScreen.h"
 
 namespace {
@@ -282,6 +285,23 @@ TEST_F(GameScreenFlowTest, ALaterLevelShowsItsNumberAndNoHint) {
     const auto* label = screen->GetGameObject()->GetTransform()->Find("LevelBanner/Label")->GetGameObject()
                             ->GetComponent<gp::ui::Text>();
     EXPECT_EQ(label->GetText(), "Level 37");
+}
+
+TEST_F(GameScreenFlowTest, TheGameOverAndStartScreensLeadBackToPlaying) {
+    Start();
+    ASSERT_TRUE(RunUntil([] { return Screen() != nullptr; }));
+    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_OVER, false);
+    Frame();
+    auto* over = dynamic_cast<GameOverScreen*>(Top());
+    ASSERT_NE(over, nullptr) << "the resource stored as GameOverScreenn";
+    over->ResetGame();
+    Frame();
+    auto* start = dynamic_cast<StartScreen*>(Top());
+    ASSERT_NE(start, nullptr);
+    start->StartGame();
+    Frame();
+    EXPECT_NE(Screen(), nullptr);
+    EXPECT_EQ(UI::ScreenManager::Instance()->GetScreenStackCount(), 1);
 }
 
 }  // namespace
