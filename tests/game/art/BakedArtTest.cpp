@@ -11,16 +11,11 @@
 #include "engine/render/Image.h"
 #include "game/art/ArtManifest.h"
 #include "game/art/PaperFace.h"
+#include "game/flow/Chunks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const PICTURES[] = {
-    "Avocado",   "Balloons", "Banana",    "Bees",     "Bulb",         "Cactus",    "Cheetah", "Circles", "Clownfish",
-    "Cupcake",   "DesertCar", "Diamond",  "Earth",    "Eye",          "Fish",      "Hotdog",  "IceCream", "IceCreamCone",
-    "Jellyfish", "Jungle",   "Lime",      "Meteor",   "Octopus",      "Pancakes",  "Pizza",   "Pug",     "Pumpkin",
-    "Rocket",    "Sanddunes", "Squares",  "Sushi",    "Taco",         "Triangles", "Umbrella", "Van",    "ZigZags"};
 
 const gp::Color PAPER(0.973f, 0.961f, 0.933f);  // Materials/Paper
 // A layer must show at least this much of itself (square units) in the finished picture.
@@ -46,7 +41,7 @@ struct Mask {
     }
 };
 
-class BakedArtTest : public ::testing::TestWithParam<const char*> {
+class BakedArtTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         std::string error;
@@ -144,7 +139,7 @@ TEST_P(BakedArtTest, ProbesLieOnTheirLayerAndWatchAllOfIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, BakedArtTest, ::testing::ValuesIn(PICTURES),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, BakedArtTest, ::testing::ValuesIn(Chunks::SimpleLevels),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
