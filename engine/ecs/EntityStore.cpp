@@ -364,6 +364,34 @@ void EntityStore::DestroyEntities(EntityQuery& query) {
     DestroyEntities(entities);
 }
 
+std::size_t EntityStore::DestroyEntitiesWithSharedValueRaw(ComponentTypeId type, const void* value) {
+    CheckNotIterating();
+    const std::uint32_t index = m_shared.Table(type).FindErased(value);
+    if (index == SharedValueTableBase::NOT_FOUND) return 0;
+    BeginStructuralChange();
+    std::size_t destroyed = 0;
+    std::vector<Chunk*> doomed;
+    for (auto& a : m_archetypes) {
+        const int slot = a->SharedSlot(type);
+        if (slot < 0) continue;
+        // Taken first: freeing a chunk reorders the archetype's list. The value's index stays
+        // valid meanwhile, since nothing is added to the table.
+        doomed.clear();
+        for (Chunk* c : a->Chunks()) {
+            if (c->SharedValues[slot] == index) doomed.push_back(c);
+        }
+        for (Chunk* c : doomed) {
+            const Entity* entities = c->Entities();
+            for (std::uint32_t r = 0; r < c->Count; ++r) ReleaseEntityIndex(entities[r].Index);
+            destroyed += c->Count;
+            c->Count = 0;
+            a->RowsRemoved(c, m_pool, m_shared);
+        }
+    }
+    if (destroyed > 0) std::erase_if(m_templates, [&](const auto& t) { return !Exists(t.second); });
+    return destroyed;
+}
+
 // --- components
 
 bool EntityStore::AddComponentRaw(Entity e, ComponentTypeId type, const void* value) {
@@ -486,16 +514,16 @@ EntityQuery& EntityStore::CreateQuery(const QueryDesc& desc) {
     return *m_queries.back();
 }
 
-Entity EntityStore::CreateTemplate(std::uint64_t sourceKey, const ComponentSet& types) {
-    const Entity existing = FindTemplate(sourceKey);
+Entity EntityStore::CreateTemplate(TemplateKey key, const ComponentSet& types) {
+    const Entity existing = FindTemplate(key);
     if (!existing.IsNull()) return existing;
     const Entity e = CreatePrefab(types);
-    m_templates[sourceKey] = e;
+    m_templates.insert_or_assign(key, e);
     return e;
 }
 
-Entity EntityStore::FindTemplate(std::uint64_t sourceKey) const {
-    auto it = m_templates.find(sourceKey);
+Entity EntityStore::FindTemplate(TemplateKey key) const {
+    auto it = m_templates.find(key);
     return it != m_templates.end() && Exists(it->second) ? it->second : Entity::Null();
 }
 

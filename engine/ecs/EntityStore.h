@@ -31,6 +31,22 @@ namespace gp {
 class EntityQuery;
 class QueryDesc;
 
+// The authored object a template was made from, and the scene it was made for: each scene that
+// declares a prefab gets a template of its own, which goes with that scene.
+struct TemplateKey {
+    std::uint64_t Source = 0;  // the authored object's instance id
+    std::int32_t Section = 0;  // SceneSection::SceneHandle of the template; 0 for none
+
+    TemplateKey(std::uint64_t source, std::int32_t section = 0) : Source(source), Section(section) {}
+    bool operator==(const TemplateKey&) const = default;
+};
+
+struct TemplateKeyHash {
+    std::size_t operator()(const TemplateKey& k) const noexcept {
+        return std::hash<std::uint64_t>()(k.Source ^ (static_cast<std::uint64_t>(k.Section) * 0x9E3779B97F4A7C15ull));
+    }
+};
+
 class EntityStore {
 public:
     EntityStore();
@@ -54,6 +70,14 @@ public:
     void DestroyEntity(Entity e);
     void DestroyEntities(std::span<const Entity> entities);
     void DestroyEntities(EntityQuery& query);
+    // Every entity whose shared component T equals `value`, templates included, destroyed a whole
+    // chunk at a time (no row moves). Returns how many went.
+    template <class T>
+    std::size_t DestroyEntitiesWithSharedValue(const T& value) {
+        static_assert(IS_SHARED_COMPONENT<T>);
+        return DestroyEntitiesWithSharedValueRaw(ComponentTypes::Id<T>(), &value);
+    }
+    std::size_t DestroyEntitiesWithSharedValueRaw(ComponentTypeId type, const void* value);
 
     bool Exists(Entity e) const {
         return e.Version != 0 && e.Index < m_records.size() &&
@@ -132,9 +156,10 @@ public:
     EntityQuery& CreateQuery(const QueryDesc& desc);
 
     // --- templates made from authored objects, looked up by the authored object's key (its
-    // instance id). CreateTemplate returns the existing template for a key that has a live one.
-    Entity CreateTemplate(std::uint64_t sourceKey, const ComponentSet& types = {});
-    Entity FindTemplate(std::uint64_t sourceKey) const;
+    // instance id, and the scene it was made for). CreateTemplate returns the existing template
+    // for a key that has a live one.
+    Entity CreateTemplate(TemplateKey key, const ComponentSet& types = {});
+    Entity FindTemplate(TemplateKey key) const;
 
     // --- jobs
     JobScheduler& Jobs() { return m_jobs; }
@@ -210,7 +235,7 @@ private:
     SharedValueStore m_shared;
     JobScheduler m_jobs;
     std::vector<std::unique_ptr<EntityQuery>> m_queries;
-    std::unordered_map<std::uint64_t, Entity> m_templates;
+    std::unordered_map<TemplateKey, Entity, TemplateKeyHash> m_templates;
     int m_iterating = 0;
 };
 

@@ -11,7 +11,11 @@ namespace gp {
 
 class SharedValueTableBase {
 public:
+    static constexpr std::uint32_t NOT_FOUND = 0xFFFFFFFFu;
+
     virtual ~SharedValueTableBase() = default;
+    // The index of an equal live value, or NOT_FOUND; adds nothing.
+    virtual std::uint32_t FindErased(const void* value) const = 0;
     virtual std::uint32_t FindOrAddErased(const void* value) = 0;
     virtual std::uint32_t FindOrAddDefault() = 0;
     virtual const void* GetErased(std::uint32_t index) const = 0;
@@ -23,11 +27,15 @@ public:
 template <class T>
 class SharedValueTable final : public SharedValueTableBase {
 public:
-    // A new value starts with no reference; the caller makes a group for it at once.
-    std::uint32_t FindOrAdd(const T& value) {
+    std::uint32_t Find(const T& value) const {
         for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
             if (m_slots[i].Value && *m_slots[i].Value == value) return i;
         }
+        return NOT_FOUND;
+    }
+    // A new value starts with no reference; the caller makes a group for it at once.
+    std::uint32_t FindOrAdd(const T& value) {
+        if (const std::uint32_t found = Find(value); found != NOT_FOUND) return found;
         std::uint32_t index;
         if (!m_free.empty()) {
             index = m_free.back();
@@ -42,6 +50,9 @@ public:
     }
     const T& Get(std::uint32_t index) const { return *m_slots[index].Value; }
 
+    std::uint32_t FindErased(const void* value) const override {
+        return Find(*static_cast<const T*>(value));
+    }
     std::uint32_t FindOrAddErased(const void* value) override {
         return FindOrAdd(*static_cast<const T*>(value));
     }

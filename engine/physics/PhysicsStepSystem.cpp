@@ -65,6 +65,10 @@ void PhysicsStepSystem::StepOnce(float dt) {
     m_solver.Step(m_runs, m_statics, dt);
 }
 
+std::size_t PhysicsStepSystem::StaticColliderCount() {
+    return m_staticEntities->Count() + m_sceneColliders.Count();
+}
+
 void PhysicsStepSystem::GatherStatics() {
     // A handful of colliders, rebuilt every frame so that moved or removed ones are current.
     m_statics.assign(m_sceneColliders.Enabled().begin(), m_sceneColliders.Enabled().end());

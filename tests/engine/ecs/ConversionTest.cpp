@@ -9,6 +9,7 @@
 #include "engine/ecs/ConversionCallbacks.h"
 #include "engine/ecs/ConversionContext.h"
 #include "engine/ecs/EntityQuery.h"
+#include "engine/ecs/SceneSection.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/TransformLink.h"
 #include "engine/ecs/World.h"
@@ -170,7 +171,7 @@ TEST_F(ConversionTest, AMarkedTreeBecomesEntitiesWithItsPoseRenderDataAndPhysics
         << "converted and destroyed by the end of the frame; the unmarked object stays";
 }
 
-TEST_F(ConversionTest, DeclaredPrefabsBecomeTemplatesConvertedFirstAndOnce) {
+TEST_F(ConversionTest, DeclaredPrefabsBecomeTemplatesConvertedFirstAndOncePerScene) {
     const Json scene = Json::parse(R"([
       { "name": "Spawner",
         "components": [ { "type": "ConvertToEntity", "fields": { "m_conversionMode": "CONVERT_AND_INJECT_GAME_OBJECT" } },
@@ -201,10 +202,26 @@ TEST_F(ConversionTest, DeclaredPrefabsBecomeTemplatesConvertedFirstAndOnce) {
 
     Calls().clear();
     Declarer::m_seen.clear();
-    Load("Second", scene);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"declare Spawner", "convert Spawner"}))
-        << "the prefab's template from the first scene is reused";
-    EXPECT_EQ(Declarer::m_seen[0], grain);
+    Scene* second = Load("Second", scene);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"declare Spawner", "declare Grain", "convert Grain",
+                                                 "convert Spawner"}))
+        << "a second scene declaring the prefab makes a template of its own";
+    const Entity secondGrain = Declarer::m_seen[0];
+    EXPECT_NE(secondGrain, grain);
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(grain).SceneHandle, first->GetHandle());
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(secondGrain).SceneHandle, second->GetHandle());
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(copy).SceneHandle, first->GetHandle())
+        << "a copy belongs to its template's scene";
+
+    // The first scene takes its template, the copy and its spawner's entity along.
+    const Entity secondCopy = Store().Instantiate(secondGrain);
+    SceneManager::UnloadSceneAsync("First");
+    Frame();
+    EXPECT_FALSE(Store().Exists(grain));
+    EXPECT_FALSE(Store().Exists(copy));
+    EXPECT_TRUE(Store().Exists(secondGrain));
+    EXPECT_TRUE(Store().Exists(secondCopy));
+    EXPECT_EQ(With(QueryDesc().With<Marker>()).size(), 2u) << "the second spawner and the second copy";
 }
 
 TEST_F(ConversionTest, AFailingCallbackIsLoggedAndTheRestConverts) {

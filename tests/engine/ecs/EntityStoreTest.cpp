@@ -324,3 +324,47 @@ TEST(EntityStore, TemplatesAreFoundByTheirSourceKey) {
     s.DestroyEntity(t);
     EXPECT_TRUE(s.FindTemplate(42).IsNull());
 }
+
+// A scene's entities in the game: plain ones, a template, its copies and copies moved on to other
+// archetypes, all sharing one value, beside another scene's entities in the same archetypes.
+TEST(EntityStore, DestroyingASharedValueTakesItsChunksInEveryArchetypeAndNothingElse) {
+    EntityStore s;
+    std::vector<Entity> doomed(1500), kept(700);
+    s.CreateEntities(ComponentSet::Of<Position, Team>(), doomed);
+    s.CreateEntities(ComponentSet::Of<Position, Team>(), kept);
+    for (std::size_t i = 0; i < doomed.size(); ++i) s.SetSharedComponent(doomed[i], Team{1});
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        s.SetSharedComponent(kept[i], Team{2});
+        s.SetComponent(kept[i], Position{float(i)});
+    }
+    const Entity prefab = s.CreateTemplate({42, 1}, ComponentSet::Of<Position, Velocity>());
+    s.AddComponent(prefab, Team{1});
+    std::vector<Entity> copies(400);
+    s.Instantiate(prefab, copies);
+    s.AddComponent<Marked>(std::span<const Entity>(copies).first(100));
+    const Entity otherPrefab = s.CreateTemplate({42, 2}, ComponentSet::Of<Position>());
+    s.AddComponent(otherPrefab, Team{2});
+    const Entity untagged = s.CreateEntityWith(Position{5});
+    EXPECT_NE(otherPrefab, prefab) << "one template per authored object and scene";
+
+    const std::size_t before = s.EntityCount();
+    EXPECT_EQ(s.DestroyEntitiesWithSharedValue(Team{3}), 0u) << "a value no chunk has";
+    EXPECT_EQ(s.DestroyEntitiesWithSharedValue(Team{1}), doomed.size() + copies.size() + 1);
+    EXPECT_EQ(s.EntityCount(), before - doomed.size() - copies.size() - 1);
+
+    int alive = 0;
+    for (Entity e : doomed) alive += s.Exists(e);
+    for (Entity e : copies) alive += s.Exists(e);
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(s.FindTemplate({42, 1}).IsNull());
+    EXPECT_EQ(s.FindTemplate({42, 2}), otherPrefab);
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(s.GetComponent<Position>(kept[i]).X, float(i));
+    EXPECT_EQ(s.GetComponent<Position>(untagged).X, 5);
+    EXPECT_EQ(s.SharedValues().Table<Team>().LiveCount(), 1u);
+    EXPECT_EQ(CountOf(s, QueryDesc().With<Velocity>()), 0u);
+
+    // Freed slots serve new entities under new versions.
+    std::vector<Entity> fresh(1500);
+    s.CreateEntities(ComponentSet::Of<Position>(), fresh);
+    for (Entity e : doomed) ASSERT_FALSE(s.Exists(e));
+}
