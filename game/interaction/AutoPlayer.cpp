@@ -14,7 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SceneRuntime.h"
+#include "engine/physics/PhysicsStepSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -33,9 +34,12 @@ GP_REFLECT(AutoPlayer) { t.Base<gp::Behaviour>(); }
 
 AutoPlayer::Counts AutoPlayer::CountsNow() {
     Counts c;
-    if (gp::World::HasDefault()) c.entities = gp::World::Default().Store().EntityCount();
-    // Live objects of the scenes; prefab templates kept by the resource cache are not counted.
-    gp::SceneRuntime::ForEachObject([&](gp::GameObject*) { ++c.sceneObjects; });
+    if (gp::World::HasDefault()) {
+        gp::World& world = gp::World::Default();
+        c.entities = world.Store().EntityCount();
+        if (auto* step = world.GetSystem<gp::PhysicsStepSystem>()) c.staticColliders = step->StaticColliderCount();
+    }
+    c.sceneObjects = gp::SceneManager::GetLoadedObjectCount();
     return c;
 }
 

@@ -173,6 +173,12 @@ def level_scene(name, art):
         "components": [{"type": "MeshRenderer", "fields": {"m_mesh": "Builtin/Plane", "m_material": "Materials/Table"}},
                        {"type": "Recolour"}],
     }
+    # The table's top as the glitter meets it, owned by the level like every collider it brings.
+    table_collider = {
+        "name": "TableCollider", "position": [0, 0.35, 0], "scale": [40, 0.6, 40],
+        "components": [{"type": "ConvertToEntity"},
+                       {"type": "PhysicsShapeAuthoring", "fields": {"m_shapeType": "BOX", "m_size": [1, 1, 1], "m_friction": 0.8}}],
+    }
     spawner = {
         "name": "GlitterSpawner",
         "components": [
@@ -185,7 +191,7 @@ def level_scene(name, art):
     return {"objects": [{
         "name": root,
         "components": [{"type": "Chunk", "fields": {"m_endPoint": [0, 0, 0]}}],
-        "children": [level_object, tablecloth, spawner],
+        "children": [level_object, tablecloth, table_collider, spawner],
     }]}
 
 
