@@ -27,7 +27,9 @@ protected:
 
     gp::Vec3 Position() const { return m_pot->GetTransform()->GetPosition(); }
     bool CapsuleOn() const { return m_pot->GetComponent<gp::CapsuleCollider>()->IsEnabled(); }
-    static void Queue(PointerEvent::Kind kind, float x, float y) { gp::Input::QueuePointerEvent({kind, {x, y}}); }
+    static void Queue(PointerEvent::Kind kind, float x, float y) {
+        gp::Input::QueuePointerEvent({kind, {x, y}});
+    }
     // Entry takes one second of frames (and a frame or two for the sum of the frame times to
     // reach it); then the pot accepts a press.
     void BringOnScreen() {
