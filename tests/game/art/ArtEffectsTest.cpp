@@ -17,9 +17,7 @@ class ArtEffectsTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        gp::EngineSettings settings = m_settings;
-        settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        StartEngine(settings);
+        StartWithGameAssets();
     }
 };
 

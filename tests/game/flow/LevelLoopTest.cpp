@@ -48,11 +48,8 @@ class LevelLoopTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        gp::EngineSettings settings = m_settings;
-        settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        settings.firstScene = "Main";
-        settings.autoplay = true;
-        StartEngine(settings);
+        m_settings.autoplay = true;
+        StartWithGameAssets("Main");
         GameplayEvents::FadeInArtLayer.Subscribe(&m_log, &EventLog::FadeIn);
         GameplayEvents::PaintbrushFinishPainting.Subscribe(&m_log, &EventLog::Painted);
         GameplayEvents::ArtLayerComplete.Subscribe(&m_log, &EventLog::Complete);
@@ -195,13 +192,8 @@ namespace {
 // The same game with nobody playing: the test taps and completes layers itself.
 class GameScreenFlowTest : public LevelLoopTest {
 protected:
-    void SetUp() override {
-        gp::test::EngineTest::SetUp();
-        m_main = m_settings;
-        m_main.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        m_main.firstScene = "Main";
-    }
-    void Start() { StartEngine(m_main); }
+    void SetUp() override { gp::test::EngineTest::SetUp(); }
+    void Start() { StartWithGameAssets("Main"); }
     static GameScreen* Screen() { return dynamic_cast<GameScreen*>(Top()); }
     // Taps as a player who waits for the hands to hold the paper (a tap during the lift is counted
     // by the screen but not by the hands).
@@ -231,7 +223,6 @@ protected:
         GlitterPot* pot = level ? level->GetGlitterPot(level->CurrentLayer()) : nullptr;
         return pot && pot->CanDrag() && !level->LayerCompleted();
     }
-    gp::EngineSettings m_main;
 };
 
 TEST_F(GameScreenFlowTest, TheGameplayScreenCountsTheShakeTapsOfEachLayer) {

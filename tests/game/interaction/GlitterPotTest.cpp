@@ -15,9 +15,7 @@ class GlitterPotTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        gp::EngineSettings settings = m_settings;
-        settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        StartEngine(settings);
+        StartWithGameAssets();
         gp::GameObject* model = gp::Resources::Load("Prefabs/Level/GlitterPot");
         ASSERT_NE(model, nullptr);
         m_pot = gp::Resources::Instantiate(model)->GetComponent<GlitterPot>();
