@@ -6,10 +6,10 @@
 #include "core/Debugging/Debugger.h"
 #include "core/Umbrella.h"
 #include "core/Utils/SequenceRunner.h"
-#include "engine/app/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
 

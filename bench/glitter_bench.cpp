@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/TransformSystem.h"

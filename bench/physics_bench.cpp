@@ -11,8 +11,8 @@
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 
-#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/World.h"
