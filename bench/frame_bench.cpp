@@ -38,7 +38,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/World.h"
 #include "engine/platform/Window.h"

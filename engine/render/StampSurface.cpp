@@ -6,11 +6,11 @@
 #include <array>
 #include <cmath>
 
+#include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/EnabledList.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderState.h"

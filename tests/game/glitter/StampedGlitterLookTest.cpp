@@ -24,8 +24,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app/FrameStages.h"
-#include "engine/app/Time.h"
+#include "engine/base/FrameStages.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/World.h"
 #include "engine/platform/Window.h"
@@ -36,8 +36,8 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Stamped.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/art/ArtLayer.h"
