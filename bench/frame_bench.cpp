@@ -1,13 +1,16 @@
-// The whole engine frame of the gameplay (behaviours, glitter systems, physics, the scene and the
-// screen drawn, on Mesa's llvmpipe when there is no GPU), on the scene FrameBench: a table, the
-// paper with a glue-look layer, the pot pouring along the raster path over the paper and a screen
-// with a label. Each case at 540 x 960 and at 1080 x 2340:
+// The whole engine frame of the gameplay as the program runs it (behaviours, glitter systems,
+// physics, the scene and the screen drawn, on Mesa's llvmpipe when there is no GPU), on the game's
+// own scenes: Main (camera, sun, table, the gameplay screen) and the first level it loads, whose
+// paper, outline and glue-look layer lie on its tablecloth, with its first pot pouring along the
+// raster path over the paper. Each case at 540 x 960 and at 1080 x 2340:
 //
-//   empty                   only the table and the paper (glue, pot and screen switched off)
+//   empty                   only the table and the paper (outline, layers, hands, pots, brush and
+//                           screen switched off)
 //   pour/landed:0           the pot pours, about 750 grains in flight, no grain on the paper
 //   pour/landed:N           the same with N grains landed on the paper before
 //   .../every_grain         the landed grains drawn one by one instead of stamped on the paper
-//   lifted/landed:N         the layer complete, the paper lifted and swaying, the grains riding it
+//   lifted/landed:N         the layer complete, the paper held up and swaying as in the hands, the
+//                           grains riding it
 //   restamp/landed:N        a grain shaken loose every frame, so the stamp is made again each frame
 //
 // Grains that settle are taken away between frames (not timed), so the landed count stays what
@@ -17,9 +20,9 @@
 // of each case's figures and the ratios the frame is held to.
 //
 // --png=PREFIX writes each case's last frame to PREFIX<case>.png, to look at; --frames=N measures N
-// frames a case (for a profiler, so that the set-up is small beside them).
-// Each case runs a fixed number of frames, so that every run is one measured run (its set-up is
-// not). Compare side by side: --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+// frames a case (for a profiler, so that the set-up is small beside them). Each case runs a fixed
+// number of frames, so that every run is one measured run (its set-up is not). Compare side by
+// side: --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -38,6 +41,7 @@
 
 #include "bench/support/BenchSupport.h"
 #include "engine/app/Engine.h"
+#include "engine/base/FrameStages.h"
 #include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/World.h"
@@ -49,7 +53,6 @@
 #include "engine/scene/SceneRuntime.h"
 #include "engine/scene/Transform.h"
 #include "game/art/ArtLayer.h"
-#include "game/flow/GameplayEvents.h"
 #include "game/glitter/StampLandedGlitterSystem.h"
 #include "tools/glitter_sim/GlitterScenario.h"
 
@@ -57,7 +60,8 @@ namespace {
 
 using namespace glitter_scenario;
 
-constexpr const char* BENCH_SCENE = "FrameBench";
+constexpr const char* FIRST_SCENE = "Main";
+constexpr int READY_FRAMES = 3000;  // at most, until the first pot is ready to pour
 constexpr int LANDED = 50000;
 constexpr int WARM_UP_FRAMES = 40;
 
@@ -90,6 +94,8 @@ const Case CASES[] = {
     {Kind::RESTAMP, true, false},
 };
 
+std::string s_levelScene;  // the level scene the cases ran on
+
 double ProcessCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -110,25 +116,29 @@ public:
         s.seed = 1;
         s.dataDir = m_dir;
         s.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        s.firstScene = BENCH_SCENE;
+        s.firstScene = FIRST_SCENE;
         gp::Log::SetMinimumLevel(gp::LogLevel::WARNING);
         std::string error;
         if (!gp::Engine::Start(s, &error) || !gp::Window::HasGraphics()) {
             throw std::runtime_error("no GL context: " + (error.empty() ? std::string("rendering is off") : error));
         }
-        gp::Engine::RunFrame(DT);
-        m_level = FindLevel();
-        if (!m_level) throw std::runtime_error(std::string("the scene ") + BENCH_SCENE + " did not come up");
-        m_pot = m_level->GetGlitterPot(0);
-        m_paper = m_level->GetArtLayer()->GetTransform();
-        m_restPosition = m_paper->GetPosition();
-        m_restRotation = m_paper->GetRotation();
         StampSystem()->SetStamping(!c.everyGrain);
-
+        // The game starts, loads its level, paints the first layer's glue and brings the pot in;
+        // not drawn, to be quick.
+        for (int f = 0; !Ready(); ++f) {
+            if (f == READY_FRAMES) throw std::runtime_error("the first pot of the first level did not become ready");
+            UndrawnFrame();
+        }
+        s_levelScene = m_level->GetGameObject()->GetScene() ? m_level->GetGameObject()->GetScene()->GetName()
+                                                            : std::string("?");
+        m_paper = m_level->GetArtLayer()->GetTransform();
         if (c.kind == Kind::EMPTY) {
-            for (const char* path : {"Level/Paper/Glue", "Level/GlitterPot0", "Canvas"}) Find(path)->SetActive(false);
+            for (const char* path : {"Paper/Outline", "Paper/ArtPiece", "Paper/Hands", "GlitterPot0", "GlitterPot1",
+                                     "GlitterPot2", "Paintbrush"}) {
+                Find(m_level->GetTransform(), path)->SetActive(false);
+            }
+            FindRoot("Canvas")->SetActive(false);
         } else {
-            GameplayEvents::SendFadeInArtLayerEvent(0);
             SetPouring(m_pot, true);
         }
         if (c.landed) {
@@ -170,11 +180,10 @@ public:
         store.DestroyEntities(settled);
         if (m_case.kind == Kind::POUR || m_case.kind == Kind::RESTAMP) MovePot();
         if (m_case.kind == Kind::LIFTED) {
-            // Held up at the camera and swaying, as the hands hold it for the taps.
+            // Held up and swaying, as the hands hold it for the taps.
             const float t = float(m_frame++) * float(DT);
-            m_paper->SetPosition(m_restPosition + gp::Vec3(0, 2.5f + 0.2f * std::sin(3 * t), -1.5f));
-            m_paper->SetRotation(gp::EulerDegrees(-25 + 4 * std::sin(2 * t), 0, 3 * std::sin(5 * t)) *
-                                 m_restRotation);
+            m_paper->SetLocalPosition({0, 1.5f - 0.2f * std::abs(std::sin(6 * t)), 1.4f});
+            m_paper->SetLocalEulerAngles({16 + 5 * std::sin(6 * t), 180, 4 * std::sin(9 * t)});
         }
         if (m_case.kind == Kind::RESTAMP) {
             std::vector<gp::Entity> one =
@@ -196,15 +205,29 @@ private:
     static StampLandedGlitterSystem* StampSystem() {
         return gp::World::Default().GetSystem<StampLandedGlitterSystem>();
     }
-    gp::GameObject* Find(const char* path) const {
-        const std::string_view p(path);
-        const std::size_t slash = p.find('/');
-        for (gp::GameObject* root : gp::SceneRuntime::Scenes().front()->GetRootGameObjects()) {
-            if (root->GetName() != p.substr(0, slash)) continue;
-            if (slash == std::string_view::npos) return root;
-            if (gp::Transform* t = root->GetTransform()->Find(p.substr(slash + 1))) return t->GetGameObject();
-        }
+    static gp::GameObject* Find(gp::Transform* from, const char* path) {
+        if (gp::Transform* t = from->Find(path)) return t->GetGameObject();
         throw std::runtime_error(std::string("no object ") + path);
+    }
+    static gp::GameObject* FindRoot(const char* name) {
+        for (const auto& scene : gp::SceneRuntime::Scenes()) {
+            for (gp::GameObject* root : scene->GetRootGameObjects()) {
+                if (root->GetName() == name) return root;
+            }
+        }
+        throw std::runtime_error(std::string("no object ") + name);
+    }
+    bool Ready() {
+        m_level = FindLevel();
+        m_pot = m_level ? m_level->GetGlitterPot(0) : nullptr;
+        return m_pot && GetField<bool>(m_pot, "m_canDrag");
+    }
+    // Every stage of a frame but drawing.
+    static void UndrawnFrame() {
+        gp::Time::BeginFrame(DT);
+        for (int stage = 0; stage < int(gp::FrameStage::COUNT); ++stage) {
+            if (stage != int(gp::FrameStage::RENDER)) gp::FrameStages::Run(gp::FrameStage(stage));
+        }
     }
     void MovePot() { m_pot->GetTransform()->SetPosition(PotOnRaster(m_potFrame++)); }
 
@@ -213,8 +236,6 @@ private:
     Level* m_level = nullptr;
     GlitterPot* m_pot = nullptr;
     gp::Transform* m_paper = nullptr;
-    gp::Vec3 m_restPosition{0.0f};
-    gp::Quat m_restRotation{1, 0, 0, 0};
     int m_potFrame = 0;
     int m_frame = 0;
 };
@@ -267,8 +288,9 @@ double Median(std::vector<double> v) {
 
 void PrintTable() {
     if (s_figures.empty()) return;
-    std::printf("\nframe_bench: milliseconds per frame, medians over the runs; ratios to the empty scene "
-                "and to pour/landed:0\n\n");
+    std::printf("\nframe_bench: scenes %s and %s; milliseconds per frame, medians over the runs; ratios to "
+                "the empty scene and to pour/landed:0\n\n",
+                FIRST_SCENE, s_levelScene.c_str());
     std::printf("%-10s %-32s %8s %8s %10s %10s %10s %10s\n", "screen", "case", "wall", "cpu", "wall/empty",
                 "cpu/empty", "wall/pour", "cpu/pour");
     for (int r = 0; r < int(std::size(RESOLUTIONS)); ++r) {

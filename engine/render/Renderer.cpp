@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <vector>
 
+#include "engine/base/FrameStats.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/Window.h"
@@ -342,10 +344,16 @@ void Renderer::RenderFrame() {
     std::stable_sort(passes.begin(), passes.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, pass] : passes) {
+        const bool timed = order >= UI_PASS_ORDER && FrameStats::Enabled();
+        const auto start = std::chrono::steady_clock::now();
         try {
             pass(State().frameTarget);
         } catch (const std::exception& ex) {
             Log::Error(Str("render pass failed: ", ex.what()));
+        }
+        if (timed) {
+            FrameStats::AddUiDrawing(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
     }
     EndFrame();

@@ -178,10 +178,12 @@ protected:
     template <class F>
     void PlayTwice(F play) {
         Start(true);
+        if (IsSkipped() || HasFatalFailure()) return;
         play(true);
         m_stamped = std::move(m_shots);
         m_shots.clear();
         Start(false);
+        if (HasFatalFailure()) return;
         play(false);
         m_everyGrain = std::move(m_shots);
         ASSERT_EQ(m_stamped.size(), m_everyGrain.size());
@@ -213,6 +215,7 @@ TEST_F(StampedGlitterLookTest, MidPourAndAsTheLightTurns) {
         Frame();
         Shot(stamped);
     });
+    if (IsSkipped() || HasFatalFailure()) return;
     ExpectSameAtRest(0);
     ExpectSameAtRest(1);
     EXPECT_GT(Compare(m_stamped[0], m_stamped[1], 24.0f / 255).pixelsOver, 0.002)
@@ -259,6 +262,7 @@ TEST_F(StampedGlitterLookTest, LiftedSwayingAndShakenOff) {
             EXPECT_EQ(Count(gp::QueryDesc().With<gp::Stamped>()), 0u);
         }
     });
+    if (IsSkipped() || HasFatalFailure()) return;
     ExpectSameAtRest(0);
     ExpectSameToTheEye(1);
     ExpectSameAtRest(2);
