@@ -35,8 +35,8 @@ public:
 
 private:
     struct Converted {
-        Entity Primary;
-        bool Template = false;
+        Entity primary;
+        bool isTemplate = false;
     };
     EntityStore& m_store;
     std::int32_t m_section = 0;

@@ -80,17 +80,17 @@ public:
     std::size_t DestroyEntitiesWithSharedValueRaw(ComponentTypeId type, const void* value);
 
     bool Exists(Entity e) const {
-        return e.Version != 0 && e.Index < m_records.size() &&
-               m_records[e.Index].Version == e.Version && m_records[e.Index].InChunk;
+        return e.version != 0 && e.index < m_records.size() &&
+               m_records[e.index].version == e.version && m_records[e.index].inChunk;
     }
     std::size_t EntityCount() const { return m_liveCount; }
 
     // --- components of one entity
     template <class T>
     bool HasComponent(Entity e) const {
-        return Exists(e) && m_records[e.Index].InChunk->Owner->Types().Has(ComponentTypes::Id<T>());
+        return Exists(e) && m_records[e.index].inChunk->owner->Types().Has(ComponentTypes::Id<T>());
     }
-    ComponentSet GetComponentTypes(Entity e) const { return Record(e).InChunk->Owner->Types(); }
+    ComponentSet GetComponentTypes(Entity e) const { return Record(e).inChunk->owner->Types(); }
 
     // True if added; false (and nothing changed) if the entity already had it.
     template <class T>
@@ -116,7 +116,7 @@ public:
         static_assert(!IS_SHARED_COMPONENT<T> && !std::is_empty_v<T>,
                       "a value component (SetSharedComponent for shared ones)");
         m_jobs.CompleteForWrite(ComponentTypes::Id<T>());
-        Record(e).InChunk->MarkChanged();
+        Record(e).inChunk->MarkChanged();
         return *static_cast<T*>(ColumnPointer(e, ComponentTypes::Id<T>()));
     }
     template <class T>
@@ -186,22 +186,22 @@ public:
 
 private:
     struct EntityRecord {
-        gp::Chunk* InChunk = nullptr;
-        std::uint32_t Row = 0;
-        std::uint32_t Version = 1;
+        gp::Chunk* inChunk = nullptr;
+        std::uint32_t row = 0;
+        std::uint32_t version = 1;
     };
     struct RowRef {
-        gp::Chunk* InChunk;
-        std::uint32_t Row;
-        std::uint32_t ArchetypeId;
-        std::uint32_t ChunkIndex;
+        gp::Chunk* inChunk;
+        std::uint32_t row;
+        std::uint32_t archetypeId;
+        std::uint32_t chunkIndex;
     };
     // Where a source chunk's rows go.
     struct MovePlan {
-        Archetype* Target = nullptr;
-        std::uint32_t SharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
-        ComponentTypeId ValueType = 0;
-        const void* Value = nullptr;  // written to ValueType's column, if set
+        Archetype* target = nullptr;
+        std::uint32_t sharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
+        ComponentTypeId valueType = 0;
+        const void* value = nullptr;  // written to valueType's column, if set
     };
 
     const EntityRecord& Record(Entity e) const;
@@ -271,12 +271,12 @@ template <class T>
 const T& EntityStore::GetSharedComponent(Entity e) const {
     static_assert(IS_SHARED_COMPONENT<T>);
     const EntityRecord& r = Record(e);
-    const int slot = r.InChunk->Owner->SharedSlot(ComponentTypes::Id<T>());
+    const int slot = r.inChunk->owner->SharedSlot(ComponentTypes::Id<T>());
     if (slot < 0) {
         throw EngineError("the entity has no shared component " +
-                          ComponentTypes::Info(ComponentTypes::Id<T>()).Name);
+                          ComponentTypes::Info(ComponentTypes::Id<T>()).name);
     }
-    return m_shared.Table<T>().Get(r.InChunk->SharedValues[slot]);
+    return m_shared.Table<T>().Get(r.inChunk->sharedValues[slot]);
 }
 
 template <class T>
