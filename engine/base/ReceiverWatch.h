@@ -9,10 +9,10 @@
 namespace gp {
 
 struct ReceiverWatch {
-    std::uint64_t Key = 0;                         // what names the receiver's life (an object id)
-    bool (*IsAlive)(std::uint64_t key) = nullptr;  // null: not watched
+    std::uint64_t key = 0;                         // what names the receiver's life (an object id)
+    bool (*isAlive)(std::uint64_t key) = nullptr;  // null: not watched
 
-    bool Alive() const { return !IsAlive || IsAlive(Key); }
+    bool Alive() const { return !isAlive || isAlive(key); }
     bool operator==(const ReceiverWatch&) const = default;
 };
 

@@ -59,10 +59,10 @@ TEST_F(ObjectPhysicsTest, ObjectAndEntityPhysicsTakeTheSameStepsEveryFrame) {
                 EXPECT_EQ(steps, Time::MAX_FIXED_STEPS) << "frame " << f;
             }
             total += steps;
-            EXPECT_NEAR(object->GetTransform()->GetPosition().x, store.GetComponent<Translation>(entity).Value.x, 1e-4f)
+            EXPECT_NEAR(object->GetTransform()->GetPosition().x, store.GetComponent<Translation>(entity).value.x, 1e-4f)
                 << "frame " << f;
         }
-        EXPECT_NEAR(store.GetComponent<Translation>(entity).Value.x, speed * Time::FIXED_DELTA_TIME * total, 1e-4f);
+        EXPECT_NEAR(store.GetComponent<Translation>(entity).value.x, speed * Time::FIXED_DELTA_TIME * total, 1e-4f);
         store.DestroyEntity(entity);
         Object::DestroyImmediate(object);
     }
