@@ -79,7 +79,7 @@ TEST_F(EventReceiverTest, ADestroyedReceiverIsNeverCalledAgain) {
             Frame();
             SceneManager::SetActiveScene(SceneManager::GetSceneByName("Level"));
         }
-        GameObject* killerObject = GameObject::Create("killer");
+        const Ref<GameObject> killerObject = GameObject::Create("killer");
         Killer* killer = killerObject->AddComponent<Killer>();
         if (c.how == How::BY_AN_EARLIER_HANDLER) s_event.Subscribe(killer, &Killer::OnEvent);
         GameObject* object = GameObject::Create("r");
@@ -125,7 +125,7 @@ TEST_F(EventReceiverTest, ADestroyedReceiverIsNeverCalledAgain) {
         EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "n2"), 0);
         s_event.Unsubscribe(newcomer, &Receiver::OnEvent);
         EXPECT_EQ(s_event.Count(), others);
-        if (GameObject* k = Ref<GameObject>(killerObject).Get()) Object::DestroyImmediate(k);
+        if (GameObject* k = killerObject.Get()) Object::DestroyImmediate(k);
         Object::DestroyImmediate(next);
         s_event.Unsubscribe(&plain, &Plain::OnEvent);
     }
