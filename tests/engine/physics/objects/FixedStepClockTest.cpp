@@ -1,8 +1,8 @@
 // Object physics (with the behaviours' FixedUpdate) and the entity physics step run on one clock:
 // frame by frame they take the same number of fixed steps, whatever the frame times, so a body
 // moved by each ends every frame in the same place.
-#include "engine/app/FrameStages.h"
-#include "engine/app/Time.h"
+#include "engine/base/FrameStages.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/World.h"
 #include "engine/physics/PhysicsStepSystem.h"
