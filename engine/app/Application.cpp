@@ -13,10 +13,32 @@
 
 namespace gp {
 
+namespace {
+
+// Whatever escapes the run ends it with one line and exit code 2, never an abort; the quit path
+// still runs, so the save is written when it can be.
+int Abandon(const char* what) {
+    Log::Error(Str("glitterpot: stopped by an unexpected error: ", what));
+    try {
+        if (Engine::IsRunning()) Engine::Stop();
+    } catch (...) {
+    }
+    Signals::RestoreDefaults();
+    return 2;
+}
+
+}  // namespace
+
 int Application::Main(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return Run(args);
+    try {
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+        return Run(args);
+    } catch (const std::exception& ex) {
+        return Abandon(ex.what());
+    } catch (...) {
+        return Abandon("an exception of unknown type");
+    }
 }
 
 int Application::Run(const std::vector<std::string>& args) {
@@ -42,7 +64,7 @@ int Application::Run(const std::vector<std::string>& args) {
         return 2;
     }
     if (!settings.firstScene.empty() && !SceneManager::IsSceneValid(settings.firstScene)) {
-        std::fprintf(stderr, "glitterpot: no scene named '%s' in %s\n", settings.firstScene.c_str(),
+        std::fprintf(stderr, "glitterpot: no scene named '%s' in %s\n", ShortText(settings.firstScene).c_str(),
                      Assets::Root().c_str());
         Engine::Stop();
         return 2;
