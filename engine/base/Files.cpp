@@ -36,9 +36,9 @@ bool Files::ReadBounded(const std::filesystem::path& file, std::size_t maxBytes,
         if (error) *error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
-    char buffer[65536];
+    std::string buffer(65536, '\0');
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -55,7 +55,7 @@ bool Files::ReadBounded(const std::filesystem::path& file, std::size_t maxBytes,
             if (error) *error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
             return false;
         }
-        out->append(buffer, static_cast<std::size_t>(n));
+        out->append(buffer.data(), static_cast<std::size_t>(n));
     }
     ::close(fd);
     return true;
