@@ -2,10 +2,11 @@
 // layers in their final colours with the glitter look, on its table) through the game's renderer,
 // and writes DIR/<Name>.png for each and DIR/contact-sheet.png with all of them under their names.
 //
-//   gallery --out DIR [--player] [--probes] [--assets DIR] [NAME...]
+//   gallery --out DIR [--player] [--probes] [--bare] [--assets DIR] [NAME...]
 //
 // --player: from the gameplay camera at 540 x 960 instead of straight above; --probes: marks the
-// coverage probes, each a dot in a darker shade of its layer's colour; --assets: another
+// coverage probes, each a dot in a darker shade of its layer's colour; --bare: the paper as the
+// player first sees it, only the printed outline, no layer; --assets: another
 // assets folder (default: the source tree's); NAMEs: only these pictures.
 #include <unistd.h>
 
@@ -48,6 +49,7 @@ struct Options {
     fs::path assets = fs::path(GP_SOURCE_DIR) / "assets";
     bool player = false;
     bool probes = false;
+    bool bare = false;
     std::vector<std::string> only;
 };
 
@@ -117,10 +119,11 @@ gp::MeshRenderer* RendererNamed(const std::string& name) {
     return nullptr;
 }
 
-// What the art piece does when a layer is finished, and the table in the picture's colour.
-bool Finish(const ArtManifest& art) {
+// What the art piece does when a layer is finished (unless the paper is to stay bare), and the
+// table in the picture's colour.
+bool Finish(const ArtManifest& art, bool bare) {
     auto glitterNormal = gp::Assets::Load<gp::Texture>("Builtin/GlitterNormal");
-    for (int i = 0; i < ArtManifest::LAYER_COUNT; ++i) {
+    for (int i = 0; !bare && i < ArtManifest::LAYER_COUNT; ++i) {
         gp::MeshRenderer* layer = RendererNamed("Layer" + std::to_string(i));
         if (!layer) return false;
         const auto& m = layer->GetMaterial();
@@ -152,6 +155,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.player = true;
         } else if (a == "--probes") {
             o.probes = true;
+        } else if (a == "--bare") {
+            o.bare = true;
         } else if (!a.empty() && a[0] != '-') {
             o.only.push_back(a);
         } else {
@@ -175,7 +180,7 @@ std::vector<std::string> BakedNames(const fs::path& assets) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: gallery --out DIR [--player] [--probes] [--assets DIR] [NAME...]\n");
+        std::fprintf(stderr, "usage: gallery --out DIR [--player] [--probes] [--bare] [--assets DIR] [NAME...]\n");
         return 2;
     }
     const std::vector<std::string> names = options.only.empty() ? BakedNames(options.assets) : options.only;
@@ -229,7 +234,7 @@ int main(int argc, char** argv) {
         gp::SceneManager::RegisterScene(scene, SceneOf(art, options.player, options.probes));
         gp::SceneManager::LoadScene(scene);
         gp::Engine::RunFrame(DT);
-        if (!Finish(art)) {
+        if (!Finish(art, options.bare)) {
             std::fprintf(stderr, "gallery: the scene of %s did not load\n", art.name.c_str());
             status = 1;
             break;
