@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/app/AppEvents.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
+#include "engine/base/AppEvents.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Signals.h"
 #include "engine/scene/Assets.h"
@@ -17,8 +17,8 @@ namespace {
 
 // Whatever escapes the run ends it with one line and exit code 2, never an abort; the quit path
 // still runs, so the save is written when it can be.
-int Abandon(const char* what) {
-    Log::Error(Str("glitterpot: stopped by an unexpected error: ", what));
+int Abandon(const std::string& name, const char* what) {
+    Log::Error(Str(name, ": stopped by an unexpected error: ", what));
     try {
         if (Engine::IsRunning()) Engine::Stop();
     } catch (...) {
@@ -29,26 +29,27 @@ int Abandon(const char* what) {
 
 }  // namespace
 
-int Application::Main(int argc, char** argv) {
+int Application::Main(int argc, char** argv, const EngineSettings& program) {
     try {
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-        return Run(args);
+        return Run(args, program);
     } catch (const std::exception& ex) {
-        return Abandon(ex.what());
+        return Abandon(program.appName, ex.what());
     } catch (...) {
-        return Abandon("an exception of unknown type");
+        return Abandon(program.appName, "an exception of unknown type");
     }
 }
 
-int Application::Run(const std::vector<std::string>& args) {
-    CommandLineResult cl = CommandLine::Parse(args);
+int Application::Run(const std::vector<std::string>& args, const EngineSettings& program) {
+    CommandLineResult cl = CommandLine::Parse(args, program);
+    const char* name = program.appName.c_str();
     if (cl.action == CommandLineResult::Action::HELP) {
-        std::fputs(CommandLine::Usage().c_str(), stdout);
+        std::fputs(CommandLine::Usage(program).c_str(), stdout);
         return 0;
     }
     if (cl.action == CommandLineResult::Action::ERROR) {
-        std::fprintf(stderr, "glitterpot: %s\n", cl.error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, cl.error.c_str());
         return 2;
     }
     EngineSettings settings = cl.settings;
@@ -60,11 +61,11 @@ int Application::Run(const std::vector<std::string>& args) {
     Signals::InstallQuitHandlers();
     std::string error;
     if (!Engine::Start(settings, &error)) {
-        std::fprintf(stderr, "glitterpot: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 2;
     }
     if (!settings.firstScene.empty() && !SceneManager::IsSceneValid(settings.firstScene)) {
-        std::fprintf(stderr, "glitterpot: no scene named '%s' in %s\n", ShortText(settings.firstScene).c_str(),
+        std::fprintf(stderr, "%s: no scene named '%s' in %s\n", name, ShortText(settings.firstScene).c_str(),
                      Assets::Root().c_str());
         Engine::Stop();
         return 2;
