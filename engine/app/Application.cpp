@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/app/AppEvents.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
+#include "engine/app/Time.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Signals.h"
 #include "engine/scene/Assets.h"
@@ -63,6 +65,12 @@ int Application::Run(const std::vector<std::string>& args) {
         }
         Engine::RunFrame(dt);
         frames++;
+        if (!fixed && Time::TargetFrameRate() > 0) {
+            // Wait out the rest of this frame's share of a second.
+            const auto due = last + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(1.0 / Time::TargetFrameRate()));
+            std::this_thread::sleep_until(due);
+        }
         if (settings.frames > 0 && frames >= settings.frames) break;
     }
     Engine::Quit();

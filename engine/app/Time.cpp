@@ -10,6 +10,7 @@ struct TimeState {
     double unscaledTime = 0;
     float scale = 1;
     long long frames = 0;
+    int targetFrameRate = 0;
 };
 
 TimeState& State() {
@@ -29,6 +30,8 @@ double Time::RealtimeSinceStartup() { return State().unscaledTime; }
 float Time::TimeScale() { return State().scale; }
 void Time::SetTimeScale(float scale) { State().scale = scale < 0 ? 0 : scale; }
 long long Time::FrameCount() { return State().frames; }
+int Time::TargetFrameRate() { return State().targetFrameRate; }
+void Time::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
 
 void Time::BeginFrame(double unscaledDt) {
     TimeState& s = State();

@@ -1,0 +1,85 @@
+#pragma once
+// The template's modules in a running engine: a scene with the start-up object (save store,
+// canvas, audio) and the objects a test adds, restarted on the same data folder when asked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/Utils/TimeUtils.h"
+#include "engine/app/AppEvents.h"
+#include "engine/app/Engine.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/core/StartupTestSupport.h"
+#include "tests/support/EngineFixture.h"
+
+namespace templatetest {
+
+class TemplateTest : public gp::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+        gp::Engine::Stop();
+        StartEngine(m_settings);
+    }
+
+    // The start-up object, a canvas, then `objects` (JSON objects, ids from 100 up are free).
+    void Boot(std::vector<std::string> objects = {}) {
+        m_objects = std::move(objects);
+        std::vector<std::string> others = {R"({"name": "Canvas", "components": [{"type": "RectTransform"},
+            {"type": "Canvas"}, {"type": "CanvasScaler"}]})"};
+        others.insert(others.end(), m_objects.begin(), m_objects.end());
+        const std::string text = startuptest::MainScene({}, R"({"m_canvas": {"ref": "Canvas"}})", others);
+        gp::SceneManager::RegisterScene("TemplateUnderTest", nlohmann::json::parse(text));
+        gp::SceneManager::LoadScene("TemplateUnderTest");
+        Frame(1);
+    }
+
+    // Quits (which saves) and starts again on the same data folder with the same scene.
+    void Restart() {
+        gp::Engine::Quit();
+        gp::Engine::Stop();
+        StartEngine(m_settings);
+        // The seam's clock belongs to one engine run, like everything else.
+        if (m_clockSet) LMCore::Utils::TimeUtils::SetClock([this] { return m_clockMs; });
+        Boot(m_objects);
+    }
+
+    void Pause(bool paused) {
+        gp::AppEvents::QueuePause(paused);
+        Frame(1);
+    }
+
+    // The seam's clock, fixed at `seconds` since the epoch until moved.
+    void SetClockSeconds(std::int64_t seconds) {
+        m_clockMs = seconds * 1000;
+        m_clockSet = true;
+        LMCore::Utils::TimeUtils::SetClock([this] { return m_clockMs; });
+    }
+    void AdvanceSeconds(std::int64_t seconds) { m_clockMs += seconds * 1000; }
+
+public:
+    template <class T>
+    static T* Find() {
+        return gp::FindObjectOfType<T>();
+    }
+    static gp::GameObject* Object(const std::string& name) {
+        gp::GameObject* found = nullptr;
+        gp::SceneRuntime::ForEachObject([&](gp::GameObject* go) {
+            if (!found && go->GetName() == name) found = go;
+        });
+        return found;
+    }
+
+protected:
+    std::vector<std::string> m_objects;
+    std::int64_t m_clockMs = 0;
+    bool m_clockSet = false;
+};
+
+}  // namespace templatetest
