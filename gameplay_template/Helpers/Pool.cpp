@@ -24,14 +24,18 @@ gp::Component* Pool::MakeCopy(bool worldPositionStays) {
     return copy;
 }
 
-gp::Component* Pool::Take(gp::Transform* newParent, bool worldPositionStays) {
+gp::Component* Pool::Take(gp::Transform* newParent, bool worldPositionStays, bool (*isWanted)(gp::Component*)) {
     if (!newParent) newParent = m_defaultParent.Get();
-    gp::Component* element = nullptr;
-    while (!element && !m_elements.empty()) {
-        element = m_elements.front().Get();
+    while (!m_elements.empty() && !m_elements.front().Get()) m_elements.pop_front();
+    gp::Component* element = m_elements.empty() ? nullptr : m_elements.front().Get();
+    // Checked first, so a request for the wrong type loses no element and makes no copy.
+    gp::Component* candidate = element ? element : (m_dynamicSize ? m_template.Get() : nullptr);
+    if (candidate && !isWanted(candidate)) throw std::bad_cast();
+    if (element) {
         m_elements.pop_front();
+    } else if (m_dynamicSize) {
+        element = MakeCopy(worldPositionStays);
     }
-    if (!element && m_dynamicSize) element = MakeCopy(worldPositionStays);
     if (!element) return nullptr;
     element->GetTransform()->SetParent(newParent, worldPositionStays);
     element->GetGameObject()->SetActive(true);

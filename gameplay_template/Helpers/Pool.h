@@ -13,6 +13,7 @@
 //   ...
 //   pool.ReturnElement(b);
 #include <deque>
+#include <typeinfo>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -29,12 +30,12 @@ public:
     T* GetElement() {
         return GetElement<T>(m_defaultParent.Get(), true);
     }
-    // Throws std::bad_cast when the element is not a T.
+    // Throws std::bad_cast, before anything is taken or made, when the element would not be a T.
     template <class T>
     T* GetElement(gp::Transform* newParent, bool worldPositionStays) {
-        gp::Component* element = Take(newParent, worldPositionStays);
-        if (!element) return nullptr;
-        return &dynamic_cast<T&>(*element);
+        gp::Component* element =
+            Take(newParent, worldPositionStays, [](gp::Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        return element ? static_cast<T*>(element) : nullptr;
     }
     void ReturnElement(gp::Component* component);
     void Clear();
@@ -43,7 +44,7 @@ public:
     bool IsDynamic() const { return m_dynamicSize; }
 
 private:
-    gp::Component* Take(gp::Transform* newParent, bool worldPositionStays);
+    gp::Component* Take(gp::Transform* newParent, bool worldPositionStays, bool (*isWanted)(gp::Component*));
     gp::Component* MakeCopy(bool worldPositionStays);
 
     std::deque<gp::Ref<gp::Component>> m_elements;

@@ -108,6 +108,8 @@ TEST_F(ScoreTest, RunsFoldIntoTheBestsOfTheirPlacement) {
 
 TEST_F(ScoreTest, TheGameOverWidgetShowsTagsForNewRecords) {
     Boot({GAME_OVER});
+    templatetest::RecordingAudio audio;
+    UseAudio(audio);
     const struct {
         const char* what;
         int run;
@@ -122,8 +124,10 @@ TEST_F(ScoreTest, TheGameOverWidgetShowsTagsForNewRecords) {
     for (const auto& r : runs) {
         SCOPED_TRACE(r.what);
         Scores().SetScore(r.run);
+        audio.m_played.clear();
         Object("Over")->SetActive(true);
         Frame(1);
+        EXPECT_EQ(audio.m_played, r.bestTag ? std::vector<std::string>{"NewRecord@2"} : std::vector<std::string>{});
         auto shown = [](const char* child) {
             return Object("Over")->GetTransform()->Find(child)->GetGameObject()->IsActiveSelf();
         };

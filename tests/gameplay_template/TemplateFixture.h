@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioSoundList.h"
+#include "audio/IAudioManager.h"
+#include "core/Umbrella.h"
 #include "core/Utils/TimeUtils.h"
 #include "engine/app/AppEvents.h"
 #include "engine/app/Engine.h"
@@ -18,6 +21,31 @@
 #include "tests/support/EngineFixture.h"
 
 namespace templatetest {
+
+// Stands in for the audio manager behind the facade and notes which named sounds were played.
+class RecordingAudio : public LMAudio::IAudioManager {
+public:
+    void Play(const LMAudio::AudioClipReference& clipRef, int channel, std::uint64_t, bool, bool,
+              std::function<void()>, float) override {
+        const char* name = &clipRef == &m_sounds.Talk        ? "Talk"
+                           : &clipRef == &m_sounds.NewRecord ? "NewRecord"
+                           : &clipRef == &m_sounds.ButtonNegative ? "ButtonNegative"
+                                                                  : "other";
+        m_played.push_back(std::string(name) + "@" + std::to_string(channel));
+    }
+    void PlayOneShot(const LMAudio::AudioClipReference&, int, float, float) override {}
+    void Stop(int) override {}
+    const LMAudio::AudioSoundList* GetAudioSoundList() const override { return &m_sounds; }
+    bool GetSFXEnabled() const override { return true; }
+    void SetSFXEnabled(bool) override {}
+    bool GetMusicEnabled() const override { return true; }
+    void SetMusicEnabled(bool) override {}
+
+    std::vector<std::string> m_played;
+
+private:
+    LMAudio::AudioSoundList m_sounds;
+};
 
 class TemplateTest : public gp::test::EngineTest {
 protected:
@@ -49,6 +77,9 @@ protected:
         if (m_clockSet) LMCore::Utils::TimeUtils::SetClock([this] { return m_clockMs; });
         Boot(m_objects);
     }
+
+    // The facade's audio goes to `audio` from now on (until the engine stops).
+    static void UseAudio(RecordingAudio& audio) { LMCore::Umbrella::Instance().InitialiseAudioUmbrella(&audio); }
 
     void Pause(bool paused) {
         gp::AppEvents::QueuePause(paused);
