@@ -8,10 +8,3 @@ function(gp_glob_sources out)
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
-
-# Warnings and sanitizer flags come from the presets; this sets what every target of ours shares.
-function(gp_target_defaults target)
-  target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
-  target_compile_definitions(${target} INTERFACE
-    GP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-endfunction()

@@ -25,6 +25,12 @@ public:
     using EngineError::EngineError;
 };
 
+// A key that a map of ours does not hold.
+class KeyNotFoundError : public EngineError {
+public:
+    using EngineError::EngineError;
+};
+
 // Bounds-checked element access that throws IndexError instead of std::out_of_range.
 template <class Container>
 auto& At(Container& c, std::ptrdiff_t index) {

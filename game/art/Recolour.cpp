@@ -1,0 +1,21 @@
+#include "game/art/Recolour.h"
+
+#include "engine/base/Errors.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/art/ProjectPaletteManager.h"
+#include "game/flow/GameProgressManager.h"
+
+void Recolour::Awake() {
+    auto* renderer = GetComponent<gp::MeshRenderer>();
+    if (!renderer) throw gp::MissingReferenceError("Recolour needs a MeshRenderer on its object");
+    ProjectPaletteManager* palettes = ProjectPaletteManager::Instance();
+    if (!palettes) throw gp::MissingReferenceError("Recolour: the palette manager is gone");
+    const gp::Color colour = palettes->GetTableColour(GameProgressManager::Level());
+    const auto& material = renderer->GetMaterial();
+    if (!material) throw gp::MissingReferenceError("Recolour: the mesh renderer has no material");
+    material->SetColor(colour);
+}
+
+GP_REFLECT(Recolour) { t.Base<gp::Behaviour>(); }
