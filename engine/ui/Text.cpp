@@ -111,7 +111,9 @@ void Text::Populate(const Rect& rect, float scaleFactor, UIGeometry& out) {
         const Vec2 uvs[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
         for (int pass = 0; pass < (style.bold ? 2 : 1); ++pass) {
             const float dx = pass * boldOffset;
-            const Vec2 corners[4] = {{min.x + dx, min.y}, {min.x + dx + lean, max.y}, {max.x + dx + lean, max.y},
+            const Vec2 corners[4] = {{min.x + dx, min.y},
+                                     {min.x + dx + lean, max.y},
+                                     {max.x + dx + lean, max.y},
                                      {max.x + dx, min.y}};
             out.AddQuad(corners, uvs, c, key);
         }
@@ -128,10 +130,10 @@ bool ParseTagColor(std::u32string_view value, Color& out) {
         v.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c + 32 : c));
     }
     static const std::pair<const char*, Color> NAMED[] = {
-        {"red", Color(1, 0, 0)},           {"green", Color(0, 0.5f, 0)},  {"blue", Color(0, 0, 1)},
-        {"white", Color(1, 1, 1)},         {"black", Color(0, 0, 0)},     {"yellow", Color(1, 1, 0)},
-        {"orange", Color(1, 0.647f, 0)},   {"purple", Color(0.5f, 0, 0.5f)}, {"cyan", Color(0, 1, 1)},
-        {"magenta", Color(1, 0, 1)},       {"grey", Color(0.5f, 0.5f, 0.5f)},
+        {"red", Color(1, 0, 0)},         {"green", Color(0, 0.5f, 0)},      {"blue", Color(0, 0, 1)},
+        {"white", Color(1, 1, 1)},       {"black", Color(0, 0, 0)},         {"yellow", Color(1, 1, 0)},
+        {"orange", Color(1, 0.647f, 0)}, {"purple", Color(0.5f, 0, 0.5f)},  {"cyan", Color(0, 1, 1)},
+        {"magenta", Color(1, 0, 1)},     {"grey", Color(0.5f, 0.5f, 0.5f)},
     };
     for (const auto& [name, color] : NAMED) {
         if (v == name) {

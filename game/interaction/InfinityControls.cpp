@@ -5,7 +5,7 @@
 #include "engine/reflect/Reflect.h"
 
 GP_REFLECT_ENUM(InfinityControls::Direction, {{"NON_INVERT", InfinityControls::Direction::NON_INVERT},
-                                             {"INVERT", InfinityControls::Direction::INVERT}});
+                                              {"INVERT", InfinityControls::Direction::INVERT}});
 
 GP_REFLECT(InfinityControls) {
     t.Base<gp::Behaviour>();

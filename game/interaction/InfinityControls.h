@@ -26,7 +26,7 @@ public:
 private:
     GP_REFLECT_ACCESS(InfinityControls);
 
-    float m_speed = 10;         // force gain
+    float m_speed = 10;           // force gain
     float m_rotationLerp = 0.5f;  // share of the remaining turn per physics step
     Direction m_direction = Direction::NON_INVERT;
     bool m_setLookAt = false;

@@ -55,10 +55,19 @@ void SwipeDetector::Update() {
     }
     if (!gp::Input::GetMouseButtonUp(0)) return;
     switch (Classify(gp::Vec2(pointer.x, pointer.y) - m_startPos, now - m_mouseDownTime)) {
-        case Swipe::UP: m_onSwipeUp.Invoke(); break;
-        case Swipe::DOWN: m_onSwipeDown.Invoke(); break;
-        case Swipe::LEFT: m_onSwipeLeft.Invoke(); break;
-        case Swipe::RIGHT: m_onSwipeRight.Invoke(); break;
-        case Swipe::NONE: break;
+        case Swipe::UP:
+            m_onSwipeUp.Invoke();
+            break;
+        case Swipe::DOWN:
+            m_onSwipeDown.Invoke();
+            break;
+        case Swipe::LEFT:
+            m_onSwipeLeft.Invoke();
+            break;
+        case Swipe::RIGHT:
+            m_onSwipeRight.Invoke();
+            break;
+        case Swipe::NONE:
+            break;
     }
 }

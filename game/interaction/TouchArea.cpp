@@ -2,7 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
-GP_REFLECT_ENUM(TouchArea::PressType, {{"DOWN", TouchArea::PressType::DOWN}, {"UP", TouchArea::PressType::UP}});
+GP_REFLECT_ENUM(TouchArea::PressType,
+                {{"DOWN", TouchArea::PressType::DOWN}, {"UP", TouchArea::PressType::UP}});
 
 GP_REFLECT(TouchArea) { t.Base<gp::Behaviour>(); }
 

@@ -34,7 +34,7 @@ protected:
     void StartCounting();
 
     std::int32_t m_valueInterpSpeed = 4;
-    float m_valueDelay = 0.03f;  // seconds between steps
+    float m_valueDelay = 0.03f;      // seconds between steps
     std::int64_t m_value = 0;        // the target
     std::int64_t m_followValue = 0;  // what the label shows
 

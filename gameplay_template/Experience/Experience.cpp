@@ -55,8 +55,8 @@ void Experience::Init(std::int32_t level, std::int32_t currentXP) {
 bool Experience::GiveXP(std::int32_t xp) {
     if (m_level >= m_maxLevel) return false;
     const std::int64_t sum = static_cast<std::int64_t>(m_currentXP) + xp;
-    m_currentXP = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    m_currentXP = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     if (m_currentXP < m_currentXPTarget) return false;
     // The top of the table: the XP stays, no level beyond it.
     if (m_level >= m_maxLevel - 1) return false;

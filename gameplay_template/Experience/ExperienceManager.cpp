@@ -17,7 +17,8 @@ void ExperienceManager::Init() {
     // A manager made on first use has no holder of its own: it gets an empty one.
     if (!holder) holder = GetGameObject()->AddComponent<Experience>();
     m_xp = holder;
-    if (m_saveBetweenBoots) holder->Init(gp::Prefs::GetInt(CURRENT_LEVEL, 0), gp::Prefs::GetInt(CURRENT_XP, 0));
+    if (m_saveBetweenBoots)
+        holder->Init(gp::Prefs::GetInt(CURRENT_LEVEL, 0), gp::Prefs::GetInt(CURRENT_XP, 0));
 }
 
 void ExperienceManager::GiveXP(std::int32_t xp) {

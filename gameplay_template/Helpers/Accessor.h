@@ -59,7 +59,8 @@ public:
             if (m_loopLastX == -1) {
                 i = i % n;
             } else if (m_loopLastX < 1) {
-                throw gp::IndexError("m_loopLastX is " + std::to_string(m_loopLastX) + "; it must be -1 or at least 1");
+                throw gp::IndexError("m_loopLastX is " + std::to_string(m_loopLastX) +
+                                     "; it must be -1 or at least 1");
             } else if (i > n - 1) {
                 // The same as subtracting m_loopLastX until inside the list, in one step.
                 i -= ((i - (n - 1) + m_loopLastX - 1) / m_loopLastX) * m_loopLastX;

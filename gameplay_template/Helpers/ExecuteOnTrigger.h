@@ -7,7 +7,9 @@
 
 namespace LMGameplay {
 
-class ExecuteOnTrigger : public gp::Behaviour, public gp::ITriggerEnterHandler, public gp::ITriggerEnter2DHandler {
+class ExecuteOnTrigger : public gp::Behaviour,
+                         public gp::ITriggerEnterHandler,
+                         public gp::ITriggerEnter2DHandler {
 public:
     gp::EventList& Events() { return m_events; }
 

@@ -15,7 +15,8 @@ public:
     // A numeric format of the kinds the template passes: "#,##0", "N0" and "n0" group thousands;
     // anything else (including "") writes plain decimal digits.
     static std::string Format(std::int64_t value, std::string_view format);
-    // Up to 7 significant digits, no trailing zeros: 2.5 -> "2.5", 10 -> "10", 1e20 -> "1E+20", 1e7 -> "1E+07".
+    // Up to 7 significant digits, no trailing zeros: 2.5 -> "2.5", 10 -> "10", 1e20 -> "1E+20", 1e7 ->
+    // "1E+07".
     static std::string General(float value);
     // Every "{0}" of `format` becomes `argument`; "{{" and "}}" are literal braces.
     static std::string Composite(std::string_view format, std::string_view argument);

@@ -24,7 +24,8 @@ gp::Component* Pool::MakeCopy(bool worldPositionStays) {
     return copy;
 }
 
-gp::Component* Pool::Take(gp::Transform* newParent, bool worldPositionStays, bool (*isWanted)(gp::Component*)) {
+gp::Component* Pool::Take(gp::Transform* newParent, bool worldPositionStays,
+                          bool (*isWanted)(gp::Component*)) {
     if (!newParent) newParent = m_defaultParent.Get();
     while (!m_elements.empty() && !m_elements.front().Get()) m_elements.pop_front();
     gp::Component* element = m_elements.empty() ? nullptr : m_elements.front().Get();

@@ -33,8 +33,8 @@ public:
     // Throws std::bad_cast, before anything is taken or made, when the element would not be a T.
     template <class T>
     T* GetElement(gp::Transform* newParent, bool worldPositionStays) {
-        gp::Component* element =
-            Take(newParent, worldPositionStays, [](gp::Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        gp::Component* element = Take(newParent, worldPositionStays,
+                                      [](gp::Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         return element ? static_cast<T*>(element) : nullptr;
     }
     void ReturnElement(gp::Component* component);

@@ -22,7 +22,8 @@ namespace LMGameplay {
 
 void Pattern::Awake() {
     m_movements.clear();
-    for (PatternMovement* movement : GetGameObject()->GetComponents<PatternMovement>()) m_movements.push_back(movement);
+    for (PatternMovement* movement : GetGameObject()->GetComponents<PatternMovement>())
+        m_movements.push_back(movement);
 }
 
 void Pattern::Start() {
@@ -31,7 +32,8 @@ void Pattern::Start() {
 
 void Pattern::StopPattern() {
     if (m_current < 0 || m_current >= static_cast<int>(m_movements.size())) return;
-    if (PatternMovement* movement = m_movements[static_cast<std::size_t>(m_current)].Get()) movement->Stop(false);
+    if (PatternMovement* movement = m_movements[static_cast<std::size_t>(m_current)].Get())
+        movement->Stop(false);
 }
 
 void Pattern::Advance() {

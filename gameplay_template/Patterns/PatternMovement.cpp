@@ -89,7 +89,8 @@ void PatternMovement::Play(std::function<void(float)> callback, float timeOffset
     Begin(std::move(callback), timeOffset, speedMultiplier, m_reversed);
 }
 
-void PatternMovement::PlayBackwards(std::function<void(float)> callback, float timeOffset, float speedMultiplier) {
+void PatternMovement::PlayBackwards(std::function<void(float)> callback, float timeOffset,
+                                    float speedMultiplier) {
     Begin(std::move(callback), timeOffset, speedMultiplier, !m_reversed);
 }
 
@@ -101,14 +102,21 @@ void PatternMovement::Stop(bool reset) {
     if (!reset) return;
     gp::Transform* target = MovementTransform();
     switch (m_type) {
-        case TYPE::ROTATION: target->SetLocalEulerAngles(m_initial); break;
-        case TYPE::SCALE: target->SetLocalScale(m_initial); break;
-        case TYPE::POSITION: target->SetLocalPosition(m_initial); break;
+        case TYPE::ROTATION:
+            target->SetLocalEulerAngles(m_initial);
+            break;
+        case TYPE::SCALE:
+            target->SetLocalScale(m_initial);
+            break;
+        case TYPE::POSITION:
+            target->SetLocalPosition(m_initial);
+            break;
         case TYPE::SPLINE:
             target->SetLocalPosition(m_spline.Checked()->GetPoint(0));
             target->SetLocalRotation(gp::Quat(1, 0, 0, 0));
             break;
-        case TYPE::DELAY: break;
+        case TYPE::DELAY:
+            break;
     }
 }
 
@@ -140,9 +148,15 @@ gp::Vec3 PatternMovement::ValueAt(float ratio) const {
 void PatternMovement::Apply(float ratio) {
     gp::Transform* target = MovementTransform();
     switch (m_type) {
-        case TYPE::ROTATION: target->SetLocalEulerAngles(ValueAt(ratio)); break;
-        case TYPE::SCALE: target->SetLocalScale(ValueAt(ratio)); break;
-        case TYPE::POSITION: target->SetLocalPosition(ValueAt(ratio)); break;
+        case TYPE::ROTATION:
+            target->SetLocalEulerAngles(ValueAt(ratio));
+            break;
+        case TYPE::SCALE:
+            target->SetLocalScale(ValueAt(ratio));
+            break;
+        case TYPE::POSITION:
+            target->SetLocalPosition(ValueAt(ratio));
+            break;
         case TYPE::SPLINE: {
             const float d = m_curve.Evaluate(m_internalReversed ? 1 - ratio : ratio);
             target->SetLocalPosition(GetSplinePoint(d));
@@ -153,7 +167,8 @@ void PatternMovement::Apply(float ratio) {
             }
             break;
         }
-        case TYPE::DELAY: break;
+        case TYPE::DELAY:
+            break;
     }
 }
 

@@ -24,10 +24,18 @@ class Spline;
 class PatternMovement : public gp::Behaviour {
 public:
     enum class TYPE : std::int32_t { DELAY = 0, ROTATION = 1, SCALE = 2, POSITION = 3, SPLINE = 4 };
-    enum class DirectionVector : std::int32_t { UP = 0, DOWN = 1, FORWARD = 2, BACKWARD = 3, LEFT = 4, RIGHT = 5 };
+    enum class DirectionVector : std::int32_t {
+        UP = 0,
+        DOWN = 1,
+        FORWARD = 2,
+        BACKWARD = 3,
+        LEFT = 4,
+        RIGHT = 5
+    };
 
     void Play(std::function<void(float)> callback = {}, float timeOffset = 0, float speedMultiplier = 1);
-    void PlayBackwards(std::function<void(float)> callback = {}, float timeOffset = 0, float speedMultiplier = 1);
+    void PlayBackwards(std::function<void(float)> callback = {}, float timeOffset = 0,
+                       float speedMultiplier = 1);
     void Stop(bool reset);
     void Pause() { m_active = false; }
     void SetLoops(std::int32_t loops) { m_loops = loops; }
@@ -63,8 +71,8 @@ public:
     float GetTimer() const { return m_timer; }
 
     // Programmatic set-up (scenes author these).
-    void Setup(TYPE type, const gp::Vec3& initial, const gp::Vec3& end, float duration, std::int32_t loops = 0,
-               bool pingpong = false);
+    void Setup(TYPE type, const gp::Vec3& initial, const gp::Vec3& end, float duration,
+               std::int32_t loops = 0, bool pingpong = false);
     void SetCurve(gp::Curve curve) { m_curve = std::move(curve); }
     void SetInitialTime(float initialTime) { m_initialTime = initialTime; }
     void SetPlayAtStart(bool on, float timeOffset = 0) {

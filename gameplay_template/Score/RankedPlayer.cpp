@@ -28,8 +28,8 @@ void RankedPlayer::Init(const std::string& name, bool isLocalPlayer) {
 
 void RankedPlayer::AddPoints(std::int32_t points) {
     const std::int64_t sum = static_cast<std::int64_t>(m_points) + points;
-    m_points = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                                  std::numeric_limits<std::int32_t>::max()));
+    m_points = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     Ranking::ScoreChanged();
 }
 

@@ -45,9 +45,12 @@ void ForgetAtStop(std::vector<gp::Ref<RankedPlayer>>& list) {
 
 void Ranking::Init() {
     // After every LateUpdate of the frame (those run at order -100).
-    m_resortStage = gp::FrameStages::Add(gp::FrameStage::LATE_UPDATE, [] {
-        if (Ranking* ranking = Ranking::Instance()) ranking->ResortIfChanged();
-    }, 100);
+    m_resortStage = gp::FrameStages::Add(
+        gp::FrameStage::LATE_UPDATE,
+        [] {
+            if (Ranking* ranking = Ranking::Instance()) ranking->ResortIfChanged();
+        },
+        100);
 }
 
 void Ranking::OnDestroy() {
@@ -65,8 +68,9 @@ void Ranking::RegisterElement(RankedPlayer* rankedElement) {
 }
 
 void Ranking::DeregisterElement(RankedPlayer* rankedElement) {
-    auto it = std::find_if(s_ranking.begin(), s_ranking.end(),
-                           [&](const gp::Ref<RankedPlayer>& r) { return r.GetId() == rankedElement->GetId(); });
+    auto it = std::find_if(s_ranking.begin(), s_ranking.end(), [&](const gp::Ref<RankedPlayer>& r) {
+        return r.GetId() == rankedElement->GetId();
+    });
     if (it != s_ranking.end()) s_ranking.erase(it);
 }
 
@@ -97,9 +101,8 @@ std::vector<RankedPlayer*> Ranking::RankedPlayers() {
 
 void Ranking::ResortIfChanged() {
     if (!m_scoreChanged) return;
-    std::stable_sort(s_ranking.begin(), s_ranking.end(), [this](const auto& a, const auto& b) {
-        return Compare(a.Get(), b.Get()) < 0;
-    });
+    std::stable_sort(s_ranking.begin(), s_ranking.end(),
+                     [this](const auto& a, const auto& b) { return Compare(a.Get(), b.Get()) < 0; });
     RankingChanged.Raise();
     m_scoreChanged = false;
 }

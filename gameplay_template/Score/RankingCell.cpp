@@ -39,7 +39,8 @@ void RankingCell::Init(const RankedPlayer& player, std::int32_t position) {
         name.SetColor(player.IsLocalPlayer() ? m_playerTextColor : m_otherTextColor);
     }
     m_positionText.Checked()->SetText(std::to_string(static_cast<std::int64_t>(position) + 1));
-    name.SetBestFitRange(name.GetResizeTextMinSize(), name.GetFontSize() - position * m_fontSizeChangePerPosition);
+    name.SetBestFitRange(name.GetResizeTextMinSize(),
+                         name.GetFontSize() - position * m_fontSizeChangePerPosition);
     if (m_colorWinningPositions) {
         if (gp::ui::Image* icon = m_icon.Get()) {
             icon->SetColor(position == 0   ? m_firstColor

@@ -36,8 +36,8 @@ void ScoreManager::ChangePlacement(const std::string& newPlacement) {
 void ScoreManager::AddScore(std::int32_t addScore) {
     // Held inside the 32-bit range rather than wrapping to a negative score.
     const std::int64_t sum = static_cast<std::int64_t>(m_score) + addScore;
-    m_score = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                                 std::numeric_limits<std::int32_t>::max()));
+    m_score = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     ScoreChanged.Raise(m_score);
 }
 

@@ -15,7 +15,8 @@ gp::LineRenderer* LineMaker::NewChild(gp::Transform* parent) {
     return child->AddComponent<gp::LineRenderer>();
 }
 
-void LineMaker::Style(gp::LineRenderer& line, const std::shared_ptr<gp::Material>& material, const gp::Curve& width) {
+void LineMaker::Style(gp::LineRenderer& line, const std::shared_ptr<gp::Material>& material,
+                      const gp::Curve& width) {
     if (material) line.SetSharedMaterial(material);
     line.SetWidthCurve(width);
 }

@@ -20,7 +20,8 @@ public:
     static gp::LineRenderer* FromTemplate(gp::GameObject* lineTemplate, gp::Transform* parent);
     static gp::LineRenderer* NewChild(gp::Transform* parent);
     // The material (when set) and the width curve of a line made by NewChild.
-    static void Style(gp::LineRenderer& line, const std::shared_ptr<gp::Material>& material, const gp::Curve& width);
+    static void Style(gp::LineRenderer& line, const std::shared_ptr<gp::Material>& material,
+                      const gp::Curve& width);
 };
 
 }  // namespace LMGameplay

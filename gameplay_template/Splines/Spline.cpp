@@ -69,7 +69,9 @@ std::size_t Spline::ModeIndex(int index) const {
     return static_cast<std::size_t>(m);
 }
 
-Spline::BezierControlPointMode Spline::GetControlPointMode(int index) const { return m_modes[ModeIndex(index)]; }
+Spline::BezierControlPointMode Spline::GetControlPointMode(int index) const {
+    return m_modes[ModeIndex(index)];
+}
 
 void Spline::SetControlPointMode(int index, BezierControlPointMode mode) {
     const std::size_t m = ModeIndex(index);
@@ -174,7 +176,8 @@ float Spline::Distribute(float t) const {
     float mapped = within(t, shares[0]) / nf;
     // Bounded by the last curve: rounding may leave the shares a little short of 1.
     for (int i = 1; cumulative < t && i < n; ++i) {
-        mapped = static_cast<float>(i) / nf + within(t - cumulative, shares[static_cast<std::size_t>(i)]) / nf;
+        mapped =
+            static_cast<float>(i) / nf + within(t - cumulative, shares[static_cast<std::size_t>(i)]) / nf;
         cumulative += shares[static_cast<std::size_t>(i)];
     }
     return mapped;
@@ -250,7 +253,8 @@ void Spline::AddPointAtIndex(int point) {
     const int a = 3 * point;
     // a must name an existing anchor.
     if (a >= ControlPointCount()) return;
-    const Vec3 middle = (m_points[static_cast<std::size_t>(a - 3)] + m_points[static_cast<std::size_t>(a)]) * 0.5f;
+    const Vec3 middle =
+        (m_points[static_cast<std::size_t>(a - 3)] + m_points[static_cast<std::size_t>(a)]) * 0.5f;
     const Vec3 x(1, 0, 0);
     m_points.insert(m_points.begin() + (a - 1), {middle - x, middle, middle + x});
     m_modes.push_back(m_modes.empty() ? BezierControlPointMode::Free : m_modes.back());
@@ -281,8 +285,10 @@ void Spline::CalculateDistribution() {
     for (int i = 0; i < n; ++i) {
         // A spline of no length shares equally.
         m_segmentDistribution[static_cast<std::size_t>(i)] =
-            total > 0 ? GetLengthApproximately(static_cast<float>(i) / nf, static_cast<float>(i + 1) / nf, 100) / total
-                      : 1.0f / nf;
+            total > 0
+                ? GetLengthApproximately(static_cast<float>(i) / nf, static_cast<float>(i + 1) / nf, 100) /
+                      total
+                : 1.0f / nf;
     }
 }
 

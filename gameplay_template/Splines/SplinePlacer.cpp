@@ -27,12 +27,18 @@ namespace LMGameplay {
 
 gp::Vec3 SplinePlacer::Axis(const gp::Transform& transform, DirectionVector direction) {
     switch (direction) {
-        case DirectionVector::UP: return transform.Up();
-        case DirectionVector::DOWN: return -transform.Up();
-        case DirectionVector::FORWARD: return transform.Forward();
-        case DirectionVector::BACKWARD: return -transform.Forward();
-        case DirectionVector::LEFT: return -transform.Right();
-        case DirectionVector::RIGHT: return transform.Right();
+        case DirectionVector::UP:
+            return transform.Up();
+        case DirectionVector::DOWN:
+            return -transform.Up();
+        case DirectionVector::FORWARD:
+            return transform.Forward();
+        case DirectionVector::BACKWARD:
+            return -transform.Forward();
+        case DirectionVector::LEFT:
+            return -transform.Right();
+        case DirectionVector::RIGHT:
+            return transform.Right();
     }
     return transform.Up();
 }
@@ -50,9 +56,11 @@ void SplinePlacer::Start() {
     gp::Transform* self = GetTransform();
     float s = 0;
     for (int k = 0; static_cast<float>(k) < m_density; ++k) {
-        gp::GameObject* copy = gp::Resources::Instantiate(model, spline->GetPoint(s), gp::Quat(1, 0, 0, 0), self);
+        gp::GameObject* copy =
+            gp::Resources::Instantiate(model, spline->GetPoint(s), gp::Quat(1, 0, 0, 0), self);
         if (copy && m_faceDirection)
-            copy->GetTransform()->LookAt(self->GetLocalPosition() + spline->GetVelocity(s), Axis(*self, m_rotationDirection));
+            copy->GetTransform()->LookAt(self->GetLocalPosition() + spline->GetVelocity(s),
+                                         Axis(*self, m_rotationDirection));
         s += 1.0f / m_density;
     }
 }

@@ -16,7 +16,14 @@ class Spline;
 
 class SplinePlacer : public gp::Behaviour {
 public:
-    enum class DirectionVector : std::int32_t { UP = 0, DOWN = 1, FORWARD = 2, BACKWARD = 3, LEFT = 4, RIGHT = 5 };
+    enum class DirectionVector : std::int32_t {
+        UP = 0,
+        DOWN = 1,
+        FORWARD = 2,
+        BACKWARD = 3,
+        LEFT = 4,
+        RIGHT = 5
+    };
 
     // The axis of `transform` that a direction names (LEFT is -right).
     static gp::Vec3 Axis(const gp::Transform& transform, DirectionVector direction);

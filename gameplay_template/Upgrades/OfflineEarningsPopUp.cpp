@@ -23,11 +23,14 @@ void OfflineEarningsPopUp::Awake() { s_isShowing = true; }
 
 void OfflineEarningsPopUp::Configure(std::int32_t time, float earningsPerMinute) {
     const std::int64_t minutes = std::max<std::int32_t>(time, 0) / 60;
-    const std::int64_t rate = std::isfinite(earningsPerMinute)
-                                  ? std::max<std::int32_t>(LMGameplay::MathHelper::TruncateToInt32(earningsPerMinute), 0)
-                                  : 0;
-    m_amount = static_cast<std::int32_t>(std::min<std::int64_t>(minutes * rate, std::numeric_limits<std::int32_t>::max()));
-    if (gp::ui::Text* label = m_amountUI.Get()) label->SetText(m_symbol + LMGameplay::NumberFormat::Grouped(m_amount));
+    const std::int64_t rate =
+        std::isfinite(earningsPerMinute)
+            ? std::max<std::int32_t>(LMGameplay::MathHelper::TruncateToInt32(earningsPerMinute), 0)
+            : 0;
+    m_amount = static_cast<std::int32_t>(
+        std::min<std::int64_t>(minutes * rate, std::numeric_limits<std::int32_t>::max()));
+    if (gp::ui::Text* label = m_amountUI.Get())
+        label->SetText(m_symbol + LMGameplay::NumberFormat::Grouped(m_amount));
     s_isShowing = true;
 }
 

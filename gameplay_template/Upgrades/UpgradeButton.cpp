@@ -67,7 +67,8 @@ void UpgradeButton::UpdateUI() {
     SetText(m_cost, upgrades.GetCostFormatted(m_type));
     SetText(m_value, upgrades.GetValueFormatted(m_type));
     SetText(m_name, upgrades.GetName(m_type));
-    SetText(m_level, NumberFormat::Composite(m_levelString, std::to_string(static_cast<std::int64_t>(level) + 1)));
+    SetText(m_level,
+            NumberFormat::Composite(m_levelString, std::to_string(static_cast<std::int64_t>(level) + 1)));
 
     const std::int64_t money = Money();
     if (gp::GameObject* arrow = m_FTUEUpgradeArrow.Get())
@@ -87,7 +88,8 @@ void UpgradeButton::UpdateUI() {
 
 void UpgradeButton::ShowMaximum() {
     if (gp::ui::Button* button = m_button.Get()) button->SetInteractable(false);
-    if (LMCore::UI::UIAnimator* animator = m_uiAnimator.Get()) animator->PlayAnimation(ANIM_MAX, {}, 0, false);
+    if (LMCore::UI::UIAnimator* animator = m_uiAnimator.Get())
+        animator->PlayAnimation(ANIM_MAX, {}, 0, false);
 }
 
 void UpgradeButton::OnPressed() {
@@ -112,12 +114,17 @@ void UpgradeButton::OnPressed() {
         return;
     }
     const gp::Ref<UpgradeButton> self = this;
-    animator->PlayAnimation(ANIM_PRESS, [self] {
-        UpgradeButton* button = self.Get();
-        if (!button) return;
-        LMCore::UI::UIAnimator* a = button->m_uiAnimator.Get();
-        if (a) a->PlayAnimation(button->Money() < button->m_upgradeCost ? ANIM_DISABLED : ANIM_DEFAULT, {}, 0, false);
-    }, 0, false);
+    animator->PlayAnimation(
+        ANIM_PRESS,
+        [self] {
+            UpgradeButton* button = self.Get();
+            if (!button) return;
+            LMCore::UI::UIAnimator* a = button->m_uiAnimator.Get();
+            if (a)
+                a->PlayAnimation(button->Money() < button->m_upgradeCost ? ANIM_DISABLED : ANIM_DEFAULT, {},
+                                 0, false);
+        },
+        0, false);
 }
 
 }  // namespace LMGameplay

@@ -57,7 +57,9 @@ public:
     // A negative level reaching a manual table throws gp::IndexError.
     std::int64_t GetCost(std::int32_t level) const;
     float GetValue(std::int32_t level) const;
-    bool IsAtLevelCap(std::int32_t level) const { return m_levelCap.isCapped && level >= m_levelCap.maxLevel; }
+    bool IsAtLevelCap(std::int32_t level) const {
+        return m_levelCap.isCapped && level >= m_levelCap.maxLevel;
+    }
     // The price in the numeric format `formatOption` ("#,##0") put into m_costFormat.
     std::string GetCostFormatted(std::int32_t level, const std::string& formatOption) const;
     // The benefit in its general form put into m_benefitFormat.

@@ -31,7 +31,8 @@ void UpgradeManager::Register(const std::string& name, std::shared_ptr<UpgradeDa
     m_nUpgrades += 1;
 }
 
-void UpgradeManager::RegisterOfflineEarnings(const std::string& name, std::shared_ptr<UpgradeData> upgradeData,
+void UpgradeManager::RegisterOfflineEarnings(const std::string& name,
+                                             std::shared_ptr<UpgradeData> upgradeData,
                                              std::int32_t defaultLevel) {
     // Checked first, so a refused registration leaves the offline earnings as they were.
     if (IsRegistered(name)) throw DuplicateKeyError("the upgrade \"" + name + "\" is registered already");
@@ -105,20 +106,30 @@ std::int32_t UpgradeManager::SecondsAway(std::int32_t now, std::int32_t stamp) {
 }
 
 std::int32_t UpgradeManager::Now() {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(LMCore::Utils::TimeUtils::GetEpochTimeSeconds()));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(LMCore::Utils::TimeUtils::GetEpochTimeSeconds()));
 }
 
 void UpgradeManager::OnApplicationPause(bool paused) {
     if (!m_hasOfflineEarnings || !m_initialised) return;
     if (paused) {
-        Lumaro::SetInt(TIME_STAMP_KEY, Now());
-        // The start-up saved the buckets before this notice reached us; a stamp left in memory
-        // would be lost if the system ends the paused game, and the next launch would pay from
-        // an older pause.
-        Lumaro::Save();
+        StampTimeAway();
     } else {
         CheckOfflineEarnings();
     }
+}
+
+void UpgradeManager::OnApplicationQuit() {
+    MonoSingleton<UpgradeManager>::OnApplicationQuit();
+    // A desktop game is closed without being paused first; the time it stays closed counts too.
+    if (m_hasOfflineEarnings && m_initialised) StampTimeAway();
+}
+
+void UpgradeManager::StampTimeAway() {
+    Lumaro::SetInt(TIME_STAMP_KEY, Now());
+    // The start-up saved the buckets before this notice reached us; a stamp left in memory would
+    // be lost if the system ends the paused game, and the next launch would pay from an older one.
+    Lumaro::Save();
 }
 
 void UpgradeManager::CheckOfflineEarnings() {
@@ -126,7 +137,8 @@ void UpgradeManager::CheckOfflineEarnings() {
     const std::int32_t stamp = Lumaro::GetInt(TIME_STAMP_KEY, now);
     const std::int32_t away = SecondsAway(now, stamp);
     if (!(static_cast<float>(away) > m_minTimeAway)) return;
-    const std::int32_t time = static_cast<float>(away) > m_maxTimeAway ? static_cast<std::int32_t>(m_maxTimeAway) : away;
+    const std::int32_t time =
+        static_cast<float>(away) > m_maxTimeAway ? static_cast<std::int32_t>(m_maxTimeAway) : away;
     if (OfflineEarningsPopUp::IsShowing()) return;
     OfflineEarningsPopUp* popup =
         LMCore::UI::PopUpBase::ShowPopup<OfflineEarningsPopUp>(OfflineEarningsPopUp::RESOURCE_PATH);

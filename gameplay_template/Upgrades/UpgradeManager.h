@@ -6,9 +6,9 @@
 // money: that is the caller's business (UpgradeButton does both).
 //
 // Offline earnings: one upgrade may be registered as the rate, in money per minute, paid for the
-// time the application spent in the background or closed. Once Configure has run, a pause stores
-// the time ("while_away_time_stamp", whole seconds since the epoch, 32 bits) and saves at once;
-// Configure and every resume compare it with the clock. More than 60 s away opens the pop-up
+// time the application spent in the background or closed. Once Configure has run, a pause and a
+// quit store the time ("while_away_time_stamp", whole seconds since the epoch, 32 bits) and save
+// at once; Configure and every resume compare it with the clock. More than 60 s away opens the pop-up
 // "Prefabs/Popups/OfflineEarningsPopUp", paying at most 7200 s (120 whole minutes). A clock that
 // reads earlier than the stamp (the device's time was set back) pays nothing.
 #include <cstdint>
@@ -37,7 +37,8 @@ public:
 
     // The level is the stored one, or defaultLevel on first use. Null data throws
     // gp::MissingReferenceError.
-    void Register(const std::string& name, std::shared_ptr<UpgradeData> upgradeData, std::int32_t defaultLevel);
+    void Register(const std::string& name, std::shared_ptr<UpgradeData> upgradeData,
+                  std::int32_t defaultLevel);
     // The same, and this upgrade's benefit becomes the offline earning rate.
     void RegisterOfflineEarnings(const std::string& name, std::shared_ptr<UpgradeData> upgradeData,
                                  std::int32_t defaultLevel);
@@ -65,6 +66,7 @@ public:
     static std::int32_t Now();
 
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 protected:
     void Init() override {}
@@ -75,6 +77,7 @@ private:
     std::int32_t IndexOf(const std::string& name) const;
     std::int32_t LevelOrCurrent(std::int32_t index, std::int32_t level) const;
     void CheckOfflineEarnings();
+    void StampTimeAway();
 
     std::map<std::string, std::int32_t> m_upgradeIndex;
     std::vector<std::int32_t> m_upgradeLevel;

@@ -74,8 +74,10 @@ std::string TimerWidget::FormatTime(float time, Format format) {
         case Format::MINUTES_SECONDS:
             return NumberFormat::TwoDigits(FloorToInt(static_cast<double>(time) / 60.0)) + ":" +
                    NumberFormat::TwoDigits(s % 60);
-        case Format::SECONDS: return std::to_string(s);
-        case Format::SECONDS_PLUS_1: return std::to_string(static_cast<std::int64_t>(s) + 1);
+        case Format::SECONDS:
+            return std::to_string(s);
+        case Format::SECONDS_PLUS_1:
+            return std::to_string(static_cast<std::int64_t>(s) + 1);
     }
     return std::to_string(s);
 }

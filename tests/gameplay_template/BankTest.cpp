@@ -121,7 +121,8 @@ TEST(CountingWidget, EachStepCoversAQuarterOfTheRestAndEndsOnTheTarget) {
     for (auto it = from993 + 1; it != shown.end(); ++it) EXPECT_EQ(*it - *(it - 1), 1);
     EXPECT_EQ(CountingWidget::Step(1000, 0, 4), 750) << "downwards too";
     EXPECT_EQ(CountingWidget::Step(0, 3, 4), 1) << "at least one unit";
-    EXPECT_EQ(CountingWidget::Step(std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), 1),
+    EXPECT_EQ(CountingWidget::Step(std::numeric_limits<std::int64_t>::min(),
+                                   std::numeric_limits<std::int64_t>::max(), 1),
               std::numeric_limits<std::int64_t>::max())
         << "the whole range in one step, without overflow";
 }

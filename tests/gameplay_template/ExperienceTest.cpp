@@ -44,7 +44,8 @@ protected:
 const char* MANAGER = R"({"name": "XP", "active": false, "components": [
     {"type": "LMGameplay.Experience", "fields": {"m_xpData": "Data/Experience/ShowcaseLevels"}},
     {"type": "LMGameplay.ExperienceManager", "fields": {"m_saveBetweenBoots": true}}]})";
-const char* BAR = R"({"name": "Bar", "active": false, "components": [{"type": "Image", "fields": {"m_type": "FILLED"}},
+const char* BAR =
+    R"({"name": "Bar", "active": false, "components": [{"type": "Image", "fields": {"m_type": "FILLED"}},
     {"type": "LMGameplay.ExperienceWidget", "fields": {"m_progressImage": {"ref": "Bar", "component": "Image"},
      "m_levelText": {"ref": "Bar/Level"}, "m_nextLevelText": {"ref": "Bar/Next"}, "m_prefix": "Lv"}}],
     "children": [{"name": "Level", "components": [{"type": "Text"}]}, {"name": "Next", "components": [{"type": "Text"}]}]})";
@@ -146,7 +147,12 @@ TEST_F(ExperienceTest, TheBarFillsInStepsSnapsDownAndJumpsOnALevelUp) {
     Object("Bar")->SetActive(true);
     auto* bar = Object("Bar")->GetComponent<gp::ui::Image>();
     auto label = [](const char* name) {
-        return Object("Bar")->GetTransform()->Find(name)->GetGameObject()->GetComponent<gp::ui::Text>()->GetText();
+        return Object("Bar")
+            ->GetTransform()
+            ->Find(name)
+            ->GetGameObject()
+            ->GetComponent<gp::ui::Text>()
+            ->GetText();
     };
     EXPECT_EQ(label("Level"), "Lv 1 ");
     EXPECT_EQ(label("Next"), "Lv 2 ");

@@ -13,15 +13,17 @@ using LMGameplay::NumberFormat;
 
 TEST(NumberFormat, GroupsThousandsAndFormatsFloatsAndComposites) {
     const std::pair<std::int64_t, const char*> grouped[] = {
-        {0, "0"},          {999, "999"},           {1000, "1,000"},
-        {1234567, "1,234,567"}, {-1234, "-1,234"}, {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+        {0, "0"},          {999, "999"},
+        {1000, "1,000"},   {1234567, "1,234,567"},
+        {-1234, "-1,234"}, {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
     };
     for (const auto& [value, text] : grouped) EXPECT_EQ(NumberFormat::Grouped(value), text) << value;
     EXPECT_EQ(NumberFormat::Format(1234, "#,##0"), "1,234");
     EXPECT_EQ(NumberFormat::Format(1234, ""), "1234");
 
     const std::pair<float, const char*> general[] = {
-        {2.5f, "2.5"}, {10.0f, "10"}, {0.1f, "0.1"}, {1e20f, "1E+20"}, {-0.75f, "-0.75"}, {1234567.0f, "1234567"},
+        {2.5f, "2.5"},    {10.0f, "10"},     {0.1f, "0.1"},
+        {1e20f, "1E+20"}, {-0.75f, "-0.75"}, {1234567.0f, "1234567"},
     };
     for (const auto& [value, text] : general) EXPECT_EQ(NumberFormat::General(value), text) << value;
 
@@ -44,8 +46,11 @@ TEST(MathHelper, MapsPowersAndHoldsItsRanges) {
         std::uint64_t n;
         std::int64_t expected;
     } powers[] = {
-        {2, 10, 1024}, {7, 0, 1}, {-3, 3, -27}, {2, 63, std::numeric_limits<std::int64_t>::min()},
-        {2, 64, 0},  // wraps, as 64 multiplications would
+        {2, 10, 1024},
+        {7, 0, 1},
+        {-3, 3, -27},
+        {2, 63, std::numeric_limits<std::int64_t>::min()},
+        {2, 64, 0},                                         // wraps, as 64 multiplications would
         {1, std::numeric_limits<std::uint64_t>::max(), 1},  // by squaring: no 2^64 steps
         {-1, std::numeric_limits<std::uint64_t>::max(), -1},
     };

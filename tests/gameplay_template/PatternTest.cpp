@@ -23,8 +23,8 @@ protected:
         TemplateTest::SetUp();
         Boot();
     }
-    static PatternMovement& Move(gp::GameObject* go, Type type, Vec3 from, Vec3 to, float duration, int loops = 0,
-                                 bool pingpong = false) {
+    static PatternMovement& Move(gp::GameObject* go, Type type, Vec3 from, Vec3 to, float duration,
+                                 int loops = 0, bool pingpong = false) {
         PatternMovement* m = go->AddComponent<PatternMovement>();
         m->Setup(type, from, to, duration, loops, pingpong);
         return *m;

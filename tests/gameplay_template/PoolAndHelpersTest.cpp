@@ -6,12 +6,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/app/Time.h"
 #include "engine/base/Errors.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/app/Time.h"
 #include "gameplay_template/Helpers/Accessor.h"
 #include "gameplay_template/Helpers/ExecuteOnTrigger.h"
 #include "gameplay_template/Helpers/KillMePlease.h"
@@ -119,7 +119,8 @@ TEST_F(HelpersTest, TheAccessorWrapsClampsAndKeepsItsIndex) {
     EXPECT_EQ(accessor->Get(-1), "L0") << "a negative remainder is held at the first item";
     accessor->Fill(10);
     accessor->SetLoop(true, 3);
-    const std::pair<int, const char*> lastThree[] = {{9, "L9"}, {10, "L7"}, {11, "L8"}, {12, "L9"}, {13, "L7"}, {100, "L7"}};
+    const std::pair<int, const char*> lastThree[] = {{9, "L9"},  {10, "L7"}, {11, "L8"},
+                                                     {12, "L9"}, {13, "L7"}, {100, "L7"}};
     for (const auto& [index, item] : lastThree) EXPECT_EQ(accessor->Get(index), item) << index;
     accessor->SetLoop(false);
     accessor->SetClamp(true);
@@ -148,7 +149,8 @@ TEST_F(HelpersTest, KillMePleaseDestroysOnTimeEvenWhenSwitchedOff) {
     go->AddComponent<LMGameplay::KillMePlease>();
     // m_killTime is authored; 0.5 s here, through the registry like a scene file would.
     const gp::TypeInfo* info = gp::TypeRegistry::Get<LMGameplay::KillMePlease>();
-    *static_cast<float*>(info->FindField("m_killTime")->access(go->GetComponent<LMGameplay::KillMePlease>())) = 0.5f;
+    *static_cast<float*>(
+        info->FindField("m_killTime")->access(go->GetComponent<LMGameplay::KillMePlease>())) = 0.5f;
     go->SetActive(true);
     Frame(10);
     go->SetActive(false);
@@ -194,7 +196,8 @@ TEST_F(HelpersTest, TheOutsideServicesAreLocalLogLinesAndActivationsFollowResume
     Pause(true);
     Pause(false);
     EXPECT_EQ(local->Activations(), 2) << "again on resume";
-    EXPECT_TRUE(log.Contains("social network (local, nothing sent): would report an app activation")) << log.All();
+    EXPECT_TRUE(log.Contains("social network (local, nothing sent): would report an app activation"))
+        << log.All();
     EXPECT_TRUE(log.Contains("analytics (local, nothing sent): initialise"));
     LMGameplay::OutsideServices::SetSocialNetwork(nullptr);
 }

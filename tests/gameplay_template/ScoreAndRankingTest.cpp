@@ -39,7 +39,11 @@ protected:
     }
     static std::string Label(const std::string& path) {
         gp::GameObject* root = Object(path.substr(0, path.find('/')));
-        return root->GetTransform()->Find(path.substr(path.find('/') + 1))->GetGameObject()->GetComponent<gp::ui::Text>()->GetText();
+        return root->GetTransform()
+            ->Find(path.substr(path.find('/') + 1))
+            ->GetGameObject()
+            ->GetComponent<gp::ui::Text>()
+            ->GetText();
     }
 };
 
@@ -56,10 +60,14 @@ const char* GAME_OVER = R"({"name": "Over", "active": false, "components": [
 // A table of rows: three cells and an extra one.
 std::string Rows() {
     auto cell = [](const std::string& name) {
-        return R"({"name": ")" + name + R"(", "components": [{"type": "Image"}, {"type": "LMGameplay.RankingCell",
-            "fields": {"m_background": {"ref": "Board/)" + name + R"(", "component": "Image"},
-            "m_icon": {"ref": "Board/)" + name + R"(/Icon"}, "m_nameText": {"ref": "Board/)" + name + R"(/Name"},
-            "m_pointsText": {"ref": "Board/)" + name + R"(/Points"}, "m_positionText": {"ref": "Board/)" + name +
+        return R"({"name": ")" + name +
+               R"(", "components": [{"type": "Image"}, {"type": "LMGameplay.RankingCell",
+            "fields": {"m_background": {"ref": "Board/)" +
+               name + R"(", "component": "Image"},
+            "m_icon": {"ref": "Board/)" +
+               name + R"(/Icon"}, "m_nameText": {"ref": "Board/)" + name + R"(/Name"},
+            "m_pointsText": {"ref": "Board/)" +
+               name + R"(/Points"}, "m_positionText": {"ref": "Board/)" + name +
                R"(/Place"}, "m_colorLocalPlayerDifferent": true, "m_fontSizeChangePerPosition": 4}}],
             "children": [{"name": "Icon", "components": [{"type": "Image"}]},
               {"name": "Name", "components": [{"type": "Text", "fields": {"m_fontSize": 40}}]},
@@ -127,7 +135,8 @@ TEST_F(ScoreTest, TheGameOverWidgetShowsTagsForNewRecords) {
         audio.m_played.clear();
         Object("Over")->SetActive(true);
         Frame(1);
-        EXPECT_EQ(audio.m_played, r.bestTag ? std::vector<std::string>{"NewRecord@2"} : std::vector<std::string>{});
+        EXPECT_EQ(audio.m_played,
+                  r.bestTag ? std::vector<std::string>{"NewRecord@2"} : std::vector<std::string>{});
         auto shown = [](const char* child) {
             return Object("Over")->GetTransform()->Find(child)->GetGameObject()->IsActiveSelf();
         };
@@ -162,11 +171,10 @@ TEST_F(ScoreTest, TheRankingOrdersByPointsThenTheLocalPlayerThenNamesDescending)
         RankedPlayer *x, *y;
         int sign;
     } pairs[] = {
-        {top, anna, -1}, {anna, top, 1},   // more points first
-        {me, zoe, -1},   {zoe, me, 1},     // equal points: the local player first
-        {zoe, anna, -1}, {anna, zoe, 1},   // then names, descending
-        {anna, anna, 0},
-        {me, you, 1},    {you, me, -1},    // two local players: by name, so it stays an order
+        {top, anna, -1}, {anna, top, 1},                 // more points first
+        {me, zoe, -1},   {zoe, me, 1},                   // equal points: the local player first
+        {zoe, anna, -1}, {anna, zoe, 1},                 // then names, descending
+        {anna, anna, 0}, {me, you, 1},   {you, me, -1},  // two local players: by name, so it stays an order
     };
     for (const auto& p : pairs) {
         const int c = ranking.Compare(p.x, p.y);
@@ -218,7 +226,8 @@ TEST_F(ScoreTest, RealTimeRowsShowTheTopAndTheLocalPlayerBelowThem) {
     ASSERT_TRUE(shown("Extra"));
     EXPECT_EQ(Label("Board/Extra/Name"), "Me");
     EXPECT_EQ(Label("Board/Extra/Place"), "7");
-    auto* name = Object("Board")->GetTransform()->Find("R2/Name")->GetGameObject()->GetComponent<gp::ui::Text>();
+    auto* name =
+        Object("Board")->GetTransform()->Find("R2/Name")->GetGameObject()->GetComponent<gp::ui::Text>();
     EXPECT_EQ(name->GetResizeTextMaxSize(), 40 - 2 * 4);
 
     me->SetPoints(1000);
@@ -226,7 +235,8 @@ TEST_F(ScoreTest, RealTimeRowsShowTheTopAndTheLocalPlayerBelowThem) {
     EXPECT_EQ(Label("Board/R0/Name"), "Me") << "re-sorted and refilled at the end of the frame";
     EXPECT_FALSE(shown("Extra")) << "the local player is in the rows";
     gp::Object::DestroyImmediate(me->GetGameObject());
-    for (int i = 1; i < 9; ++i) gp::Object::DestroyImmediate(Object(std::string("P").append(std::to_string(i))));
+    for (int i = 1; i < 9; ++i)
+        gp::Object::DestroyImmediate(Object(std::string("P").append(std::to_string(i))));
     Object("P0")->GetComponent<RankedPlayer>()->AddPoints(1);
     Frame(1);
     EXPECT_TRUE(shown("R0"));
@@ -245,7 +255,8 @@ TEST_F(ScoreTest, OpponentNamesComeFromTheShippedListsWithOneCursor) {
     // The restricted list is the main one in order, without other scripts and three nicknames.
     std::vector<std::string> expected;
     for (const std::string& n : names) {
-        const bool latin = std::all_of(n.begin(), n.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool latin =
+            std::all_of(n.begin(), n.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         if (latin && n != "Baller" && n != "Bird" && n != "Blade") expected.push_back(n);
     }
     EXPECT_EQ(restricted, expected);

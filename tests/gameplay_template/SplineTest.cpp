@@ -33,8 +33,8 @@ protected:
 
 ::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
     if (glm::distance(a, b) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not near (" << b.x
-                                         << ", " << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not near ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 // The length of the curves through `points`, measured apart from the class: in double precision
@@ -63,8 +63,10 @@ double ReferenceLength(const std::vector<Vec3>& points) {
 }  // namespace
 
 TEST(Spline, AccuracyBecomesAStepBetweenAThousandthAndAFifth) {
-    const std::pair<float, float> cases[] = {{0, 0.2f}, {-3, 0.2f}, {2, 0.2f}, {10, 0.1f}, {100, 0.01f}, {10000, 0.001f}};
-    for (const auto& [accuracy, step] : cases) EXPECT_FLOAT_EQ(Spline::AccuracyToStepSize(accuracy), step) << accuracy;
+    const std::pair<float, float> cases[] = {{0, 0.2f},  {-3, 0.2f},   {2, 0.2f},
+                                             {10, 0.1f}, {100, 0.01f}, {10000, 0.001f}};
+    for (const auto& [accuracy, step] : cases)
+        EXPECT_FLOAT_EQ(Spline::AccuracyToStepSize(accuracy), step) << accuracy;
 }
 
 TEST_F(SplineTest, AStraightSplineIsEvaluatedMeasuredAndSearched) {
@@ -79,12 +81,14 @@ TEST_F(SplineTest, AStraightSplineIsEvaluatedMeasuredAndSearched) {
     float t = -1;
     EXPECT_TRUE(Near(s.FindClosestPoint({2.1f, 5, 0}, t, 100), {2.1f, 0, 0}, 2e-3f));
     EXPECT_NEAR(t, 0.7f, 1e-3);
-    EXPECT_TRUE(Near(s.FindClosestPoint({9, 0, 0}, t, 10), s.GetPoint(0.9f))) << "t = 1 itself is never sampled";
+    EXPECT_TRUE(Near(s.FindClosestPoint({9, 0, 0}, t, 10), s.GetPoint(0.9f)))
+        << "t = 1 itself is never sampled";
     EXPECT_NEAR(t, 0.9f, 1e-5);
 }
 
 TEST_F(SplineTest, ArcLengthMatchesAFinePolyline) {
-    const std::vector<Vec3> arch = {{0, 0, 0}, {0, 6, 0}, {8, 6, 0}, {8, 0, 0}, {8, -3, 2}, {12, -1, 0}, {12, 2, 0}};
+    const std::vector<Vec3> arch = {{0, 0, 0},  {0, 6, 0},   {8, 6, 0}, {8, 0, 0},
+                                    {8, -3, 2}, {12, -1, 0}, {12, 2, 0}};
     Spline& s = Make(arch);
     const double reference = ReferenceLength(arch);
     const struct {
@@ -93,7 +97,8 @@ TEST_F(SplineTest, ArcLengthMatchesAFinePolyline) {
     } cases[] = {{10, 2e-2}, {100, 2e-4}, {1000, 2e-5}};
     for (const auto& c : cases) {
         const double measured = s.GetLengthApproximately(0, 1, c.accuracy);
-        EXPECT_LE(measured, reference * (1 + 1e-6)) << "a polyline inside a curve is never longer, at " << c.accuracy;
+        EXPECT_LE(measured, reference * (1 + 1e-6))
+            << "a polyline inside a curve is never longer, at " << c.accuracy;
         EXPECT_NEAR(measured, reference, reference * c.relative) << c.accuracy;
     }
     const double firstCurve = ReferenceLength({arch.begin(), arch.begin() + 4});
@@ -102,7 +107,8 @@ TEST_F(SplineTest, ArcLengthMatchesAFinePolyline) {
 
 TEST_F(SplineTest, DistributedEvaluationWalksByLength) {
     // A long straight curve with even handles, then a short hook.
-    Spline& s = Make({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {12, -0.5f, 0}, {13, -0.5f, 0}, {13, 0, 0}});
+    Spline& s =
+        Make({{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}, {12, -0.5f, 0}, {13, -0.5f, 0}, {13, 0, 0}});
     const float total = s.GetLengthApproximately(0, 1, 1000);
     ASSERT_EQ(s.SegmentDistribution().size(), 2u);
     EXPECT_NEAR(s.SegmentDistribution()[0], 12 / total, 1e-3);
@@ -146,7 +152,8 @@ TEST_F(SplineTest, MovingAnchorsCarriesTheirHandlesAndModesAreEnforced) {
     EXPECT_EQ(s.ControlPointCount(), 10);
 
     s.SetLoop(true);
-    EXPECT_TRUE(Near(s.GetControlPoint(9), s.GetControlPoint(0))) << "closing moves the last point onto the first";
+    EXPECT_TRUE(Near(s.GetControlPoint(9), s.GetControlPoint(0)))
+        << "closing moves the last point onto the first";
     EXPECT_EQ(s.Modes().back(), s.Modes().front());
 }
 

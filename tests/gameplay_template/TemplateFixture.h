@@ -27,8 +27,8 @@ class RecordingAudio : public LMAudio::IAudioManager {
 public:
     void Play(const LMAudio::AudioClipReference& clipRef, int channel, std::uint64_t, bool, bool,
               std::function<void()>, float) override {
-        const char* name = &clipRef == &m_sounds.Talk        ? "Talk"
-                           : &clipRef == &m_sounds.NewRecord ? "NewRecord"
+        const char* name = &clipRef == &m_sounds.Talk             ? "Talk"
+                           : &clipRef == &m_sounds.NewRecord      ? "NewRecord"
                            : &clipRef == &m_sounds.ButtonNegative ? "ButtonNegative"
                                                                   : "other";
         m_played.push_back(std::string(name) + "@" + std::to_string(channel));
@@ -79,7 +79,9 @@ protected:
     }
 
     // The facade's audio goes to `audio` from now on (until the engine stops).
-    static void UseAudio(RecordingAudio& audio) { LMCore::Umbrella::Instance().InitialiseAudioUmbrella(&audio); }
+    static void UseAudio(RecordingAudio& audio) {
+        LMCore::Umbrella::Instance().InitialiseAudioUmbrella(&audio);
+    }
 
     void Pause(bool paused) {
         gp::AppEvents::QueuePause(paused);

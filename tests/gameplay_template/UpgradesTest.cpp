@@ -68,10 +68,17 @@ protected:
     static UpgradeManager& Upgrades() { return *UpgradeManager::Instance(); }
     static SimpleBank& Bank() { return *SimpleBank::Instance(); }
     static std::string Text(const std::string& path) {
-        return Object("Buy")->GetTransform()->Find(path)->GetGameObject()->GetComponent<gp::ui::Text>()->GetText();
+        return Object("Buy")
+            ->GetTransform()
+            ->Find(path)
+            ->GetGameObject()
+            ->GetComponent<gp::ui::Text>()
+            ->GetText();
     }
     static bool Interactable() { return Object("Buy")->GetComponent<gp::ui::Button>()->IsInteractable(); }
-    static bool ArrowShown() { return Object("Buy")->GetTransform()->Find("Arrow")->GetGameObject()->IsActiveSelf(); }
+    static bool ArrowShown() {
+        return Object("Buy")->GetTransform()->Find("Arrow")->GetGameObject()->IsActiveSelf();
+    }
     static bool Playing(const char* state) {
         return Object("Buy")->GetComponent<gp::Animator>()->GetCurrentStateInfo().IsName(state);
     }
@@ -103,7 +110,8 @@ TEST(UpgradeData, PriceAndBenefitCurvesTakeTheFirstRuleThatApplies) {
     for (const auto& c : curves) {
         const auto data = Data(c.cost);
         for (std::size_t level = 0; level < c.prices.size(); ++level)
-            EXPECT_EQ(data->GetCost(static_cast<int>(level)), c.prices[level]) << c.what << " at level " << level;
+            EXPECT_EQ(data->GetCost(static_cast<int>(level)), c.prices[level])
+                << c.what << " at level " << level;
     }
     EXPECT_EQ(Data(Exponential(100, 1.5f))->GetCost(1000), std::numeric_limits<std::int64_t>::max())
         << "a price past the 64-bit range is held at its top";
@@ -157,9 +165,9 @@ TEST_F(UpgradesTest, LevelsArePersistentPerNameAndUnknownNamesThrow) {
 
 TEST_F(UpgradesTest, TheButtonBuysWithTheBanksMoneyUpToTheCap) {
     Boot();
-    Upgrades().Register("Magnet", Data(Manual({100, 250}), UpgradeValue{false, false, 1.5f, 1, {}},
-                                       UpgradeLevelCap{true, 2}),
-                        0);
+    Upgrades().Register(
+        "Magnet", Data(Manual({100, 250}), UpgradeValue{false, false, 1.5f, 1, {}}, UpgradeLevelCap{true, 2}),
+        0);
     Bank().OverrideMoney(100);
     Boot({BuyButton("Magnet")});
     Frame(2);
@@ -211,7 +219,7 @@ TEST_F(UpgradesTest, AFailedPurchaseOnlyDisablesTheButtonUntilTheMoneyChanges) {
     Bank().OverrideMoney(100);
     Boot({BuyButton("Magnet")});
     Frame(2);
-    Bank().OverrideMoney(50);  // the button refreshes to not interactable...
+    Bank().OverrideMoney(50);                        // the button refreshes to not interactable...
     Find<LMGameplay::UpgradeButton>()->OnPressed();  // ...and a press anyway is refused
     EXPECT_EQ(Bank().Money(), 50);
     EXPECT_EQ(Upgrades().GetLevel("Magnet"), 0);
@@ -251,8 +259,11 @@ TEST_F(UpgradesTest, TimeAwayPaysWholeMinutesUpToTwoHours) {
         ASSERT_EQ(popup != nullptr, c.amount >= 0);
         if (!popup) continue;
         EXPECT_EQ(popup->GetAmount(), c.amount);
-        const std::string label =
-            popup->GetTransform()->Find("Panel/Amount")->GetGameObject()->GetComponent<gp::ui::Text>()->GetText();
+        const std::string label = popup->GetTransform()
+                                      ->Find("Panel/Amount")
+                                      ->GetGameObject()
+                                      ->GetComponent<gp::ui::Text>()
+                                      ->GetText();
         EXPECT_EQ(label, "$" + (c.amount >= 1000 ? std::string("1,200") : std::to_string(c.amount)));
         const std::int64_t before = Bank().Money();
         popup->OnCollectPressed();
@@ -298,7 +309,16 @@ TEST_F(UpgradesTest, TheStampIsSavedAtThePauseAndAClosedGamePaysAtTheNextStart) 
     const auto stored = startuptest::StoredTable(m_data / "prefs.sqlite3", "BUCKET_GAMEPLAYSUBMODULE");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->at("while_away_time_stamp"), LMCore::SaveData::JsonValue(1'700'000'000));
+    AdvanceSeconds(30);
+    Pause(false);
+    EXPECT_FALSE(PopUp());
 
+    // Closed without a pause (a desktop window), then started two hours later.
+    AdvanceSeconds(40);
+    gp::Engine::Quit();
+    EXPECT_EQ(startuptest::StoredTable(m_data / "prefs.sqlite3", "BUCKET_GAMEPLAYSUBMODULE")
+                  ->at("while_away_time_stamp"),
+              LMCore::SaveData::JsonValue(1'700'000'070));
     AdvanceSeconds(2 * 3600);
     Restart();
     StartIncome(2.9f);
@@ -313,12 +333,13 @@ TEST_F(UpgradesTest, ThePopUpsAmountNeverWrapsOrGoesNegative) {
         float rate;
         int amount;
     } cases[] = {
-        {61, 2.9f, 2},     {7200, 10, 1200}, {59, 10, 0},
-        {600, -5, 0},      {600, NAN, 0},    {7200, 1e12f, std::numeric_limits<std::int32_t>::max()},
+        {61, 2.9f, 2}, {7200, 10, 1200}, {59, 10, 0},
+        {600, -5, 0},  {600, NAN, 0},    {7200, 1e12f, std::numeric_limits<std::int32_t>::max()},
         {-600, 10, 0},
     };
     for (const auto& c : cases) {
-        auto* popup = LMCore::UI::PopUpBase::ShowPopup<OfflineEarningsPopUp>(OfflineEarningsPopUp::RESOURCE_PATH);
+        auto* popup =
+            LMCore::UI::PopUpBase::ShowPopup<OfflineEarningsPopUp>(OfflineEarningsPopUp::RESOURCE_PATH);
         ASSERT_TRUE(popup);
         popup->Configure(c.time, c.rate);
         EXPECT_EQ(popup->GetAmount(), c.amount) << c.time << " s at " << c.rate;

@@ -39,7 +39,8 @@ const char* TIMER = R"({"name": "Timer", "components": [{"type": "Text"}, {"type
        {"time": 8, "action": [{"target": {"ref": "Timer"}, "component": "TimeActionRecorder", "method": "Fired"}]},
        {"time": 8, "action": [{"target": {"ref": "Timer"}, "component": "TimeActionRecorder", "method": "Fired"}]}]}}]})";
 
-const char* WRITER = R"({"name": "Writer", "components": [{"type": "Text", "fields": {"m_supportRichText": true}},
+const char* WRITER =
+    R"({"name": "Writer", "components": [{"type": "Text", "fields": {"m_supportRichText": true}},
     {"type": "LMGameplay.TextWriter", "fields": {"m_letterPause": 0.015}}]})";
 
 }  // namespace
@@ -56,8 +57,9 @@ TEST(TimerWidget, WritesItsThreeFormats) {
         F format;
         const char* text;
     } cases[] = {
-        {75.4f, F::MINUTES_SECONDS, "01:15"}, {3725, F::MINUTES_SECONDS, "62:05"}, {0, F::MINUTES_SECONDS, "00:00"},
-        {75.4f, F::SECONDS, "75"},            {2.3f, F::SECONDS_PLUS_1, "3"},      {0, F::SECONDS_PLUS_1, "1"},
+        {75.4f, F::MINUTES_SECONDS, "01:15"}, {3725, F::MINUTES_SECONDS, "62:05"},
+        {0, F::MINUTES_SECONDS, "00:00"},     {75.4f, F::SECONDS, "75"},
+        {2.3f, F::SECONDS_PLUS_1, "3"},       {0, F::SECONDS_PLUS_1, "1"},
         {1e12f, F::SECONDS, "2147483647"},  // held, not wrapped
     };
     for (const auto& c : cases) EXPECT_EQ(TimerWidget::FormatTime(c.time, c.format), c.text) << c.time;
@@ -85,7 +87,8 @@ TEST_F(WidgetsTest, ACountdownFiresItsActionsOnTheirSecondsAndCallsBackAtZero) {
     }
     EXPECT_EQ(s_fired, (std::vector<std::string>{"8", "7", "5"}))
         << "largest first; the second action at 8 waits for the next change of the second";
-    EXPECT_EQ(firstShown, (std::vector<std::string>{"8", "7", "5"})) << "on the frame the label first shows it";
+    EXPECT_EQ(firstShown, (std::vector<std::string>{"8", "7", "5"}))
+        << "on the frame the label first shows it";
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(shownAtFinish, "0");
     EXPECT_FALSE(timer->IsRunning());
@@ -117,9 +120,9 @@ TEST_F(WidgetsTest, TheTypewriterKeepsOneLetterTagsWholeAndTypesOthersAsText) {
     } cases[] = {
         {"ab <b>cd</b> e", true, {"a", "ab", "ab ", "ab <b>cd</b>", "ab <b>cd</b> ", "ab <b>cd</b> e"}},
         {"a<b>c", true, {"a", "a<", "a<b", "a<b>", "a<b>c"}},  // no closing tag
-        {"<color=red>x</color>", true, {"<", "<c", "<co"}},   // a longer tag: one character each
+        {"<color=red>x</color>", true, {"<", "<c", "<co"}},    // a longer tag: one character each
         {"a<b>c</b>", false, {"a", "a<", "a<b", "a<b>"}},      // the label renders no rich text
-        {"日本", true, {"日", "日本"}},                          // characters, not bytes
+        {"日本", true, {"日", "日本"}},                        // characters, not bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -78,14 +78,16 @@ TEST_F(TouchInputTest, AStrokeOfThePointerFiresTheSwipeList) {
 }
 
 TEST_F(TouchInputTest, DraggingSteersTheBodyAndInvertFlipsIt) {
-    for (const auto direction : {InfinityControls::Direction::NON_INVERT, InfinityControls::Direction::INVERT}) {
+    for (const auto direction :
+         {InfinityControls::Direction::NON_INVERT, InfinityControls::Direction::INVERT}) {
         gp::GameObject* go = gp::GameObject::Create("Ship");
         go->SetActive(false);
         auto* body = go->AddComponent<gp::Rigidbody>();
         body->SetUseGravity(false);
         auto* controls = go->AddComponent<InfinityControls>();
         const gp::TypeInfo* info = gp::TypeRegistry::Get<InfinityControls>();
-        *static_cast<InfinityControls::Direction*>(info->FindField("m_direction")->access(controls)) = direction;
+        *static_cast<InfinityControls::Direction*>(info->FindField("m_direction")->access(controls)) =
+            direction;
         *static_cast<bool*>(info->FindField("m_setLookAt")->access(controls)) = true;
         go->SetActive(true);
 
@@ -128,7 +130,8 @@ TEST_F(TouchInputTest, TheTouchAreaAnnouncesDownAndUpOnItsElement) {
     Pointer(Kind::RELEASE, {100, 900});
     Frame(1);
     TouchArea::Input.Unsubscribe(listen);
-    EXPECT_EQ(presses, (std::vector<TouchArea::PressType>{TouchArea::PressType::DOWN, TouchArea::PressType::UP}));
+    EXPECT_EQ(presses,
+              (std::vector<TouchArea::PressType>{TouchArea::PressType::DOWN, TouchArea::PressType::UP}));
     TouchArea::SendInputEvent(TouchArea::PressType::DOWN);  // no subscribers: nothing happens
 }
 
@@ -144,6 +147,7 @@ TEST_F(TouchInputTest, ThePointerInScreenWidthsAndForwardedEvents) {
     static int forwarded = 0;
     forwarded = 0;
     propagator->Event().AddListener([] { ++forwarded; });
-    EXPECT_TRUE(gp::InvokeMethod(propagator, "PropagateEvent", {})) << "callable by name, as an event list calls it";
+    EXPECT_TRUE(gp::InvokeMethod(propagator, "PropagateEvent", {}))
+        << "callable by name, as an event list calls it";
     EXPECT_EQ(forwarded, 1);
 }
