@@ -11,5 +11,5 @@ GP_REFLECT(LMGameplay::ExpData::LevelData) {
 GP_REFLECT(LMGameplay::ExpData) { t.Field("levelData", &LMGameplay::ExpData::levelData); }
 
 namespace {
-const bool s_expDataLoader = LMGameplay::DataAsset::RegisterLoader<LMGameplay::ExpData>();
+const bool s_expDataLoader = LMGameplay::DataAsset::RegisterLoader<LMGameplay::ExpData>("experience table");
 }

@@ -4,15 +4,15 @@
 // field `std::shared_ptr<ExpData> m_xpData` is authored as "m_xpData": "Data/Experience/Levels".
 //
 //   GP_REFLECT(LMGameplay::ExpData) { t.Field("levelData", &ExpData::levelData); }
-//   static const bool s_loader = LMGameplay::DataAsset::RegisterLoader<LMGameplay::ExpData>();
+//   static const bool s_loader = LMGameplay::DataAsset::RegisterLoader<LMGameplay::ExpData>("experience table");
 //
 // A file that is missing or not JSON, or a field that cannot be read, logs one error with the
-// file and the field; the asset then does not load and the field that named it stays none.
+// path; the asset then does not load and the field that named it stays none.
 #include <memory>
 #include <string>
-#include <typeindex>
 
-#include "engine/scene/Assets.h"
+#include "engine/reflect/Serializers.h"
+#include "engine/scene/JsonAssets.h"
 
 namespace LMGameplay {
 
@@ -20,19 +20,19 @@ class DataAsset {
 public:
     static constexpr const char* SUFFIX = ".asset.json";
 
+    // `what` names the kind in messages.
     template <class T>
-    static bool RegisterLoader() {
-        gp::Assets::RegisterLoader<T>([](const std::string& path) -> std::shared_ptr<T> {
-            auto asset = std::make_shared<T>();
-            if (!Read(typeid(T), asset.get(), path)) return nullptr;
-            return asset;
-        });
+    static bool RegisterLoader(std::string what) {
+        gp::JsonAssets::RegisterLoader<T>(SUFFIX, std::move(what),
+                                          [](const nlohmann::json& json, const std::string& path) {
+                                              auto asset = std::make_shared<T>();
+                                              gp::ReadContext ctx;
+                                              ctx.where = path + SUFFIX;
+                                              gp::ReadStructFields(typeid(T), asset.get(), json, ctx);
+                                              return asset;
+                                          });
         return true;
     }
-
-    // Reads the registered fields of `value` (of `type`) from the file at `path`; false with one
-    // logged error when it cannot.
-    static bool Read(std::type_index type, void* value, const std::string& path);
 };
 
 }  // namespace LMGameplay

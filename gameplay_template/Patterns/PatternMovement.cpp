@@ -7,20 +7,12 @@
 #include "engine/render/RenderSerializers.h"
 #include "gameplay_template/Patterns/Pattern.h"
 #include "gameplay_template/Splines/Spline.h"
-#include "gameplay_template/Splines/SplinePlacer.h"
 
 GP_REFLECT_ENUM(LMGameplay::PatternMovement::TYPE, {{"DELAY", LMGameplay::PatternMovement::TYPE::DELAY},
                                                     {"ROTATION", LMGameplay::PatternMovement::TYPE::ROTATION},
                                                     {"SCALE", LMGameplay::PatternMovement::TYPE::SCALE},
                                                     {"POSITION", LMGameplay::PatternMovement::TYPE::POSITION},
                                                     {"SPLINE", LMGameplay::PatternMovement::TYPE::SPLINE}});
-GP_REFLECT_ENUM(LMGameplay::PatternMovement::DirectionVector,
-                {{"UP", LMGameplay::PatternMovement::DirectionVector::UP},
-                 {"DOWN", LMGameplay::PatternMovement::DirectionVector::DOWN},
-                 {"FORWARD", LMGameplay::PatternMovement::DirectionVector::FORWARD},
-                 {"BACKWARD", LMGameplay::PatternMovement::DirectionVector::BACKWARD},
-                 {"LEFT", LMGameplay::PatternMovement::DirectionVector::LEFT},
-                 {"RIGHT", LMGameplay::PatternMovement::DirectionVector::RIGHT}});
 
 GP_REFLECT(LMGameplay::PatternMovement) {
     using LMGameplay::PatternMovement;
@@ -161,8 +153,7 @@ void PatternMovement::Apply(float ratio) {
             const float d = m_curve.Evaluate(m_internalReversed ? 1 - ratio : ratio);
             target->SetLocalPosition(GetSplinePoint(d));
             if (m_orientateToSplineDirection) {
-                const gp::Vec3 up = SplinePlacer::Axis(
-                    *target, static_cast<SplinePlacer::DirectionVector>(m_rotationDirectionVector));
+                const gp::Vec3 up = SplinePlacer::Axis(*target, m_rotationDirectionVector);
                 target->LookAt(target->GetLocalPosition() + GetSplineDirection(d), up);
             }
             break;

@@ -16,6 +16,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "gameplay_template/Splines/SplinePlacer.h"
 
 namespace LMGameplay {
 
@@ -24,14 +25,8 @@ class Spline;
 class PatternMovement : public gp::Behaviour {
 public:
     enum class TYPE : std::int32_t { DELAY = 0, ROTATION = 1, SCALE = 2, POSITION = 3, SPLINE = 4 };
-    enum class DirectionVector : std::int32_t {
-        UP = 0,
-        DOWN = 1,
-        FORWARD = 2,
-        BACKWARD = 3,
-        LEFT = 4,
-        RIGHT = 5
-    };
+    // The up axes a spline movement faces with, as the spline placer names them.
+    using DirectionVector = SplinePlacer::DirectionVector;
 
     void Play(std::function<void(float)> callback = {}, float timeOffset = 0, float speedMultiplier = 1);
     void PlayBackwards(std::function<void(float)> callback = {}, float timeOffset = 0,

@@ -1,14 +1,15 @@
 #include "gameplay_template/Score/RandomAINameManager.h"
 
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/reflect/Serializers.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/JsonAssets.h"
 
 std::vector<std::string> RandomAINameManager::s_nameList;
 std::vector<std::string> RandomAINameManager::s_nameListRestricted;
@@ -17,40 +18,50 @@ bool RandomAINameManager::s_loaded = false;
 
 namespace {
 
+// The shipped lists, as the asset cache keeps them; each run shuffles its own copies.
+struct NameLists {
+    std::vector<std::string> names;
+    std::vector<std::string> restricted;
+};
+
 std::vector<std::string> ReadList(const nlohmann::json& json, const char* key) {
+    if (!json.is_object() || !json.contains(key) || !json[key].is_array())
+        throw gp::SerialError(gp::Str("no list \"", key, "\""));
     std::vector<std::string> out;
-    if (!json.contains(key) || !json[key].is_array()) {
-        gp::Log::Error(gp::Str(RandomAINameManager::NAMES_PATH, ": no list \"", key, "\""));
-        return out;
-    }
     for (const auto& name : json[key]) {
-        if (name.is_string()) out.push_back(name.get<std::string>());
+        if (!name.is_string()) throw gp::SerialError(gp::Str("\"", key, "\" holds ", gp::JsonTypeName(name)));
+        out.push_back(name.get<std::string>());
     }
     return out;
 }
+
+const bool s_namesLoader = [] {
+    gp::JsonAssets::RegisterLoader<NameLists>(".json", "opponent names", [](const nlohmann::json& json, const std::string&) {
+        auto lists = std::make_shared<NameLists>();
+        lists->names = ReadList(json, "names");
+        lists->restricted = ReadList(json, "restricted");
+        return lists;
+    });
+    return true;
+}();
 
 }  // namespace
 
 void RandomAINameManager::EnsureLoaded() {
     if (s_loaded) return;
     s_loaded = true;
-    // The lists and the cursor belong to one engine run (the assets folder may differ).
+    // The copies and the cursor belong to one engine run (the assets folder may differ).
     gp::Engine::AtStop([] {
         s_nameList.clear();
         s_nameListRestricted.clear();
         s_currentIndex = 0;
         s_loaded = false;
     });
-    std::ifstream in(gp::Assets::Resolve(NAMES_PATH), std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        gp::Log::Error(gp::Str(NAMES_PATH, ": cannot be read, so computer players have no names"));
-        return;
+    // A file that cannot be read has said so; the lists stay empty.
+    if (const auto lists = gp::Assets::Load<NameLists>(NAMES_PATH)) {
+        s_nameList = lists->names;
+        s_nameListRestricted = lists->restricted;
     }
-    s_nameList = ReadList(json, "names");
-    s_nameListRestricted = ReadList(json, "restricted");
 }
 
 const std::vector<std::string>& RandomAINameManager::NameList() {

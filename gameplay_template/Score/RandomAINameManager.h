@@ -14,7 +14,7 @@
 
 class RandomAINameManager {
 public:
-    static constexpr const char* NAMES_PATH = "Data/RandomAINames.json";
+    static constexpr const char* NAMES_PATH = "Data/RandomAINames";  // .json
 
     static void ShuffleList(std::int32_t newSeed);
     static std::string GetRandomName();

@@ -44,7 +44,7 @@ GP_REFLECT(LMGameplay::UpgradeData) {
 }
 
 namespace {
-const bool s_upgradeDataLoader = LMGameplay::DataAsset::RegisterLoader<LMGameplay::UpgradeData>();
+const bool s_upgradeDataLoader = LMGameplay::DataAsset::RegisterLoader<LMGameplay::UpgradeData>("upgrade");
 }
 
 namespace LMGameplay {
