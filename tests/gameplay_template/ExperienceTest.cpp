@@ -169,4 +169,16 @@ TEST_F(ExperienceTest, TheBarFillsInStepsSnapsDownAndJumpsOnALevelUp) {
     manager.GiveXP(100);  // 120 of 100: level 2, 20 of 150 into it
     EXPECT_EQ(label("Level"), "Lv 2 ");
     EXPECT_NEAR(bar->GetFillAmount(), 20.0f / 150.0f, 1e-5) << "the new level's progress at once";
+
+    // One step: a quarter of what is left, at least m_stepValue (0.02); less than that closes at once.
+    auto* widget = Object("Bar")->GetComponent<LMGameplay::ExperienceWidget>();
+    const struct {
+        float rise, afterOneStep;
+    } steps[] = {{0.019f, 0.019f}, {0.021f, 0.02f}, {0.2f, 0.05f}};
+    for (const auto& st : steps) {
+        widget->SetValue(0.5f, false);
+        widget->SetValue(0.5f + st.rise, true);
+        Frame(2);  // one step of 0.03 s at 60 frames a second
+        EXPECT_NEAR(widget->GetFollowValue(), 0.5f + st.afterOneStep, 1e-5) << st.rise;
+    }
 }
