@@ -17,32 +17,32 @@ namespace {
 
 // A grain's component set, with stand-ins of the physics body's sizes.
 struct GrainTag {
-    Entity Source;
+    Entity source;
 };
 struct Status {
-    int Value = 0;
+    int value = 0;
 };
 struct BodyVelocity {
-    Vec3 Linear{0.0f}, Angular{0.0f};
+    Vec3 linear{0.0f}, Angular{0.0f};
 };
 struct BodyMass {
-    float InverseMass = 1;
-    Vec3 InverseInertia{1.0f};
+    float inverseMass = 1;
+    Vec3 inverseInertia{1.0f};
 };
 struct BodyGravity {
-    float Value = 1;
+    float value = 1;
 };
 struct BodyDamping {
-    float Linear = 0.01f, Angular = 0.05f;
+    float linear = 0.01f, Angular = 0.05f;
 };
 struct BodyCollider {
-    int Kind = 0;
-    float Radius = 0.04f;
-    Vec3 HalfExtents{0.0f};
-    float Friction = 0.5f, Restitution = 0;
+    int kind = 0;
+    float radius = 0.04f;
+    Vec3 halfExtents{0.0f};
+    float friction = 0.5f, Restitution = 0;
 };
 struct BodyTags {
-    std::uint8_t Value = 0;
+    std::uint8_t value = 0;
 };
 
 const ComponentSet BODY = ComponentSet::Of<BodyVelocity, BodyMass, BodyGravity, BodyDamping,
@@ -98,29 +98,29 @@ constexpr int ITERATED = 50000;
 // The grain's full component set (about 80 entities a chunk), or Translation with a tag only
 // (about 1,300 a chunk): the difference is the cost of starting on a new chunk.
 struct IterationFixture {
-    EntityStore Store;
-    EntityQuery* Query;
-    std::vector<Translation> Plain;
+    EntityStore store;
+    EntityQuery* query;
+    std::vector<Translation> plain;
 
     explicit IterationFixture(bool narrow) {
-        const Entity t = narrow ? Store.CreatePrefab(ComponentSet::Of<Translation, GrainTag>())
-                                : MakeGrainTemplate(Store);
+        const Entity t = narrow ? store.CreatePrefab(ComponentSet::Of<Translation, GrainTag>())
+                                : MakeGrainTemplate(store);
         std::vector<Entity> es(ITERATED);
-        Store.Instantiate(t, es);
-        Plain.resize(ITERATED);
+        store.Instantiate(t, es);
+        plain.resize(ITERATED);
         for (int i = 0; i < ITERATED; ++i) {
             const Translation v{Vec3(float(i % 97), float(i % 13) * 0.5f, float(i % 7))};
-            Store.SetComponent(es[i], v);
-            Plain[i] = v;
+            store.SetComponent(es[i], v);
+            plain[i] = v;
         }
-        Query = &Store.CreateQuery(QueryDesc().Read<Translation>().With<GrainTag>());
+        query = &store.CreateQuery(QueryDesc().Read<Translation>().With<GrainTag>());
     }
 };
 
 // The same inner loop for both sides, so that the comparison is of the storage, not of codegen.
 int CountLow(std::span<const Translation> values) {
     int low = 0;
-    for (const Translation& t : values) low += t.Value.y < 3.0f;
+    for (const Translation& t : values) low += t.value.y < 3.0f;
     return low;
 }
 
@@ -131,7 +131,7 @@ IterationFixture& Fixture(bool narrow = false) {
 }
 
 void IterateChunks(benchmark::State& state) {
-    EntityQuery& q = *Fixture(state.range(0) != 0).Query;
+    EntityQuery& q = *Fixture(state.range(0) != 0).query;
     for (auto _ : state) {
         int low = 0;
         q.ForEachChunk([&](const ChunkView& c) { low += CountLow(c.Read<Translation>()); });
@@ -143,10 +143,10 @@ BENCHMARK(IterateChunks)->Name("Read50k/ecs_chunks")->Arg(0);
 BENCHMARK(IterateChunks)->Name("Read50k/ecs_chunks_narrow")->Arg(1);
 
 void IterateForEach(benchmark::State& state) {
-    EntityQuery& q = *Fixture().Query;
+    EntityQuery& q = *Fixture().query;
     for (auto _ : state) {
         int low = 0;
-        q.ForEach([&](const Translation& t) { low += t.Value.y < 3.0f; });
+        q.ForEach([&](const Translation& t) { low += t.value.y < 3.0f; });
         benchmark::DoNotOptimize(low);
     }
     state.SetItemsProcessed(state.iterations() * ITERATED);
@@ -154,7 +154,7 @@ void IterateForEach(benchmark::State& state) {
 BENCHMARK(IterateForEach)->Name("Read50k/ecs_foreach");
 
 void IterateVector(benchmark::State& state) {
-    const std::vector<Translation>& v = Fixture().Plain;
+    const std::vector<Translation>& v = Fixture().plain;
     for (auto _ : state) {
         int low = CountLow(v);
         benchmark::DoNotOptimize(low);

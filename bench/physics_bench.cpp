@@ -57,8 +57,8 @@ Vec3 Spout(int frame, float height) {
 }
 
 struct Spawn {
-    Vec3 Position;
-    float Speed, Radius;
+    Vec3 position;
+    float speed, radius;
 };
 
 // The same grains for both engines.
@@ -67,9 +67,9 @@ public:
     void Next(int frame, float height, Spawn* out) {
         const Vec3 spout = Spout(frame, height);
         for (int i = 0; i < GRAINS_PER_FRAME; ++i) {
-            out[i].Position = spout + m_rng.InsideUnitSphere();
-            out[i].Speed = m_rng.Range(2.0f, 5.0f);
-            out[i].Radius = m_rng.Range(0.03f, 0.05f);
+            out[i].position = spout + m_rng.InsideUnitSphere();
+            out[i].speed = m_rng.Range(2.0f, 5.0f);
+            out[i].radius = m_rng.Range(0.03f, 0.05f);
         }
     }
 
@@ -97,18 +97,18 @@ public:
         m_sequence.Next(frame, height, spawns);
         for (const Spawn& s : spawns) {
             BodyDef d;
-            d.Position = s.Position;
-            d.Velocity.Linear = Vec3(0.0f, -s.Speed, 0.0f);
-            d.Collider = {ColliderShape::Sphere(s.Radius), {FRICTION, 0.0f, ROLLING_FRICTION}};
-            d.Mass = PhysicsMass::FromShape(d.Collider.Shape, GRAIN_MASS);
-            d.Damping = {LINEAR_DAMPING, ANGULAR_DAMPING};
+            d.position = s.position;
+            d.velocity.linear = Vec3(0.0f, -s.speed, 0.0f);
+            d.collider = {ColliderShape::Sphere(s.radius), {FRICTION, 0.0f, ROLLING_FRICTION}};
+            d.mass = PhysicsMass::FromShape(d.collider.shape, GRAIN_MASS);
+            d.damping = {LINEAR_DAMPING, ANGULAR_DAMPING};
             m_bodies.Add(d);
             m_settled.push_back(0);
         }
         m_solver.Step(m_bodies.Columns(), m_statics, DT);
         const std::span<PhysicsVelocity> v = m_bodies.Velocities();
         for (std::size_t i = 0; i < v.size(); ++i) {
-            m_settled[i] = InRestBox(v[i].Linear.x, v[i].Linear.y, v[i].Linear.z) ? 1 : 0;
+            m_settled[i] = InRestBox(v[i].linear.x, v[i].linear.y, v[i].linear.z) ? 1 : 0;
         }
     }
 
@@ -169,9 +169,9 @@ public:
         Entity grains[GRAINS_PER_FRAME];
         store.Instantiate(m_template, grains);
         for (int i = 0; i < GRAINS_PER_FRAME; ++i) {
-            const ColliderShape shape = ColliderShape::Sphere(spawns[i].Radius);
-            store.SetComponent(grains[i], Translation{spawns[i].Position});
-            store.SetComponent(grains[i], PhysicsVelocity{{0.0f, -spawns[i].Speed, 0.0f}, Vec3(0.0f)});
+            const ColliderShape shape = ColliderShape::Sphere(spawns[i].radius);
+            store.SetComponent(grains[i], Translation{spawns[i].position});
+            store.SetComponent(grains[i], PhysicsVelocity{{0.0f, -spawns[i].speed, 0.0f}, Vec3(0.0f)});
             store.SetComponent(grains[i], PhysicsCollider{shape, {FRICTION, 0.0f, ROLLING_FRICTION}});
             store.SetComponent(grains[i], PhysicsMass::FromShape(shape, GRAIN_MASS));
         }
@@ -181,7 +181,7 @@ public:
         m_flyingCount = 0;
         m_flying->ForEach([&](Entity e, const PhysicsVelocity& v) {
             ++m_flyingCount;
-            if (InRestBox(v.Linear.x, v.Linear.y, v.Linear.z)) m_settled.push_back(e);
+            if (InRestBox(v.linear.x, v.linear.y, v.linear.z)) m_settled.push_back(e);
         });
     }
 
@@ -235,14 +235,14 @@ public:
         Spawn spawns[GRAINS_PER_FRAME];
         m_sequence.Next(frame, height, spawns);
         for (const Spawn& s : spawns) {
-            const int shapeIndex = static_cast<int>(std::lround((s.Radius - 0.03f) * 1000.0f));
+            const int shapeIndex = static_cast<int>(std::lround((s.radius - 0.03f) * 1000.0f));
             btSphereShape* shape = m_grainShapes[static_cast<std::size_t>(shapeIndex)].get();
             btRigidBody* body = Acquire(shape);
             btTransform t;
             t.setIdentity();
-            t.setOrigin(btVector3(s.Position.x, s.Position.y, s.Position.z));
+            t.setOrigin(btVector3(s.position.x, s.position.y, s.position.z));
             body->setWorldTransform(t);
-            body->setLinearVelocity(btVector3(0, -s.Speed, 0));
+            body->setLinearVelocity(btVector3(0, -s.speed, 0));
             body->setAngularVelocity(btVector3(0, 0, 0));
             m_world.addRigidBody(body);
             m_flying.push_back(body);
@@ -326,8 +326,8 @@ void RunPour(benchmark::State& state) {
         pour->Frame(frame++, height);
         flying += static_cast<double>(pour->Flying());
         if constexpr (requires { pour->Stats(); }) {
-            pairs += static_cast<double>(pour->Stats().PairContacts);
-            statics += static_cast<double>(pour->Stats().StaticContacts);
+            pairs += static_cast<double>(pour->Stats().pairContacts);
+            statics += static_cast<double>(pour->Stats().staticContacts);
         }
     }
     const double frames = static_cast<double>(state.iterations());

@@ -62,9 +62,9 @@ struct OneCallEach {
         const std::vector<Entity>& grains = FindObjectOfType<Showcase>()->GetGrains();
         renderMesh = store.GetSharedComponent<RenderMesh>(grains.front());
         for (const Entity e : grains) {
-            models.push_back(glm::translate(Mat4(1), store.GetComponent<Translation>(e).Value) *
-                             glm::mat4_cast(store.GetComponent<Rotation>(e).Value) *
-                             glm::scale(Mat4(1), store.GetComponent<NonUniformScale>(e).Value));
+            models.push_back(glm::translate(Mat4(1), store.GetComponent<Translation>(e).value) *
+                             glm::mat4_cast(store.GetComponent<Rotation>(e).value) *
+                             glm::scale(Mat4(1), store.GetComponent<NonUniformScale>(e).value));
         }
         store.RemoveComponents(grains, ComponentSet::Of<RenderMesh>());
         source = ScenePass::AddBatchSource([this](RenderQueue& queue) {

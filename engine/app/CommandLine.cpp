@@ -64,6 +64,9 @@ std::string CommandLine::Usage() {
            "  --scene NAME           first scene (default Main)\n"
            "  --window WxH           window size in screen points (default 540x960)\n"
            "  --screenshot PATH      write the last frame as a PNG\n"
+           "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
+           "  --autoplay             the built-in player plays (attract mode, end-to-end tests)\n"
+           "  --levels N             quit through the normal quit path after N completed levels\n"
            "  --assets-dir DIR       where the game's assets are (default: found automatically)\n";
 }
 
@@ -132,9 +135,35 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (flag == "--screenshot") {
             if (!needValue() || value.empty()) return fail("--screenshot needs a file path");
             r.settings.screenshotPath = value;
+        } else if (flag == "--screenshot-at") {
+            if (!needValue() || value.empty()) return fail("--screenshot-at needs frame numbers like 120,300");
+            r.settings.screenshotFrames.clear();
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t comma = value.find(',', start);
+                const std::string item = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                long long frame;
+                if (!ParseLong(item, 1, &frame)) {
+                    return fail("--screenshot-at needs frame numbers of at least 1 separated by commas, not '" + value + "'");
+                }
+                r.settings.screenshotFrames.push_back(frame);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (flag == "--autoplay") {
+            if (hasInlineValue) return fail("--autoplay takes no value");
+            r.settings.autoplay = true;
+        } else if (flag == "--levels") {
+            long long n;
+            if (!needValue()) return fail("--levels needs a number of levels");
+            if (!ParseLong(value, 1, &n)) return fail("--levels needs a whole number of at least 1, not '" + value + "'");
+            r.settings.levels = n;
         } else {
             return fail("unknown option '" + args[i] + "' (see --help)");
         }
+    }
+    if (!r.settings.screenshotFrames.empty() && r.settings.screenshotPath.empty()) {
+        return fail("--screenshot-at needs --screenshot PATH to name the files");
     }
     return r;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gp {
 
@@ -20,11 +21,22 @@ struct EngineSettings {
     int windowWidth = 540;                 // window (or offscreen frame) size in screen points
     int windowHeight = 960;
     std::filesystem::path screenshotPath;  // write the last frame as a PNG here
+    // Frames (counted from 1) also written, each beside screenshotPath as "<stem>-<frame><ext>".
+    std::vector<long long> screenshotFrames;
+    bool autoplay = false;                 // the built-in player plays through the pointer path
+    long long levels = 0;                  // quit after this many completed levels; 0: never
     // Headless runs draw nothing (no GL context at all) unless a screenshot is asked for or a test
     // sets this.
     bool renderHeadless = false;
 
     bool WantsWindow() const { return !headless || renderHeadless || !screenshotPath.empty(); }
+    // Where the screenshot of `frame` (one of screenshotFrames) goes.
+    std::filesystem::path ScreenshotPathForFrame(long long frame) const {
+        std::filesystem::path p = screenshotPath;
+        p.replace_filename(screenshotPath.stem().string() + "-" + std::to_string(frame) +
+                           screenshotPath.extension().string());
+        return p;
+    }
 };
 
 }  // namespace gp

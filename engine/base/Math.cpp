@@ -37,6 +37,26 @@ Vec3 ToEulerDegrees(const Quat& qIn) {
     return {wrap(x), wrap(y), wrap(z)};
 }
 
+Vec3 SlerpVector(const Vec3& a, const Vec3& b, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const float la = glm::length(a);
+    const float lb = glm::length(b);
+    const float length = la + (lb - la) * t;
+    if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
+    const Vec3 da = a / la;
+    const Vec3 db = b / lb;
+    const float cosAngle = glm::clamp(glm::dot(da, db), -1.0f, 1.0f);
+    const float angle = std::acos(cosAngle);
+    if (angle < 1e-5f) return da * length;
+    Vec3 axis = glm::cross(da, db);
+    if (glm::dot(axis, axis) < 1e-12f) {
+        // Opposite directions: any great circle will do; turn about an axis across both.
+        axis = glm::cross(da, std::abs(da.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
+    }
+    const Quat turn = glm::angleAxis(angle * t, glm::normalize(axis));
+    return (turn * da) * length;
+}
+
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     Vec3 f = glm::normalize(forward);
     Vec3 r = glm::cross(up, f);

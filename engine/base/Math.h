@@ -41,6 +41,10 @@ inline Quat EulerDegrees(const Vec3& e) { return EulerDegrees(e.x, e.y, e.z); }
 // The inverse: Euler angles in degrees in [0, 360) for the same convention.
 Vec3 ToEulerDegrees(const Quat& q);
 
+// Spherical interpolation of two vectors taken from the origin: the direction turns along the
+// great circle from a to b while the length changes linearly; t is clamped to [0, 1].
+Vec3 SlerpVector(const Vec3& a, const Vec3& b, float t);
+
 // Rotation that looks along `forward` with `up` as its up axis (+z forward, +y up).
 Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 

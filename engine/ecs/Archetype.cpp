@@ -24,15 +24,15 @@ Archetype::Archetype(std::uint32_t id, const ComponentSet& types)
     std::uint32_t rowSize = sizeof(Entity);
     for (ComponentTypeId t : types.Ids()) {
         const ComponentTypeInfo& info = ComponentTypes::Info(t);
-        if (info.Kind == ComponentKind::VALUE) {
+        if (info.kind == ComponentKind::VALUE) {
             m_columnOf[t] = static_cast<std::int16_t>(m_valueTypes.size());
             m_valueTypes.push_back(t);
-            m_columnSize.push_back(info.Size);
-            rowSize += info.Size;
-            if (info.Align > COLUMN_ALIGN) {
-                throw EngineError("component " + info.Name + " needs more than 16-byte alignment");
+            m_columnSize.push_back(info.size);
+            rowSize += info.size;
+            if (info.align > COLUMN_ALIGN) {
+                throw EngineError("component " + info.name + " needs more than 16-byte alignment");
             }
-        } else if (info.Kind == ComponentKind::SHARED) {
+        } else if (info.kind == ComponentKind::SHARED) {
             if (m_sharedTypes.size() == MAX_SHARED_PER_ARCHETYPE) {
                 throw EngineError("an archetype may carry at most " +
                                   std::to_string(MAX_SHARED_PER_ARCHETYPE) +
@@ -61,18 +61,18 @@ Archetype::Archetype(std::uint32_t id, const ComponentSet& types)
 
 std::size_t Archetype::EntityCount() const {
     std::size_t n = 0;
-    for (const Chunk* c : m_chunks) n += c->Count;
+    for (const Chunk* c : m_chunks) n += c->count;
     return n;
 }
 
 ChunkGroup& Archetype::Group(const std::uint32_t* sharedValues, SharedValueStore& shared) {
     const std::size_t k = m_sharedTypes.size();
     for (auto& g : m_groups) {
-        if (std::equal(sharedValues, sharedValues + k, g->SharedValues)) return *g;
+        if (std::equal(sharedValues, sharedValues + k, g->sharedValues)) return *g;
     }
     auto g = std::make_unique<ChunkGroup>();
     for (std::size_t i = 0; i < k; ++i) {
-        g->SharedValues[i] = sharedValues[i];
+        g->sharedValues[i] = sharedValues[i];
         shared.Table(m_sharedTypes[i]).AddRef(sharedValues[i]);
     }
     m_groups.push_back(std::move(g));
@@ -80,58 +80,58 @@ ChunkGroup& Archetype::Group(const std::uint32_t* sharedValues, SharedValueStore
 }
 
 Chunk* Archetype::ChunkWithRoom(ChunkGroup& group, ChunkPool& pool) {
-    if (!group.WithRoom.empty()) return group.WithRoom.back();
+    if (!group.withRoom.empty()) return group.withRoom.back();
     Chunk* c = pool.Allocate();
-    c->Owner = this;
-    c->Group = &group;
-    c->Capacity = m_capacity;
-    std::copy(group.SharedValues, group.SharedValues + MAX_SHARED_PER_ARCHETYPE, c->SharedValues);
-    c->IndexInArchetype = static_cast<std::uint32_t>(m_chunks.size());
+    c->owner = this;
+    c->group = &group;
+    c->capacity = m_capacity;
+    std::copy(group.sharedValues, group.sharedValues + MAX_SHARED_PER_ARCHETYPE, c->sharedValues);
+    c->indexInArchetype = static_cast<std::uint32_t>(m_chunks.size());
     m_chunks.push_back(c);
-    c->IndexInRoomList = static_cast<std::uint32_t>(group.WithRoom.size());
-    group.WithRoom.push_back(c);
-    ++group.ChunkCount;
+    c->indexInRoomList = static_cast<std::uint32_t>(group.withRoom.size());
+    group.withRoom.push_back(c);
+    ++group.chunkCount;
     return c;
 }
 
 void Archetype::RowsAdded(Chunk* c) {
     c->MarkChanged();
-    if (!c->IsFull() || c->IndexInRoomList == NO_INDEX) return;
-    auto& list = c->Group->WithRoom;
+    if (!c->IsFull() || c->indexInRoomList == NO_INDEX) return;
+    auto& list = c->group->withRoom;
     Chunk* last = list.back();
-    list[c->IndexInRoomList] = last;
-    last->IndexInRoomList = c->IndexInRoomList;
+    list[c->indexInRoomList] = last;
+    last->indexInRoomList = c->indexInRoomList;
     list.pop_back();
-    c->IndexInRoomList = NO_INDEX;
+    c->indexInRoomList = NO_INDEX;
 }
 
 void Archetype::RowsRemoved(Chunk* c, ChunkPool& pool, SharedValueStore& shared) {
     c->MarkChanged();
-    ChunkGroup* group = c->Group;
-    if (c->Count > 0) {
-        if (c->IndexInRoomList == NO_INDEX) {
-            c->IndexInRoomList = static_cast<std::uint32_t>(group->WithRoom.size());
-            group->WithRoom.push_back(c);
+    ChunkGroup* group = c->group;
+    if (c->count > 0) {
+        if (c->indexInRoomList == NO_INDEX) {
+            c->indexInRoomList = static_cast<std::uint32_t>(group->withRoom.size());
+            group->withRoom.push_back(c);
         }
         return;
     }
-    if (c->IndexInRoomList != NO_INDEX) {
-        Chunk* last = group->WithRoom.back();
-        group->WithRoom[c->IndexInRoomList] = last;
-        last->IndexInRoomList = c->IndexInRoomList;
-        group->WithRoom.pop_back();
+    if (c->indexInRoomList != NO_INDEX) {
+        Chunk* last = group->withRoom.back();
+        group->withRoom[c->indexInRoomList] = last;
+        last->indexInRoomList = c->indexInRoomList;
+        group->withRoom.pop_back();
     }
     Chunk* lastChunk = m_chunks.back();
-    m_chunks[c->IndexInArchetype] = lastChunk;
-    lastChunk->IndexInArchetype = c->IndexInArchetype;
+    m_chunks[c->indexInArchetype] = lastChunk;
+    lastChunk->indexInArchetype = c->indexInArchetype;
     m_chunks.pop_back();
     pool.Free(c);
-    if (--group->ChunkCount == 0) FreeGroup(group, shared);
+    if (--group->chunkCount == 0) FreeGroup(group, shared);
 }
 
 void Archetype::FreeGroup(ChunkGroup* group, SharedValueStore& shared) {
     for (std::size_t i = 0; i < m_sharedTypes.size(); ++i) {
-        shared.Table(m_sharedTypes[i]).Release(group->SharedValues[i]);
+        shared.Table(m_sharedTypes[i]).Release(group->sharedValues[i]);
     }
     auto it = std::find_if(m_groups.begin(), m_groups.end(),
                            [&](const auto& g) { return g.get() == group; });

@@ -16,9 +16,9 @@ namespace gp {
 
 // The chunks of one archetype that share one combination of shared values.
 struct ChunkGroup {
-    std::uint32_t SharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
-    std::vector<Chunk*> WithRoom;
-    std::uint32_t ChunkCount = 0;
+    std::uint32_t sharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
+    std::vector<Chunk*> withRoom;
+    std::uint32_t chunkCount = 0;
 };
 
 class Archetype {
@@ -33,7 +33,7 @@ public:
     bool IsPrefab() const { return m_isPrefab; }
     std::uint32_t ChunkCapacity() const { return m_capacity; }
 
-    // Value types in column order, and shared types in the order of Chunk::SharedValues.
+    // Value types in column order, and shared types in the order of Chunk::sharedValues.
     const std::vector<ComponentTypeId>& ValueTypes() const { return m_valueTypes; }
     const std::vector<ComponentTypeId>& SharedTypes() const { return m_sharedTypes; }
     // -1 when the archetype has no column (or no shared slot) for the type.
@@ -63,8 +63,8 @@ public:
     void Clear(ChunkPool& pool, SharedValueStore& shared);
 
     // Cached neighbours in the archetype graph.
-    std::unordered_map<ComponentTypeId, Archetype*> AddEdges;
-    std::unordered_map<ComponentTypeId, Archetype*> RemoveEdges;
+    std::unordered_map<ComponentTypeId, Archetype*> addEdges;
+    std::unordered_map<ComponentTypeId, Archetype*> removeEdges;
 
 private:
     void FreeGroup(ChunkGroup* group, SharedValueStore& shared);

@@ -21,21 +21,21 @@ inline constexpr std::size_t MAX_SHARED_PER_ARCHETYPE = 6;
 inline constexpr std::uint32_t NO_INDEX = 0xFFFFFFFFu;
 
 struct alignas(64) Chunk {
-    Archetype* Owner = nullptr;
-    ChunkGroup* Group = nullptr;
-    std::uint32_t Count = 0;
-    std::uint32_t Capacity = 0;
-    std::uint32_t IndexInArchetype = NO_INDEX;
-    std::uint32_t IndexInRoomList = NO_INDEX;  // place in its group's list of chunks with room
+    Archetype* owner = nullptr;
+    ChunkGroup* group = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t capacity = 0;
+    std::uint32_t indexInArchetype = NO_INDEX;
+    std::uint32_t indexInRoomList = NO_INDEX;  // place in its group's list of chunks with room
     // The chunk's value of each shared type of the archetype, as an index into that type's
     // table of values; in the order of Archetype::SharedTypes().
-    std::uint32_t SharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
+    std::uint32_t sharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
     // Goes up whenever rows are added or removed or a column is opened for writing; systems that
     // derive columns from others (the world transform) skip chunks whose version they have seen.
-    std::atomic<std::uint32_t> ChangeVersion{1};
-    std::uint32_t DerivedVersion = 0;  // the ChangeVersion the derived columns were made from
+    std::atomic<std::uint32_t> changeVersion{1};
+    std::uint32_t derivedVersion = 0;  // the changeVersion the derived columns were made from
 
-    void MarkChanged() { ChangeVersion.fetch_add(1, std::memory_order_relaxed); }
+    void MarkChanged() { changeVersion.fetch_add(1, std::memory_order_relaxed); }
 
     std::byte* Data() { return reinterpret_cast<std::byte*>(this) + CHUNK_HEADER_SIZE; }
     const std::byte* Data() const {
@@ -43,7 +43,7 @@ struct alignas(64) Chunk {
     }
     Entity* Entities() { return reinterpret_cast<Entity*>(Data()); }
     const Entity* Entities() const { return reinterpret_cast<const Entity*>(Data()); }
-    bool IsFull() const { return Count == Capacity; }
+    bool IsFull() const { return count == capacity; }
 };
 
 static_assert(sizeof(Chunk) <= CHUNK_HEADER_SIZE);

@@ -30,7 +30,7 @@ public:
         : m_chunk(chunk),
           m_access(access),
           m_shared(shared),
-          m_count(chunk->Count),
+          m_count(chunk->count),
           m_chunkIndex(chunkIndex),
           m_firstEntityIndex(firstEntityIndex) {}
 
@@ -43,7 +43,7 @@ public:
 
     template <class T>
     bool Has() const {
-        return m_chunk->Owner->Types().Has(ComponentTypes::Id<T>());
+        return m_chunk->owner->Types().Has(ComponentTypes::Id<T>());
     }
 
     template <class T>
@@ -72,9 +72,9 @@ public:
     }
     // Whether the chunk changed since its derived columns were last made; taking the version
     // before deriving and storing it after keeps a change made meanwhile for the next pass.
-    std::uint32_t ChangeVersion() const { return m_chunk->ChangeVersion.load(std::memory_order_relaxed); }
-    bool ChangedSinceDerived() const { return ChangeVersion() != m_chunk->DerivedVersion; }
-    void SetDerivedVersion(std::uint32_t version) const { m_chunk->DerivedVersion = version; }
+    std::uint32_t ChangeVersion() const { return m_chunk->changeVersion.load(std::memory_order_relaxed); }
+    bool ChangedSinceDerived() const { return ChangeVersion() != m_chunk->derivedVersion; }
+    void SetDerivedVersion(std::uint32_t version) const { m_chunk->derivedVersion = version; }
 
     // The chunk's shared value of T (the chunk must have T).
     template <class T>
@@ -84,21 +84,21 @@ public:
     // Equal indices mean equal values (within one world): what instanced drawing groups by.
     template <class T>
     std::uint32_t SharedValueIndex() const {
-        const int slot = m_chunk->Owner->SharedSlot(ComponentTypes::Id<T>());
+        const int slot = m_chunk->owner->SharedSlot(ComponentTypes::Id<T>());
         GP_ECS_ASSERT(slot >= 0, "the chunk has no such shared component");
-        return m_chunk->SharedValues[slot];
+        return m_chunk->sharedValues[slot];
     }
 
     Chunk* RawChunk() const { return m_chunk; }
 
 private:
     void* ColumnOrNull(ComponentTypeId id) const {
-        const int c = m_chunk->Owner->Column(id);
-        return c < 0 ? nullptr : m_chunk->Owner->ColumnData(m_chunk, c);
+        const int c = m_chunk->owner->Column(id);
+        return c < 0 ? nullptr : m_chunk->owner->ColumnData(m_chunk, c);
     }
     template <class T>
     std::size_t Sized() const {
-        return m_chunk->Owner->Column(ComponentTypes::Id<T>()) < 0 ? 0 : m_count;
+        return m_chunk->owner->Column(ComponentTypes::Id<T>()) < 0 ? 0 : m_count;
     }
 
     Chunk* m_chunk = nullptr;

@@ -6,7 +6,7 @@ namespace {
 ComponentSet ValuesOnly(const ComponentSet& s) {
     ComponentSet out;
     for (ComponentTypeId id : s.Ids()) {
-        if (ComponentTypes::Info(id).Kind == ComponentKind::VALUE) out.Add(id);
+        if (ComponentTypes::Info(id).kind == ComponentKind::VALUE) out.Add(id);
     }
     return out;
 }

@@ -35,14 +35,14 @@ template <>
 inline constexpr bool IS_SHARED_COMPONENT<RenderMesh> = true;
 
 struct ComponentTypeInfo {
-    std::string Name;
-    ComponentKind Kind = ComponentKind::VALUE;
-    std::uint32_t Size = 0;  // 0 for tags and shared components (no column)
-    std::uint32_t Align = 1;
+    std::string name;
+    ComponentKind kind = ComponentKind::VALUE;
+    std::uint32_t size = 0;  // 0 for tags and shared components (no column)
+    std::uint32_t align = 1;
     // Bytes of a value-initialised T, copied into a column when the component is added without a
     // value (so default member initialisers apply).
-    std::unique_ptr<std::byte[]> DefaultValue;
-    std::unique_ptr<SharedValueTableBase> (*CreateSharedTable)() = nullptr;
+    std::unique_ptr<std::byte[]> defaultValue;
+    std::unique_ptr<SharedValueTableBase> (*createSharedTable)() = nullptr;
 };
 
 class ComponentTypes {
@@ -68,26 +68,26 @@ template <class T>
 ComponentTypeId ComponentTypes::Register() {
     static_assert(!std::is_reference_v<T> && !std::is_const_v<T>);
     ComponentTypeInfo info;
-    info.Name = TypeName(typeid(T));
+    info.name = TypeName(typeid(T));
     if constexpr (IS_SHARED_COMPONENT<T>) {
         static_assert(std::is_copy_constructible_v<T> && std::is_default_constructible_v<T>,
                       "shared components are copyable values with a default");
-        info.Kind = ComponentKind::SHARED;
-        info.CreateSharedTable = []() -> std::unique_ptr<SharedValueTableBase> {
+        info.kind = ComponentKind::SHARED;
+        info.createSharedTable = []() -> std::unique_ptr<SharedValueTableBase> {
             return std::make_unique<SharedValueTable<T>>();
         };
     } else if constexpr (std::is_empty_v<T>) {
-        info.Kind = ComponentKind::TAG;
+        info.kind = ComponentKind::TAG;
     } else {
         static_assert(std::is_trivially_copyable_v<T>,
                       "value components are stored with memcpy: make it trivially copyable, or "
                       "declare it a shared component");
-        info.Kind = ComponentKind::VALUE;
-        info.Size = sizeof(T);
-        info.Align = alignof(T);
-        info.DefaultValue = std::make_unique<std::byte[]>(sizeof(T));
+        info.kind = ComponentKind::VALUE;
+        info.size = sizeof(T);
+        info.align = alignof(T);
+        info.defaultValue = std::make_unique<std::byte[]>(sizeof(T));
         const T value{};
-        std::memcpy(info.DefaultValue.get(), &value, sizeof(T));
+        std::memcpy(info.defaultValue.get(), &value, sizeof(T));
     }
     return Add(std::move(info));
 }

@@ -6,7 +6,7 @@ namespace gp {
 
 Entity ConversionContext::GetPrimaryEntity(const GameObject* object) const {
     auto it = m_primary.find(object);
-    return it == m_primary.end() ? Entity::Null() : it->second.Primary;
+    return it == m_primary.end() ? Entity::Null() : it->second.primary;
 }
 
 Entity ConversionContext::GetPrimaryEntity(const Component* component) const {
@@ -15,7 +15,7 @@ Entity ConversionContext::GetPrimaryEntity(const Component* component) const {
 
 bool ConversionContext::IsTemplate(const GameObject* object) const {
     auto it = m_primary.find(object);
-    return it != m_primary.end() && it->second.Template;
+    return it != m_primary.end() && it->second.isTemplate;
 }
 
 void ConversionContext::SetPrimaryEntity(const GameObject* object, Entity entity, bool isTemplate) {

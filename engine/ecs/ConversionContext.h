@@ -1,6 +1,7 @@
 #pragma once
-// What a conversion callback can ask about the conversion it takes part in: the store, and the
-// entity made for any object of the conversion.
+// What a conversion callback can ask about the conversion it takes part in: the store, the scene
+// it converts for, and the entity made for any object of the conversion.
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/ecs/Entity.h"
@@ -13,9 +14,13 @@ class GameObject;
 
 class ConversionContext {
 public:
-    explicit ConversionContext(EntityStore& store) : m_store(store) {}
+    // `sceneSection` is the handle of the scene whose objects are converted: every entity made
+    // carries it as its SceneSection and goes when that scene unloads (0: no scene, nothing tagged).
+    explicit ConversionContext(EntityStore& store, std::int32_t sceneSection = 0)
+        : m_store(store), m_section(sceneSection) {}
 
     EntityStore& Store() const { return m_store; }
+    std::int32_t SceneSectionHandle() const { return m_section; }
 
     // The entity made for the object (a template for declared objects); Entity::Null() when the
     // object is not part of this conversion.
@@ -30,10 +35,11 @@ public:
 
 private:
     struct Converted {
-        Entity Primary;
-        bool Template = false;
+        Entity primary;
+        bool isTemplate = false;
     };
     EntityStore& m_store;
+    std::int32_t m_section = 0;
     std::unordered_map<const GameObject*, Converted> m_primary;
 };
 

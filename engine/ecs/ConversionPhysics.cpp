@@ -18,7 +18,7 @@ GP_ECS_CONVERTER(PhysicsBodyAuthoring, [](PhysicsBodyAuthoring& body, Entity e, 
                                           ConversionContext&) {
     const PhysicsShapeAuthoring* shape = body.GetGameObject()->GetComponent<PhysicsShapeAuthoring>();
     const ColliderShape massShape =
-        shape ? shape->ToCollider(body.GetTransform()->GetLossyScale()).Shape : ColliderShape::Sphere(0.5f);
+        shape ? shape->ToCollider(body.GetTransform()->GetLossyScale()).shape : ColliderShape::Sphere(0.5f);
     store.AddComponent(e, body.ToVelocity());
     store.AddComponent(e, body.ToMass(massShape));
     store.AddComponent(e, body.ToGravityFactor());

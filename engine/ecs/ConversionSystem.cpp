@@ -7,6 +7,7 @@
 #include "engine/ecs/ConversionCallbacks.h"
 #include "engine/ecs/ConvertToEntity.h"
 #include "engine/ecs/EntityStore.h"
+#include "engine/ecs/SceneSection.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/World.h"
 #include "engine/scene/GameObject.h"
@@ -73,8 +74,10 @@ void ConversionSystem::Convert(std::span<GameObject* const> roots, ConversionCon
     std::unordered_set<const GameObject*> seen(objects.begin(), objects.end());
 
     // Declared objects join the list (after the converted trees) as templates; their own
-    // declarations are followed in turn. A template that a live one already stands for (an
-    // earlier scene declared the same prefab) is neither followed nor converted again.
+    // declarations are followed in turn. Templates are made per scene, so that they go with the
+    // scene that declared them; one that a live one already stands for (the same scene converted
+    // again) is neither followed nor converted again.
+    const std::int32_t section = context.SceneSectionHandle();
     std::vector<std::uint8_t> convert(objects.size(), 1);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (!convert[i]) continue;
@@ -91,17 +94,20 @@ void ConversionSystem::Convert(std::span<GameObject* const> roots, ConversionCon
                 for (GameObject* go : tree) {
                     if (!seen.insert(go).second) continue;
                     objects.push_back(go);
-                    convert.push_back(store.FindTemplate(go->GetInstanceId()).IsNull() ? 1 : 0);
+                    convert.push_back(store.FindTemplate({go->GetInstanceId(), section}).IsNull() ? 1 : 0);
                 }
             }
         }
     }
 
-    // Primary entities.
+    // Primary entities, in the scene's section from the start, so that copies made by callbacks
+    // belong to it too.
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* go = objects[i];
         const bool isTemplate = i >= sceneCount;
-        const Entity e = !isTemplate ? store.CreateEntity() : store.CreateTemplate(go->GetInstanceId());
+        const Entity e =
+            !isTemplate ? store.CreateEntity() : store.CreateTemplate({go->GetInstanceId(), section});
+        if (section != 0 && convert[i]) store.AddComponent(e, SceneSection{section});
         context.SetPrimaryEntity(go, e, isTemplate);
     }
 
@@ -145,16 +151,22 @@ void ConversionSystem::ConvertScene(Scene& scene) {
             destroy.emplace_back(go);
         }
     }
-    ConversionContext context(World::Default().Store());
+    ConversionContext context(World::Default().Store(), scene.GetHandle());
     Convert(marked, context);
     for (const Ref<GameObject>& go : destroy) {
         if (GameObject* live = go.Get()) Object::Destroy(live);
     }
 }
 
+std::size_t ConversionSystem::DestroySceneEntities(std::int32_t sceneHandle) {
+    if (sceneHandle == 0 || !World::HasDefault()) return 0;
+    return World::Default().Store().DestroyEntitiesWithSharedValue(SceneSection{sceneHandle});
+}
+
 namespace {
 int s_sceneLoadedListener = 0;
-}
+int s_sceneUnloadedListener = 0;
+}  // namespace
 
 GP_ENGINE_MODULE(
     "ecs-conversion", 110,
@@ -162,7 +174,12 @@ GP_ENGINE_MODULE(
         s_sceneLoadedListener = SceneManager::AddSceneLoadedListener([](Scene* scene) {
             if (scene) ConversionSystem::ConvertScene(*scene);
         });
+        s_sceneUnloadedListener = SceneManager::AddSceneHandleUnloadedListener(
+            [](int handle) { ConversionSystem::DestroySceneEntities(handle); });
     },
-    [] { SceneManager::RemoveListener(s_sceneLoadedListener); });
+    [] {
+        SceneManager::RemoveListener(s_sceneLoadedListener);
+        SceneManager::RemoveListener(s_sceneUnloadedListener);
+    });
 
 }  // namespace gp

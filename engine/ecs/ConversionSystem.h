@@ -7,8 +7,8 @@
 //    (prefab templates, usually); those trees are converted too, as entity templates (the Prefab
 //    tag, so ordinary queries skip them), and their own declarations are followed.
 // 2. Every object gets its primary entity: a template for declared objects (one per authored
-//    object, kept by its instance id, so a prefab declared again by a later scene is converted
-//    once), a plain entity otherwise.
+//    object and scene: a prefab that two scenes declare becomes a template in each), a plain
+//    entity otherwise. Each carries the scene's SceneSection.
 // 3. The engine's parts: the transform's world pose (Translation, Rotation, NonUniformScale when
 //    the scale is not 1, LocalToWorld), then the converter registered for each component type
 //    (render data from a mesh renderer, the physics body from its authoring components, ...).
@@ -17,7 +17,12 @@
 //
 // A converter or callback that throws is logged with its component's path, and the rest goes on.
 // One object becomes one entity: a template's children are templates of their own, and copying a
-// template copies that one entity.
+// template copies that one entity (with its SceneSection).
+//
+// When the scene unloads, every entity of its section goes: the converted ones, its templates,
+// every copy of them (grains poured from the scene's templates) and so the static colliders made
+// from them.
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <typeindex>
@@ -47,6 +52,9 @@ public:
     // The scene's objects marked with ConvertToEntity, into the default world; then each marked
     // object is destroyed or kept as its mode says. Runs for every scene that loads.
     static void ConvertScene(Scene& scene);
+    // Every entity of the scene's section, in the default world; runs for every scene that
+    // unloads. Returns how many went.
+    static std::size_t DestroySceneEntities(std::int32_t sceneHandle);
 };
 
 // GP_ECS_CONVERTER(MeshRenderer, [](MeshRenderer& r, Entity e, EntityStore& s, ConversionContext& c) {...});

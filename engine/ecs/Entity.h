@@ -9,11 +9,11 @@
 namespace gp {
 
 struct Entity {
-    std::uint32_t Index = 0;
-    std::uint32_t Version = 0;  // 0 never names a live entity
+    std::uint32_t index = 0;
+    std::uint32_t version = 0;  // 0 never names a live entity
 
     static constexpr Entity Null() { return {}; }
-    constexpr bool IsNull() const { return Index == 0 && Version == 0; }
+    constexpr bool IsNull() const { return index == 0 && version == 0; }
     constexpr bool operator==(const Entity&) const = default;
     constexpr auto operator<=>(const Entity&) const = default;
 };
@@ -23,6 +23,6 @@ struct Entity {
 template <>
 struct std::hash<gp::Entity> {
     std::size_t operator()(const gp::Entity& e) const noexcept {
-        return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(e.Version) << 32) | e.Index);
+        return std::hash<std::uint64_t>()((static_cast<std::uint64_t>(e.version) << 32) | e.index);
     }
 };

@@ -57,13 +57,13 @@ public:
 private:
     enum class Op : std::uint8_t { CREATE, INSTANTIATE, DESTROY, ADD, SET, REMOVE_SET, ADD_SET };
     struct Command {
-        Op Kind;
-        ComponentTypeId Type = NO_COMPONENT;
-        std::uint32_t Extra = 0;  // placeholder number, set index, or shared value index
-        std::uint32_t Set = 0;
-        Entity Target;
-        std::uint32_t DataOffset = 0;
-        std::uint32_t DataSize = 0;
+        Op kind;
+        ComponentTypeId type = NO_COMPONENT;
+        std::uint32_t extra = 0;  // placeholder number, set index, or shared value index
+        std::uint32_t set = 0;
+        Entity target;
+        std::uint32_t dataOffset = 0;
+        std::uint32_t dataSize = 0;
     };
 
     void Record(Op op, Entity e, ComponentTypeId type, const void* data, std::size_t size);
@@ -73,18 +73,18 @@ private:
             ApplyShared(s, target, ComponentTypes::Id<T>(), &value, add);
         });
         Command c;
-        c.Kind = op;
-        c.Type = ComponentTypes::Id<T>();
-        c.Extra = static_cast<std::uint32_t>(m_sharedValues.size() - 1);
-        c.Target = e;
-        c.DataSize = SHARED_VALUE;
+        c.kind = op;
+        c.type = ComponentTypes::Id<T>();
+        c.extra = static_cast<std::uint32_t>(m_sharedValues.size() - 1);
+        c.target = e;
+        c.dataSize = SHARED_VALUE;
         m_commands.push_back(c);
     }
     static void ApplyShared(EntityStore& s, Entity target, ComponentTypeId type, const void* value,
                             bool add);
     Entity Resolve(Entity e, const std::vector<Entity>& created) const;
 
-    // DataSize of a shared value command: the value is a closure in m_sharedValues.
+    // dataSize of a shared value command: the value is a closure in m_sharedValues.
     static constexpr std::uint32_t SHARED_VALUE = 0xFFFFFFFFu;
 
     std::vector<Command> m_commands;

@@ -35,7 +35,7 @@ std::vector<Entity> EntityQuery::ToEntityArray() {
     std::vector<Entity> out;
     out.reserve(Count());
     for (Archetype* a : Archetypes()) {
-        for (const Chunk* c : a->Chunks()) out.insert(out.end(), c->Entities(), c->Entities() + c->Count);
+        for (const Chunk* c : a->Chunks()) out.insert(out.end(), c->Entities(), c->Entities() + c->count);
     }
     return out;
 }
@@ -45,10 +45,10 @@ std::vector<ChunkView> EntityQuery::Chunks() {
     std::uint32_t first = 0;
     for (Archetype* a : Archetypes()) {
         for (Chunk* c : a->Chunks()) {
-            if (c->Count == 0) continue;
+            if (c->count == 0) continue;
             out.emplace_back(c, &m_access, &m_store.SharedValues(),
                              static_cast<std::uint32_t>(out.size()), first);
-            first += c->Count;
+            first += c->count;
         }
     }
     return out;

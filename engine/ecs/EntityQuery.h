@@ -104,9 +104,9 @@ void EntityQuery::VisitChunks(F&& fn) {
     std::uint32_t first = 0;
     for (Archetype* a : Archetypes()) {
         for (Chunk* c : a->Chunks()) {
-            if (c->Count == 0) continue;
+            if (c->count == 0) continue;
             fn(ChunkView(c, &m_access, &m_store.SharedValues(), index++, first));
-            first += c->Count;
+            first += c->count;
         }
     }
 }
@@ -127,7 +127,7 @@ void EntityQuery::CheckLoopAccess(std::tuple<A...>*) const {
             constexpr bool writes = std::is_lvalue_reference_v<P> &&
                                     !std::is_const_v<std::remove_reference_t<P>>;
             if (!m_desc.All().Has(id) || !(writes ? m_access.CanWrite(id) : m_access.CanRead(id))) {
-                throw EngineError("ForEach takes " + ComponentTypes::Info(id).Name +
+                throw EngineError("ForEach takes " + ComponentTypes::Info(id).name +
                                   (writes ? " for writing" : " for reading") +
                                   ", which the query does not require with that access");
             }
@@ -144,8 +144,8 @@ void EntityQuery::RunForEach(F& fn, std::tuple<A...>*) {
         if constexpr (std::is_same_v<T, Entity>) {
             return c.Entities().data();
         } else {
-            return reinterpret_cast<T*>(c.RawChunk()->Owner->ColumnData(
-                c.RawChunk(), c.RawChunk()->Owner->Column(ComponentTypes::Id<T>())));
+            return reinterpret_cast<T*>(c.RawChunk()->owner->ColumnData(
+                c.RawChunk(), c.RawChunk()->owner->Column(ComponentTypes::Id<T>())));
         }
     };
     VisitChunks([&](const ChunkView& c) {

@@ -20,7 +20,7 @@ void Replicate(std::byte* dst, const std::byte* value, std::uint32_t size, std::
 }
 
 const std::byte* DefaultOf(ComponentTypeId type) {
-    return ComponentTypes::Info(type).DefaultValue.get();
+    return ComponentTypes::Info(type).defaultValue.get();
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ const EntityStore::EntityRecord& EntityStore::Record(Entity e) const {
         throw MissingReferenceError(e.IsNull() ? "the entity handle is null"
                                                : "the entity has been destroyed");
     }
-    return m_records[e.Index];
+    return m_records[e.index];
 }
 
 void EntityStore::CheckNotIterating() const {
@@ -58,13 +58,13 @@ void EntityStore::BeginStructuralChange() {
 
 void* EntityStore::ColumnPointer(Entity e, ComponentTypeId type) {
     const EntityRecord& r = Record(e);
-    const Archetype& a = *r.InChunk->Owner;
+    const Archetype& a = *r.inChunk->owner;
     const int column = a.Column(type);
     if (column < 0) {
-        throw EngineError("the entity has no component " + ComponentTypes::Info(type).Name);
+        throw EngineError("the entity has no component " + ComponentTypes::Info(type).name);
     }
-    return const_cast<std::byte*>(a.ColumnData(r.InChunk, column)) +
-           std::size_t(r.Row) * a.ColumnSize(column);
+    return const_cast<std::byte*>(a.ColumnData(r.inChunk, column)) +
+           std::size_t(r.row) * a.ColumnSize(column);
 }
 
 std::uint32_t EntityStore::AllocateEntityIndex() {
@@ -80,10 +80,10 @@ std::uint32_t EntityStore::AllocateEntityIndex() {
 
 void EntityStore::ReleaseEntityIndex(std::uint32_t index) {
     EntityRecord& r = m_records[index];
-    r.InChunk = nullptr;
+    r.inChunk = nullptr;
     --m_liveCount;
     // A slot whose version wrapped around is retired, so that no old handle can match it again.
-    if (++r.Version != 0) m_freeIndices.push_back(index);
+    if (++r.version != 0) m_freeIndices.push_back(index);
 }
 
 // --- archetypes
@@ -101,7 +101,7 @@ Archetype& EntityStore::GetArchetype(const ComponentSet& types) {
 Archetype& EntityStore::ArchetypeWith(Archetype& from, const ComponentSet& add) {
     if (add.Count() == 1) {
         const ComponentTypeId id = add.Ids()[0];
-        Archetype*& edge = from.AddEdges[id];
+        Archetype*& edge = from.addEdges[id];
         if (!edge) edge = &GetArchetype(from.Types() | add);
         return *edge;
     }
@@ -111,7 +111,7 @@ Archetype& EntityStore::ArchetypeWith(Archetype& from, const ComponentSet& add) 
 Archetype& EntityStore::ArchetypeWithout(Archetype& from, const ComponentSet& remove) {
     if (remove.Count() == 1) {
         const ComponentTypeId id = remove.Ids()[0];
-        Archetype*& edge = from.RemoveEdges[id];
+        Archetype*& edge = from.removeEdges[id];
         if (!edge) edge = &GetArchetype(from.Types().Without(remove));
         return *edge;
     }
@@ -120,16 +120,16 @@ Archetype& EntityStore::ArchetypeWithout(Archetype& from, const ComponentSet& re
 
 void EntityStore::PlanSharedValues(MovePlan& plan, const Chunk* chunk, ComponentTypeId newType,
                                    std::uint32_t newValue) {
-    const Archetype& from = *chunk->Owner;
-    const auto& types = plan.Target->SharedTypes();
+    const Archetype& from = *chunk->owner;
+    const auto& types = plan.target->SharedTypes();
     for (std::size_t i = 0; i < types.size(); ++i) {
         const int slot = from.SharedSlot(types[i]);
         if (types[i] == newType) {
-            plan.SharedValues[i] = newValue;
+            plan.sharedValues[i] = newValue;
         } else if (slot >= 0) {
-            plan.SharedValues[i] = chunk->SharedValues[slot];
+            plan.sharedValues[i] = chunk->sharedValues[slot];
         } else {
-            plan.SharedValues[i] = m_shared.Table(types[i]).FindOrAddDefault();
+            plan.sharedValues[i] = m_shared.Table(types[i]).FindOrAddDefault();
         }
     }
 }
@@ -138,14 +138,14 @@ void EntityStore::PlanSharedValues(MovePlan& plan, const Chunk* chunk, Component
 
 void EntityStore::MoveRows(Chunk* src, std::uint32_t first, std::uint32_t count,
                            const MovePlan& plan) {
-    const Archetype& from = *src->Owner;
-    Archetype& to = *plan.Target;
-    ChunkGroup& group = to.Group(plan.SharedValues, m_shared);
+    const Archetype& from = *src->owner;
+    Archetype& to = *plan.target;
+    ChunkGroup& group = to.Group(plan.sharedValues, m_shared);
     std::uint32_t done = 0;
     while (done < count) {
         Chunk* c = to.ChunkWithRoom(group, m_pool);
-        const std::uint32_t k = std::min(count - done, c->Capacity - c->Count);
-        const std::uint32_t r0 = c->Count;
+        const std::uint32_t k = std::min(count - done, c->capacity - c->count);
+        const std::uint32_t r0 = c->count;
         const std::uint32_t s0 = first + done;
         std::memcpy(c->Entities() + r0, src->Entities() + s0, k * sizeof(Entity));
         const auto& types = to.ValueTypes();
@@ -158,18 +158,18 @@ void EntityStore::MoveRows(Chunk* src, std::uint32_t first, std::uint32_t count,
                 std::memcpy(dst, from.ColumnData(src, sc) + std::size_t(s0) * size,
                             std::size_t(k) * size);
             } else {
-                const std::byte* v = t == plan.ValueType && plan.Value
-                                         ? static_cast<const std::byte*>(plan.Value)
+                const std::byte* v = t == plan.valueType && plan.value
+                                         ? static_cast<const std::byte*>(plan.value)
                                          : DefaultOf(t);
                 Replicate(dst, v, size, k);
             }
         }
         for (std::uint32_t i = 0; i < k; ++i) {
-            EntityRecord& r = m_records[c->Entities()[r0 + i].Index];
-            r.InChunk = c;
-            r.Row = r0 + i;
+            EntityRecord& r = m_records[c->Entities()[r0 + i].index];
+            r.inChunk = c;
+            r.row = r0 + i;
         }
-        c->Count += k;
+        c->count += k;
         to.RowsAdded(c);
         done += k;
     }
@@ -177,8 +177,8 @@ void EntityStore::MoveRows(Chunk* src, std::uint32_t first, std::uint32_t count,
 }
 
 void EntityStore::RemoveRows(Chunk* chunk, std::uint32_t first, std::uint32_t count) {
-    Archetype& a = *chunk->Owner;
-    const std::uint32_t n = chunk->Count;
+    Archetype& a = *chunk->owner;
+    const std::uint32_t n = chunk->count;
     // The last rows fill the gap; rows inside the gap itself need not move.
     const std::uint32_t tail = std::max(first + count, n - count);
     const std::uint32_t moved = n - tail;
@@ -191,27 +191,27 @@ void EntityStore::RemoveRows(Chunk* chunk, std::uint32_t first, std::uint32_t co
         }
         Entity* entities = chunk->Entities();
         std::memcpy(entities + first, entities + tail, moved * sizeof(Entity));
-        for (std::uint32_t i = 0; i < moved; ++i) m_records[entities[first + i].Index].Row = first + i;
+        for (std::uint32_t i = 0; i < moved; ++i) m_records[entities[first + i].index].row = first + i;
     }
-    chunk->Count = n - count;
+    chunk->count = n - count;
     a.RowsRemoved(chunk, m_pool, m_shared);
 }
 
 void EntityStore::FillNewRows(Archetype& arch, ChunkGroup& group, std::span<Entity> out,
                               const Chunk* source, std::uint32_t sourceRow) {
-    const Archetype* from = source ? source->Owner : nullptr;
+    const Archetype* from = source ? source->owner : nullptr;
     std::size_t done = 0;
     while (done < out.size()) {
         Chunk* c = arch.ChunkWithRoom(group, m_pool);
         const std::uint32_t k = static_cast<std::uint32_t>(
-            std::min<std::size_t>(out.size() - done, c->Capacity - c->Count));
-        const std::uint32_t r0 = c->Count;
+            std::min<std::size_t>(out.size() - done, c->capacity - c->count));
+        const std::uint32_t r0 = c->count;
         for (std::uint32_t i = 0; i < k; ++i) {
             const std::uint32_t index = AllocateEntityIndex();
             EntityRecord& r = m_records[index];
-            r.InChunk = c;
-            r.Row = r0 + i;
-            const Entity e{index, r.Version};
+            r.inChunk = c;
+            r.row = r0 + i;
+            const Entity e{index, r.version};
             c->Entities()[r0 + i] = e;
             out[done + i] = e;
         }
@@ -223,7 +223,7 @@ void EntityStore::FillNewRows(Archetype& arch, ChunkGroup& group, std::span<Enti
                      : DefaultOf(types[j]);
             Replicate(arch.ColumnData(c, static_cast<int>(j)) + std::size_t(r0) * size, v, size, k);
         }
-        c->Count += k;
+        c->count += k;
         arch.RowsAdded(c);
         done += k;
     }
@@ -234,17 +234,17 @@ std::vector<EntityStore::RowRef> EntityStore::CollectRows(std::span<const Entity
     rows.reserve(entities.size());
     for (const Entity& e : entities) {
         const EntityRecord& r = Record(e);
-        rows.push_back({r.InChunk, r.Row, r.InChunk->Owner->Id(), r.InChunk->IndexInArchetype});
+        rows.push_back({r.inChunk, r.row, r.inChunk->owner->Id(), r.inChunk->indexInArchetype});
     }
     // Archetype, chunk and row order: deterministic, and a chunk's rows end up side by side.
     std::sort(rows.begin(), rows.end(), [](const RowRef& a, const RowRef& b) {
-        if (a.ArchetypeId != b.ArchetypeId) return a.ArchetypeId < b.ArchetypeId;
-        if (a.ChunkIndex != b.ChunkIndex) return a.ChunkIndex < b.ChunkIndex;
-        return a.Row < b.Row;
+        if (a.archetypeId != b.archetypeId) return a.archetypeId < b.archetypeId;
+        if (a.chunkIndex != b.chunkIndex) return a.chunkIndex < b.chunkIndex;
+        return a.row < b.row;
     });
     rows.erase(std::unique(rows.begin(), rows.end(),
                            [](const RowRef& a, const RowRef& b) {
-                               return a.InChunk == b.InChunk && a.Row == b.Row;
+                               return a.inChunk == b.inChunk && a.row == b.row;
                            }),
                rows.end());
     return rows;
@@ -260,10 +260,10 @@ void ForEachRunFromLast(const std::vector<RowRef>& rows, std::size_t begin, std:
                         ApplyFn apply) {
     std::size_t k = end;
     while (k > begin) {
-        const std::uint32_t last = rows[k - 1].Row;
+        const std::uint32_t last = rows[k - 1].row;
         std::uint32_t start = last;
         --k;
-        while (k > begin && rows[k - 1].Row + 1 == start) {
+        while (k > begin && rows[k - 1].row + 1 == start) {
             --start;
             --k;
         }
@@ -280,9 +280,9 @@ void EntityStore::MoveEach(std::span<const Entity> entities, PlanFn planFor) {
     bool begun = false;
     std::size_t i = 0;
     while (i < rows.size()) {
-        Chunk* c = rows[i].InChunk;
+        Chunk* c = rows[i].inChunk;
         std::size_t j = i;
-        while (j < rows.size() && rows[j].InChunk == c) ++j;
+        while (j < rows.size() && rows[j].inChunk == c) ++j;
         MovePlan plan;
         if (planFor(*c, plan)) {
             if (!begun) {
@@ -330,12 +330,12 @@ void EntityStore::Instantiate(Entity source, std::span<Entity> out) {
     const EntityRecord& r = Record(source);
     if (out.empty()) return;
     BeginStructuralChange();
-    Chunk* chunk = r.InChunk;
-    const std::uint32_t row = r.Row;
-    Archetype& from = *chunk->Owner;
+    Chunk* chunk = r.inChunk;
+    const std::uint32_t row = r.row;
+    Archetype& from = *chunk->owner;
     Archetype& to = from.IsPrefab() ? ArchetypeWithout(from, ComponentSet::Of<Prefab>()) : from;
     // A tag changes no shared slot, so the source's values apply as they are.
-    FillNewRows(to, to.Group(chunk->SharedValues, m_shared), out, chunk, row);
+    FillNewRows(to, to.Group(chunk->sharedValues, m_shared), out, chunk, row);
 }
 
 void EntityStore::DestroyEntity(Entity e) { DestroyEntities(std::span<const Entity>(&e, 1)); }
@@ -346,10 +346,10 @@ void EntityStore::DestroyEntities(std::span<const Entity> entities) {
     BeginStructuralChange();
     std::size_t i = 0;
     while (i < rows.size()) {
-        Chunk* c = rows[i].InChunk;
+        Chunk* c = rows[i].inChunk;
         std::size_t j = i;
-        while (j < rows.size() && rows[j].InChunk == c) {
-            ReleaseEntityIndex(c->Entities()[rows[j].Row].Index);
+        while (j < rows.size() && rows[j].inChunk == c) {
+            ReleaseEntityIndex(c->Entities()[rows[j].row].index);
             ++j;
         }
         ForEachRunFromLast(rows, i, j, [&](std::uint32_t first, std::uint32_t count) {
@@ -364,25 +364,53 @@ void EntityStore::DestroyEntities(EntityQuery& query) {
     DestroyEntities(entities);
 }
 
+std::size_t EntityStore::DestroyEntitiesWithSharedValueRaw(ComponentTypeId type, const void* value) {
+    CheckNotIterating();
+    const std::uint32_t index = m_shared.Table(type).FindErased(value);
+    if (index == SharedValueTableBase::NOT_FOUND) return 0;
+    BeginStructuralChange();
+    std::size_t destroyed = 0;
+    std::vector<Chunk*> doomed;
+    for (auto& a : m_archetypes) {
+        const int slot = a->SharedSlot(type);
+        if (slot < 0) continue;
+        // Taken first: freeing a chunk reorders the archetype's list. The value's index stays
+        // valid meanwhile, since nothing is added to the table.
+        doomed.clear();
+        for (Chunk* c : a->Chunks()) {
+            if (c->sharedValues[slot] == index) doomed.push_back(c);
+        }
+        for (Chunk* c : doomed) {
+            const Entity* entities = c->Entities();
+            for (std::uint32_t r = 0; r < c->count; ++r) ReleaseEntityIndex(entities[r].index);
+            destroyed += c->count;
+            c->count = 0;
+            a->RowsRemoved(c, m_pool, m_shared);
+        }
+    }
+    if (destroyed > 0) std::erase_if(m_templates, [&](const auto& t) { return !Exists(t.second); });
+    return destroyed;
+}
+
 // --- components
 
 bool EntityStore::AddComponentRaw(Entity e, ComponentTypeId type, const void* value) {
     const EntityRecord& r = Record(e);
-    Chunk* chunk = r.InChunk;
-    const std::uint32_t row = r.Row;
-    Archetype& from = *chunk->Owner;
+    Chunk* chunk = r.inChunk;
+    const std::uint32_t row = r.row;
+    Archetype& from = *chunk->owner;
     if (from.Types().Has(type)) return false;
     BeginStructuralChange();
     MovePlan plan;
-    plan.Target = &ArchetypeWith(from, ComponentSet().Add(type));
-    if (ComponentTypes::Info(type).Kind == ComponentKind::SHARED) {
+    plan.target = &ArchetypeWith(from, ComponentSet().Add(type));
+    if (ComponentTypes::Info(type).kind == ComponentKind::SHARED) {
         auto& table = m_shared.Table(type);
         PlanSharedValues(plan, chunk, type,
                          value ? table.FindOrAddErased(value) : table.FindOrAddDefault());
     } else {
         PlanSharedValues(plan, chunk, NO_COMPONENT, 0);
-        plan.ValueType = type;
-        plan.Value = value;
+        plan.valueType = type;
+        plan.value = value;
     }
     MoveRows(chunk, row, 1, plan);
     return true;
@@ -390,14 +418,14 @@ bool EntityStore::AddComponentRaw(Entity e, ComponentTypeId type, const void* va
 
 bool EntityStore::AddComponents(Entity e, const ComponentSet& types) {
     const EntityRecord& r = Record(e);
-    Chunk* chunk = r.InChunk;
-    const std::uint32_t row = r.Row;
-    Archetype& from = *chunk->Owner;
+    Chunk* chunk = r.inChunk;
+    const std::uint32_t row = r.row;
+    Archetype& from = *chunk->owner;
     const ComponentSet add = types.Without(from.Types());
     if (add.Empty()) return false;
     BeginStructuralChange();
     MovePlan plan;
-    plan.Target = &ArchetypeWith(from, add);
+    plan.target = &ArchetypeWith(from, add);
     PlanSharedValues(plan, chunk, NO_COMPONENT, 0);
     MoveRows(chunk, row, 1, plan);
     return true;
@@ -405,14 +433,14 @@ bool EntityStore::AddComponents(Entity e, const ComponentSet& types) {
 
 bool EntityStore::RemoveComponents(Entity e, const ComponentSet& types) {
     const EntityRecord& r = Record(e);
-    Chunk* chunk = r.InChunk;
-    const std::uint32_t row = r.Row;
-    Archetype& from = *chunk->Owner;
+    Chunk* chunk = r.inChunk;
+    const std::uint32_t row = r.row;
+    Archetype& from = *chunk->owner;
     const ComponentSet remove = from.Types() & types;
     if (remove.Empty()) return false;
     BeginStructuralChange();
     MovePlan plan;
-    plan.Target = &ArchetypeWithout(from, remove);
+    plan.target = &ArchetypeWithout(from, remove);
     PlanSharedValues(plan, chunk, NO_COMPONENT, 0);
     MoveRows(chunk, row, 1, plan);
     return true;
@@ -420,9 +448,9 @@ bool EntityStore::RemoveComponents(Entity e, const ComponentSet& types) {
 
 void EntityStore::AddComponents(std::span<const Entity> entities, const ComponentSet& types) {
     MoveEach(entities, [&](Chunk& c, MovePlan& plan) {
-        const ComponentSet add = types.Without(c.Owner->Types());
+        const ComponentSet add = types.Without(c.owner->Types());
         if (add.Empty()) return false;
-        plan.Target = &ArchetypeWith(*c.Owner, add);
+        plan.target = &ArchetypeWith(*c.owner, add);
         PlanSharedValues(plan, &c, NO_COMPONENT, 0);
         return true;
     });
@@ -430,9 +458,9 @@ void EntityStore::AddComponents(std::span<const Entity> entities, const Componen
 
 void EntityStore::RemoveComponents(std::span<const Entity> entities, const ComponentSet& types) {
     MoveEach(entities, [&](Chunk& c, MovePlan& plan) {
-        const ComponentSet remove = c.Owner->Types() & types;
+        const ComponentSet remove = c.owner->Types() & types;
         if (remove.Empty()) return false;
-        plan.Target = &ArchetypeWithout(*c.Owner, remove);
+        plan.target = &ArchetypeWithout(*c.owner, remove);
         PlanSharedValues(plan, &c, NO_COMPONENT, 0);
         return true;
     });
@@ -440,39 +468,39 @@ void EntityStore::RemoveComponents(std::span<const Entity> entities, const Compo
 
 void EntityStore::SetComponentRaw(Entity e, ComponentTypeId type, const void* value) {
     const ComponentTypeInfo& info = ComponentTypes::Info(type);
-    if (info.Kind == ComponentKind::SHARED) {
+    if (info.kind == ComponentKind::SHARED) {
         SetSharedComponentRaw(e, type, value);
         return;
     }
-    if (info.Kind == ComponentKind::TAG) {
+    if (info.kind == ComponentKind::TAG) {
         if (!GetComponentTypes(e).Has(type)) {
-            throw EngineError("the entity has no component " + info.Name);
+            throw EngineError("the entity has no component " + info.name);
         }
         return;
     }
     m_jobs.CompleteForWrite(type);
-    Record(e).InChunk->MarkChanged();
-    std::memcpy(ColumnPointer(e, type), value, info.Size);
+    Record(e).inChunk->MarkChanged();
+    std::memcpy(ColumnPointer(e, type), value, info.size);
 }
 
 void EntityStore::SetSharedComponentRaw(Entity e, ComponentTypeId type, const void* value) {
     const EntityRecord& r = Record(e);
-    Chunk* chunk = r.InChunk;
-    const std::uint32_t row = r.Row;
-    Archetype& a = *chunk->Owner;
+    Chunk* chunk = r.inChunk;
+    const std::uint32_t row = r.row;
+    Archetype& a = *chunk->owner;
     const int slot = a.SharedSlot(type);
     if (slot < 0) {
-        throw EngineError("the entity has no shared component " + ComponentTypes::Info(type).Name);
+        throw EngineError("the entity has no shared component " + ComponentTypes::Info(type).name);
     }
     CheckNotIterating();
     const std::uint32_t index = m_shared.Table(type).FindOrAddErased(value);
-    if (index == chunk->SharedValues[slot]) return;
+    if (index == chunk->sharedValues[slot]) return;
     BeginStructuralChange();
     MovePlan plan;
-    plan.Target = &a;
-    std::copy(chunk->SharedValues, chunk->SharedValues + MAX_SHARED_PER_ARCHETYPE,
-              plan.SharedValues);
-    plan.SharedValues[slot] = index;
+    plan.target = &a;
+    std::copy(chunk->sharedValues, chunk->sharedValues + MAX_SHARED_PER_ARCHETYPE,
+              plan.sharedValues);
+    plan.sharedValues[slot] = index;
     MoveRows(chunk, row, 1, plan);
 }
 
@@ -486,16 +514,16 @@ EntityQuery& EntityStore::CreateQuery(const QueryDesc& desc) {
     return *m_queries.back();
 }
 
-Entity EntityStore::CreateTemplate(std::uint64_t sourceKey, const ComponentSet& types) {
-    const Entity existing = FindTemplate(sourceKey);
+Entity EntityStore::CreateTemplate(TemplateKey key, const ComponentSet& types) {
+    const Entity existing = FindTemplate(key);
     if (!existing.IsNull()) return existing;
     const Entity e = CreatePrefab(types);
-    m_templates[sourceKey] = e;
+    m_templates.insert_or_assign(key, e);
     return e;
 }
 
-Entity EntityStore::FindTemplate(std::uint64_t sourceKey) const {
-    auto it = m_templates.find(sourceKey);
+Entity EntityStore::FindTemplate(TemplateKey key) const {
+    auto it = m_templates.find(key);
     return it != m_templates.end() && Exists(it->second) ? it->second : Entity::Null();
 }
 

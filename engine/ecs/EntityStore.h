@@ -31,6 +31,22 @@ namespace gp {
 class EntityQuery;
 class QueryDesc;
 
+// The authored object a template was made from, and the scene it was made for: each scene that
+// declares a prefab gets a template of its own, which goes with that scene.
+struct TemplateKey {
+    std::uint64_t Source = 0;  // the authored object's instance id
+    std::int32_t Section = 0;  // SceneSection::SceneHandle of the template; 0 for none
+
+    TemplateKey(std::uint64_t source, std::int32_t section = 0) : Source(source), Section(section) {}
+    bool operator==(const TemplateKey&) const = default;
+};
+
+struct TemplateKeyHash {
+    std::size_t operator()(const TemplateKey& k) const noexcept {
+        return std::hash<std::uint64_t>()(k.Source ^ (static_cast<std::uint64_t>(k.Section) * 0x9E3779B97F4A7C15ull));
+    }
+};
+
 class EntityStore {
 public:
     EntityStore();
@@ -54,19 +70,27 @@ public:
     void DestroyEntity(Entity e);
     void DestroyEntities(std::span<const Entity> entities);
     void DestroyEntities(EntityQuery& query);
+    // Every entity whose shared component T equals `value`, templates included, destroyed a whole
+    // chunk at a time (no row moves). Returns how many went.
+    template <class T>
+    std::size_t DestroyEntitiesWithSharedValue(const T& value) {
+        static_assert(IS_SHARED_COMPONENT<T>);
+        return DestroyEntitiesWithSharedValueRaw(ComponentTypes::Id<T>(), &value);
+    }
+    std::size_t DestroyEntitiesWithSharedValueRaw(ComponentTypeId type, const void* value);
 
     bool Exists(Entity e) const {
-        return e.Version != 0 && e.Index < m_records.size() &&
-               m_records[e.Index].Version == e.Version && m_records[e.Index].InChunk;
+        return e.version != 0 && e.index < m_records.size() &&
+               m_records[e.index].version == e.version && m_records[e.index].inChunk;
     }
     std::size_t EntityCount() const { return m_liveCount; }
 
     // --- components of one entity
     template <class T>
     bool HasComponent(Entity e) const {
-        return Exists(e) && m_records[e.Index].InChunk->Owner->Types().Has(ComponentTypes::Id<T>());
+        return Exists(e) && m_records[e.index].inChunk->owner->Types().Has(ComponentTypes::Id<T>());
     }
-    ComponentSet GetComponentTypes(Entity e) const { return Record(e).InChunk->Owner->Types(); }
+    ComponentSet GetComponentTypes(Entity e) const { return Record(e).inChunk->owner->Types(); }
 
     // True if added; false (and nothing changed) if the entity already had it.
     template <class T>
@@ -92,7 +116,7 @@ public:
         static_assert(!IS_SHARED_COMPONENT<T> && !std::is_empty_v<T>,
                       "a value component (SetSharedComponent for shared ones)");
         m_jobs.CompleteForWrite(ComponentTypes::Id<T>());
-        Record(e).InChunk->MarkChanged();
+        Record(e).inChunk->MarkChanged();
         return *static_cast<T*>(ColumnPointer(e, ComponentTypes::Id<T>()));
     }
     template <class T>
@@ -132,9 +156,10 @@ public:
     EntityQuery& CreateQuery(const QueryDesc& desc);
 
     // --- templates made from authored objects, looked up by the authored object's key (its
-    // instance id). CreateTemplate returns the existing template for a key that has a live one.
-    Entity CreateTemplate(std::uint64_t sourceKey, const ComponentSet& types = {});
-    Entity FindTemplate(std::uint64_t sourceKey) const;
+    // instance id, and the scene it was made for). CreateTemplate returns the existing template
+    // for a key that has a live one.
+    Entity CreateTemplate(TemplateKey key, const ComponentSet& types = {});
+    Entity FindTemplate(TemplateKey key) const;
 
     // --- jobs
     JobScheduler& Jobs() { return m_jobs; }
@@ -161,22 +186,22 @@ public:
 
 private:
     struct EntityRecord {
-        gp::Chunk* InChunk = nullptr;
-        std::uint32_t Row = 0;
-        std::uint32_t Version = 1;
+        gp::Chunk* inChunk = nullptr;
+        std::uint32_t row = 0;
+        std::uint32_t version = 1;
     };
     struct RowRef {
-        gp::Chunk* InChunk;
-        std::uint32_t Row;
-        std::uint32_t ArchetypeId;
-        std::uint32_t ChunkIndex;
+        gp::Chunk* inChunk;
+        std::uint32_t row;
+        std::uint32_t archetypeId;
+        std::uint32_t chunkIndex;
     };
     // Where a source chunk's rows go.
     struct MovePlan {
-        Archetype* Target = nullptr;
-        std::uint32_t SharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
-        ComponentTypeId ValueType = 0;
-        const void* Value = nullptr;  // written to ValueType's column, if set
+        Archetype* target = nullptr;
+        std::uint32_t sharedValues[MAX_SHARED_PER_ARCHETYPE] = {};
+        ComponentTypeId valueType = 0;
+        const void* value = nullptr;  // written to valueType's column, if set
     };
 
     const EntityRecord& Record(Entity e) const;
@@ -210,7 +235,7 @@ private:
     SharedValueStore m_shared;
     JobScheduler m_jobs;
     std::vector<std::unique_ptr<EntityQuery>> m_queries;
-    std::unordered_map<std::uint64_t, Entity> m_templates;
+    std::unordered_map<TemplateKey, Entity, TemplateKeyHash> m_templates;
     int m_iterating = 0;
 };
 
@@ -246,12 +271,12 @@ template <class T>
 const T& EntityStore::GetSharedComponent(Entity e) const {
     static_assert(IS_SHARED_COMPONENT<T>);
     const EntityRecord& r = Record(e);
-    const int slot = r.InChunk->Owner->SharedSlot(ComponentTypes::Id<T>());
+    const int slot = r.inChunk->owner->SharedSlot(ComponentTypes::Id<T>());
     if (slot < 0) {
         throw EngineError("the entity has no shared component " +
-                          ComponentTypes::Info(ComponentTypes::Id<T>()).Name);
+                          ComponentTypes::Info(ComponentTypes::Id<T>()).name);
     }
-    return m_shared.Table<T>().Get(r.InChunk->SharedValues[slot]);
+    return m_shared.Table<T>().Get(r.inChunk->sharedValues[slot]);
 }
 
 template <class T>

@@ -11,47 +11,47 @@ namespace gp {
 void JobState::Launch(JobState* job) {
     // The atomics give the happens-before edges from the launching thread to the task in a form
     // that the thread sanitizer sees (oneTBB's own hand-off is inside the library).
-    job->Launched.store(true, std::memory_order_release);
-    RunTask(job->Group, [job] {
-        (void)job->Launched.load(std::memory_order_acquire);
+    job->launched.store(true, std::memory_order_release);
+    RunTask(job->group, [job] {
+        (void)job->launched.load(std::memory_order_acquire);
         try {
-            if (job->Body) job->Body();
+            if (job->body) job->body();
         } catch (...) {
-            job->Error = std::current_exception();
+            job->error = std::current_exception();
         }
         std::vector<JobState*> next;
         {
-            std::lock_guard lock(job->Mutex);
-            next.swap(job->Continuations);
-            job->Done.store(true, std::memory_order_release);
+            std::lock_guard lock(job->mutex);
+            next.swap(job->continuations);
+            job->done.store(true, std::memory_order_release);
         }
         for (JobState* c : next) {
-            if (c->Pending.fetch_sub(1, std::memory_order_acq_rel) == 1) Launch(c);
+            if (c->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) Launch(c);
         }
     });
 }
 
 void JobState::Wait(JobState* job) {
-    if (job->Waited) return;
+    if (job->waited) return;
     // Once every dependency has finished, the last of them has launched this job.
-    for (auto& d : job->Dependencies) Wait(d.get());
-    job->Group.wait();
+    for (auto& d : job->dependencies) Wait(d.get());
+    job->group.wait();
     {
-        std::lock_guard lock(job->Mutex);
-        (void)job->Done.load(std::memory_order_acquire);
+        std::lock_guard lock(job->mutex);
+        (void)job->done.load(std::memory_order_acquire);
     }
-    job->Waited = true;
-    job->Dependencies.clear();
-    job->Body = nullptr;
-    if (job->Error) {
+    job->waited = true;
+    job->dependencies.clear();
+    job->body = nullptr;
+    if (job->error) {
         try {
-            std::rethrow_exception(job->Error);
+            std::rethrow_exception(job->error);
         } catch (const std::exception& ex) {
             Log::Error(Str("a job failed: ", ex.what()));
         } catch (...) {
             Log::Error("a job failed with an unknown exception");
         }
-        job->Error = nullptr;
+        job->error = nullptr;
     }
 }
 
@@ -62,7 +62,7 @@ void JobHandle::Complete() {
 
 bool JobHandle::IsCompleted() const {
     return std::all_of(m_jobs.begin(), m_jobs.end(),
-                       [](const auto& j) { return j->Done.load(std::memory_order_acquire); });
+                       [](const auto& j) { return j->done.load(std::memory_order_acquire); });
 }
 
 JobHandle JobHandle::Combine(const JobHandle& a, const JobHandle& b) {
@@ -84,7 +84,7 @@ void JobHandle::Append(const JobHandle& other) {
 }
 
 void JobHandle::DropCompleted() {
-    std::erase_if(m_jobs, [](const auto& j) { return j->Waited; });
+    std::erase_if(m_jobs, [](const auto& j) { return j->waited; });
 }
 
 }  // namespace gp

@@ -16,19 +16,19 @@ JobHandle JobScheduler::Schedule(const ComponentAccess& access, std::function<vo
     deps.DropCompleted();
 
     auto job = std::make_shared<JobState>();
-    job->Body = std::move(body);
+    job->body = std::move(body);
     for (const auto& d : deps.m_jobs) {
-        std::lock_guard lock(d->Mutex);
-        if (d->Done.load(std::memory_order_relaxed)) continue;
-        job->Pending.fetch_add(1, std::memory_order_relaxed);
-        d->Continuations.push_back(job.get());
+        std::lock_guard lock(d->mutex);
+        if (d->done.load(std::memory_order_relaxed)) continue;
+        job->pending.fetch_add(1, std::memory_order_relaxed);
+        d->continuations.push_back(job.get());
     }
-    job->Dependencies = std::move(deps.m_jobs);
+    job->dependencies = std::move(deps.m_jobs);
     m_pending.push_back(job);
 
     JobHandle handle(job);
     Record(access, handle);
-    if (job->Pending.fetch_sub(1, std::memory_order_acq_rel) == 1) JobState::Launch(job.get());
+    if (job->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) JobState::Launch(job.get());
     return handle;
 }
 
@@ -47,10 +47,10 @@ void JobScheduler::RunInline(const ComponentAccess& access, const std::function<
 
 JobHandle JobScheduler::DependencyOf(const ComponentAccess& access) const {
     JobHandle h;
-    for (ComponentTypeId t : access.ReadIds()) h.Append(m_types[t].Writer);
+    for (ComponentTypeId t : access.ReadIds()) h.Append(m_types[t].writer);
     for (ComponentTypeId t : access.WriteIds()) {
-        h.Append(m_types[t].Writer);
-        h.Append(m_types[t].Readers);
+        h.Append(m_types[t].writer);
+        h.Append(m_types[t].readers);
     }
     return h;
 }
@@ -58,20 +58,20 @@ JobHandle JobScheduler::DependencyOf(const ComponentAccess& access) const {
 void JobScheduler::Record(const ComponentAccess& access, const JobHandle& handle) {
     if (handle.IsEmpty()) return;
     for (ComponentTypeId t : access.WriteIds()) {
-        m_types[t].Writer = handle;
-        m_types[t].Readers = {};
+        m_types[t].writer = handle;
+        m_types[t].readers = {};
     }
     for (ComponentTypeId t : access.ReadIds()) {
-        m_types[t].Readers.DropCompleted();
-        m_types[t].Readers.Append(handle);
+        m_types[t].readers.DropCompleted();
+        m_types[t].readers.Append(handle);
     }
 }
 
-void JobScheduler::CompleteForRead(ComponentTypeId type) { m_types[type].Writer.Complete(); }
+void JobScheduler::CompleteForRead(ComponentTypeId type) { m_types[type].writer.Complete(); }
 
 void JobScheduler::CompleteForWrite(ComponentTypeId type) {
-    m_types[type].Writer.Complete();
-    m_types[type].Readers.Complete();
+    m_types[type].writer.Complete();
+    m_types[type].readers.Complete();
 }
 
 void JobScheduler::Complete(const ComponentAccess& access) {
@@ -84,15 +84,15 @@ void JobScheduler::CompleteAll() {
     for (auto& j : m_pending) JobState::Wait(j.get());
     m_pending.clear();
     for (auto& t : m_types) {
-        t.Writer = {};
-        t.Readers = {};
+        t.writer = {};
+        t.readers = {};
     }
 }
 
 void JobScheduler::Prune() {
     std::erase_if(m_pending, [](const std::shared_ptr<JobState>& j) {
-        if (!j->Waited && j->Done.load(std::memory_order_acquire)) JobState::Wait(j.get());
-        return j->Waited;
+        if (!j->waited && j->done.load(std::memory_order_acquire)) JobState::Wait(j.get());
+        return j->waited;
     });
 }
 

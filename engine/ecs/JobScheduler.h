@@ -50,8 +50,8 @@ public:
 
 private:
     struct TypeJobs {
-        JobHandle Writer;
-        JobHandle Readers;
+        JobHandle writer;
+        JobHandle readers;
     };
     void Prune();
     inline static std::size_t s_inlineEntityLimit = 2048;

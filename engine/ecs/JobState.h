@@ -14,19 +14,19 @@
 namespace gp {
 
 struct JobState {
-    std::function<void()> Body;
+    std::function<void()> body;
     // Unfinished dependencies, plus one held by the scheduler until it has registered them all.
-    std::atomic<int> Pending{1};
-    std::atomic<bool> Launched{false};
-    std::atomic<bool> Done{false};
-    std::mutex Mutex;                      // guards Continuations and the Done transition
-    std::vector<JobState*> Continuations;  // jobs waiting for this one
-    std::exception_ptr Error;
-    tbb::task_group Group;
+    std::atomic<int> pending{1};
+    std::atomic<bool> launched{false};
+    std::atomic<bool> done{false};
+    std::mutex mutex;                      // guards continuations and the done transition
+    std::vector<JobState*> continuations;  // jobs waiting for this one
+    std::exception_ptr error;
+    tbb::task_group group;
 
     // Main thread only.
-    std::vector<std::shared_ptr<JobState>> Dependencies;
-    bool Waited = false;
+    std::vector<std::shared_ptr<JobState>> dependencies;
+    bool waited = false;
 
     static void Launch(JobState* job);
     // Main thread: waits for the job (after its dependencies) and releases its body.

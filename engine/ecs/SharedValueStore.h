@@ -13,7 +13,7 @@ public:
     SharedValueTableBase& Table(ComponentTypeId id) {
         if (m_tables.size() <= id) m_tables.resize(id + 1u);
         auto& t = m_tables[id];
-        if (!t) t = ComponentTypes::Info(id).CreateSharedTable();
+        if (!t) t = ComponentTypes::Info(id).createSharedTable();
         return *t;
     }
     const SharedValueTableBase& Table(ComponentTypeId id) const { return *m_tables[id]; }

@@ -11,7 +11,11 @@ namespace gp {
 
 class SharedValueTableBase {
 public:
+    static constexpr std::uint32_t NOT_FOUND = 0xFFFFFFFFu;
+
     virtual ~SharedValueTableBase() = default;
+    // The index of an equal live value, or NOT_FOUND; adds nothing.
+    virtual std::uint32_t FindErased(const void* value) const = 0;
     virtual std::uint32_t FindOrAddErased(const void* value) = 0;
     virtual std::uint32_t FindOrAddDefault() = 0;
     virtual const void* GetErased(std::uint32_t index) const = 0;
@@ -23,11 +27,15 @@ public:
 template <class T>
 class SharedValueTable final : public SharedValueTableBase {
 public:
+    std::uint32_t Find(const T& value) const {
+        for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i].value && *m_slots[i].value == value) return i;
+        }
+        return NOT_FOUND;
+    }
     // A new value starts with no reference; the caller makes a group for it at once.
     std::uint32_t FindOrAdd(const T& value) {
-        for (std::uint32_t i = 0; i < m_slots.size(); ++i) {
-            if (m_slots[i].Value && *m_slots[i].Value == value) return i;
-        }
+        if (const std::uint32_t found = Find(value); found != NOT_FOUND) return found;
         std::uint32_t index;
         if (!m_free.empty()) {
             index = m_free.back();
@@ -36,22 +44,25 @@ public:
             index = static_cast<std::uint32_t>(m_slots.size());
             m_slots.emplace_back();
         }
-        m_slots[index].Value.emplace(value);
-        m_slots[index].Refs = 0;
+        m_slots[index].value.emplace(value);
+        m_slots[index].refs = 0;
         return index;
     }
-    const T& Get(std::uint32_t index) const { return *m_slots[index].Value; }
+    const T& Get(std::uint32_t index) const { return *m_slots[index].value; }
 
+    std::uint32_t FindErased(const void* value) const override {
+        return Find(*static_cast<const T*>(value));
+    }
     std::uint32_t FindOrAddErased(const void* value) override {
         return FindOrAdd(*static_cast<const T*>(value));
     }
     std::uint32_t FindOrAddDefault() override { return FindOrAdd(T{}); }
     const void* GetErased(std::uint32_t index) const override { return &Get(index); }
-    void AddRef(std::uint32_t index) override { ++m_slots[index].Refs; }
+    void AddRef(std::uint32_t index) override { ++m_slots[index].refs; }
     void Release(std::uint32_t index) override {
         Slot& s = m_slots[index];
-        if (s.Refs > 0 && --s.Refs == 0) {
-            s.Value.reset();
+        if (s.refs > 0 && --s.refs == 0) {
+            s.value.reset();
             m_free.push_back(index);
         }
     }
@@ -61,8 +72,8 @@ public:
 
 private:
     struct Slot {
-        std::optional<T> Value;
-        std::uint32_t Refs = 0;
+        std::optional<T> value;
+        std::uint32_t refs = 0;
     };
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;

@@ -10,9 +10,9 @@ enum class SystemPhase : std::uint8_t { INITIALIZATION = 0, SIMULATION, PRESENTA
 // Where a system runs: its phase, and within the phase by ascending order, then by when it was
 // added.
 struct SystemPlacement {
-    SystemPhase Phase = SystemPhase::SIMULATION;
-    int Order = 0;
-    SystemPlacement(SystemPhase phase, int order = 0) : Phase(phase), Order(order) {}
+    SystemPhase phase = SystemPhase::SIMULATION;
+    int order = 0;
+    SystemPlacement(SystemPhase phase, int order = 0) : phase(phase), order(order) {}
 };
 
 }  // namespace gp

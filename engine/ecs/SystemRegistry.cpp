@@ -17,9 +17,9 @@ void SystemRegistry::Register(Entry entry) { Table().push_back(std::move(entry))
 std::vector<SystemRegistry::Entry> SystemRegistry::Entries() {
     std::vector<Entry> out = Table();
     std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
-        if (a.Placement.Phase != b.Placement.Phase) return a.Placement.Phase < b.Placement.Phase;
-        if (a.Placement.Order != b.Placement.Order) return a.Placement.Order < b.Placement.Order;
-        return a.Name < b.Name;
+        if (a.placement.phase != b.placement.phase) return a.placement.phase < b.placement.phase;
+        if (a.placement.order != b.placement.order) return a.placement.order < b.placement.order;
+        return a.name < b.name;
     });
     return out;
 }

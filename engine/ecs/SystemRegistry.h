@@ -20,8 +20,8 @@ namespace gp {
 class SystemRegistry {
 public:
     struct Entry {
-        std::string Name;
-        SystemPlacement Placement;
+        std::string name;
+        SystemPlacement placement;
         std::function<std::unique_ptr<System>()> Make;
     };
     static void Register(Entry entry);

@@ -6,20 +6,20 @@
 namespace gp {
 
 struct Translation {
-    Vec3 Value{0.0f};
+    Vec3 value{0.0f};
 };
 
 struct Rotation {
-    Quat Value{1.0f, 0.0f, 0.0f, 0.0f};  // identity (w, x, y, z)
+    Quat value{1.0f, 0.0f, 0.0f, 0.0f};  // identity (w, x, y, z)
 };
 
 struct NonUniformScale {
-    Vec3 Value{1.0f};
+    Vec3 value{1.0f};
 };
 
 // World transform: translation * rotation * scale.
 struct LocalToWorld {
-    Mat4 Value{1.0f};
+    Mat4 value{1.0f};
 };
 
 }  // namespace gp

@@ -7,7 +7,7 @@
 namespace gp {
 
 struct TransformLink {
-    ObjectId Transform;
+    ObjectId transform;
 };
 
 }  // namespace gp

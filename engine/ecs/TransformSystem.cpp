@@ -17,18 +17,18 @@ void Compose(const ChunkView& c) {
     const NonUniformScale* s = c.Read<NonUniformScale>().data();
     for (std::uint32_t i = 0; i < c.Count(); ++i) {
         glm::mat3 m(1.0f);
-        if constexpr (HAS_R) m = glm::mat3_cast(r[i].Value);
+        if constexpr (HAS_R) m = glm::mat3_cast(r[i].value);
         if constexpr (HAS_S) {
-            m[0] *= s[i].Value.x;
-            m[1] *= s[i].Value.y;
-            m[2] *= s[i].Value.z;
+            m[0] *= s[i].value.x;
+            m[1] *= s[i].value.y;
+            m[2] *= s[i].value.z;
         }
-        Mat4& o = out[i].Value;
+        Mat4& o = out[i].value;
         o[0] = Vec4(m[0], 0.0f);
         o[1] = Vec4(m[1], 0.0f);
         o[2] = Vec4(m[2], 0.0f);
         if constexpr (HAS_T) {
-            o[3] = Vec4(t[i].Value, 1.0f);
+            o[3] = Vec4(t[i].value, 1.0f);
         } else {
             o[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
         }

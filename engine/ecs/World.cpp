@@ -45,11 +45,11 @@ void World::DestroyDefault() { DefaultSlot().reset(); }
 void World::Add(std::unique_ptr<System> system, SystemPlacement placement, std::string name) {
     system->m_world = this;
     system->m_name = std::move(name);
-    system->m_phase = placement.Phase;
-    system->m_order = placement.Order;
+    system->m_phase = placement.phase;
+    system->m_order = placement.order;
     system->OnCreate();
-    auto& list = m_phases[static_cast<int>(placement.Phase)];
-    auto at = std::upper_bound(list.begin(), list.end(), placement.Order,
+    auto& list = m_phases[static_cast<int>(placement.phase)];
+    auto at = std::upper_bound(list.begin(), list.end(), placement.order,
                                [](int order, const auto& s) { return order < s->m_order; });
     m_created.push_back(system.get());
     list.insert(at, std::move(system));
@@ -58,9 +58,9 @@ void World::Add(std::unique_ptr<System> system, SystemPlacement placement, std::
 void World::AddRegisteredSystems() {
     for (auto& entry : SystemRegistry::Entries()) {
         try {
-            Add(entry.Make(), entry.Placement, entry.Name);
+            Add(entry.Make(), entry.placement, entry.name);
         } catch (const std::exception& ex) {
-            Log::Error(Str("system ", entry.Name, " failed in OnCreate: ", ex.what()));
+            Log::Error(Str("system ", entry.name, " failed in OnCreate: ", ex.what()));
         }
     }
 }

@@ -10,18 +10,18 @@
 namespace gp {
 
 struct BodyColumns {
-    std::size_t Count = 0;
+    std::size_t count = 0;
     // Required, read and written by the step.
-    Vec3* Positions = nullptr;  // world position of the body origin (its collider's centre)
-    PhysicsVelocity* Velocities = nullptr;
+    Vec3* positions = nullptr;  // world position of the body origin (its collider's centre)
+    PhysicsVelocity* velocities = nullptr;
     // Optional, read and written: world rotation, kept normalised. Missing: never turned.
-    Quat* Rotations = nullptr;
+    Quat* rotations = nullptr;
     // Optional, read only. A missing column means, for the whole run: no mass = kinematic,
     // no collider = passes through everything, no gravity factor = 1, no damping = none.
-    const PhysicsMass* Masses = nullptr;
-    const PhysicsCollider* Colliders = nullptr;
-    const PhysicsGravityFactor* GravityFactors = nullptr;
-    const PhysicsDamping* Dampings = nullptr;
+    const PhysicsMass* masses = nullptr;
+    const PhysicsCollider* colliders = nullptr;
+    const PhysicsGravityFactor* gravityFactors = nullptr;
+    const PhysicsDamping* dampings = nullptr;
 };
 
 }  // namespace gp

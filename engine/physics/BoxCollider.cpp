@@ -5,8 +5,8 @@
 namespace gp {
 
 bool BoxCollider::GetLocalShape(const Vec3& scale, LocalShape* out) const {
-    out->Shape = ColliderShape::Box(0.5f * glm::abs(m_size * scale));
-    out->Offset = m_center * scale;
+    out->shape = ColliderShape::Box(0.5f * glm::abs(m_size * scale));
+    out->offset = m_center * scale;
     return true;
 }
 

@@ -6,8 +6,8 @@ namespace gp {
 
 Shape2D BoxCollider2D::GetScaledShape(const Vec2& scale) const {
     Shape2D s;
-    s.IsBox = true;
-    s.HalfExtents = 0.5f * glm::abs(m_size * scale);
+    s.isBox = true;
+    s.halfExtents = 0.5f * glm::abs(m_size * scale);
     return s;
 }
 

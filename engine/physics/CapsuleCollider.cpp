@@ -13,12 +13,12 @@ bool CapsuleCollider::GetLocalShape(const Vec3& scale, LocalShape* out) const {
     const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     const float radius = std::abs(m_radius) * across;
     const float half = 0.5f * std::abs(m_height) * s[axis];
-    out->Shape = ColliderShape::Capsule(radius, std::max(0.0f, half - radius));
-    out->Offset = m_center * scale;
+    out->shape = ColliderShape::Capsule(radius, std::max(0.0f, half - radius));
+    out->offset = m_center * scale;
     // The shape's core runs along its local y: turn it onto the chosen axis.
     constexpr float QUARTER = 1.5707963f;
-    if (axis == 0) out->Turn = glm::angleAxis(-QUARTER, Vec3(0, 0, 1));
-    if (axis == 2) out->Turn = glm::angleAxis(QUARTER, Vec3(1, 0, 0));
+    if (axis == 0) out->turn = glm::angleAxis(-QUARTER, Vec3(0, 0, 1));
+    if (axis == 2) out->turn = glm::angleAxis(QUARTER, Vec3(1, 0, 0));
     return true;
 }
 

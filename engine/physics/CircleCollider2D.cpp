@@ -9,7 +9,7 @@ namespace gp {
 
 Shape2D CircleCollider2D::GetScaledShape(const Vec2& scale) const {
     Shape2D s;
-    s.Radius = std::abs(m_radius) * std::max(std::abs(scale.x), std::abs(scale.y));
+    s.radius = std::abs(m_radius) * std::max(std::abs(scale.x), std::abs(scale.y));
     return s;
 }
 

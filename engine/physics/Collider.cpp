@@ -9,9 +9,9 @@
 namespace gp {
 
 void Collider::SetMaterial(const PhysicsMaterial& material) {
-    m_friction = material.Friction;
-    m_restitution = material.Restitution;
-    m_rollingFriction = material.RollingFriction;
+    m_friction = material.friction;
+    m_restitution = material.restitution;
+    m_rollingFriction = material.rollingFriction;
 }
 
 Rigidbody* Collider::GetAttachedRigidbody() const { return GetComponent<Rigidbody>(); }
@@ -24,9 +24,9 @@ bool Collider::GetWorldShape(WorldShape* out) const {
 bool Collider::GetShapeAt(const Vec3& position, const Quat& rotation, WorldShape* out) const {
     LocalShape local;
     if (!GetLocalShape(GetTransform()->GetLossyScale(), &local)) return false;
-    out->Shape = local.Shape;
-    out->Position = position + rotation * local.Offset;
-    out->Rotation = glm::normalize(rotation * local.Turn);
+    out->shape = local.shape;
+    out->position = position + rotation * local.offset;
+    out->rotation = glm::normalize(rotation * local.turn);
     return true;
 }
 
@@ -36,8 +36,8 @@ Bounds Collider::GetBounds() const {
         const Vec3 p = GetTransform()->GetPosition();
         return {p, p};
     }
-    const Aabb box = s.Shape.WorldBounds(s.Position, s.Rotation);
-    return {box.Min, box.Max};
+    const Aabb box = s.shape.WorldBounds(s.position, s.rotation);
+    return {box.min, box.max};
 }
 
 void Collider::OnEnable() { ObjectPhysics::Register(this); }

@@ -23,9 +23,9 @@ class Rigidbody;
 
 // A collider's shape placed in the world, in the terms of the entity physics' shapes.
 struct WorldShape {
-    ColliderShape Shape;
-    Vec3 Position{0.0f};
-    Quat Rotation{1, 0, 0, 0};
+    ColliderShape shape;
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
 };
 
 class Collider : public Behaviour {
@@ -55,9 +55,9 @@ public:
 
 protected:
     struct LocalShape {
-        ColliderShape Shape;    // world units
-        Vec3 Offset{0.0f};      // from the object's origin along its own axes, scale applied
-        Quat Turn{1, 0, 0, 0};  // relative to the object's rotation
+        ColliderShape shape;    // world units
+        Vec3 offset{0.0f};      // from the object's origin along its own axes, scale applied
+        Quat turn{1, 0, 0, 0};  // relative to the object's rotation
     };
     // The subclass's part: its shape with the object's world scale applied.
     virtual bool GetLocalShape(const Vec3& scale, LocalShape* out) const = 0;

@@ -15,18 +15,18 @@ Shape2D Collider2D::GetWorldShape() const {
     // Only the turn about z counts: take the object's x axis as it lies in the plane.
     const Vec3 x = t->GetRotation() * Vec3(1, 0, 0);
     const float length = std::sqrt(x.x * x.x + x.y * x.y);
-    s.AxisX = length > 1e-6f ? Vec2(x.x, x.y) / length : Vec2(1, 0);
-    const Vec2 axisY(-s.AxisX.y, s.AxisX.x);
+    s.axisX = length > 1e-6f ? Vec2(x.x, x.y) / length : Vec2(1, 0);
+    const Vec2 axisY(-s.axisX.y, s.axisX.x);
     const Vec2 offset = m_offset * Vec2(scale.x, scale.y);
     const Vec3 p = t->GetPosition();
-    s.Center = Vec2(p.x, p.y) + offset.x * s.AxisX + offset.y * axisY;
+    s.center = Vec2(p.x, p.y) + offset.x * s.axisX + offset.y * axisY;
     return s;
 }
 
 Bounds Collider2D::GetBounds() const {
     const Aabb box = GetWorldShape().Bounds();
     const float z = GetTransform()->GetPosition().z;
-    return {Vec3(box.Min.x, box.Min.y, z), Vec3(box.Max.x, box.Max.y, z)};
+    return {Vec3(box.min.x, box.min.y, z), Vec3(box.max.x, box.max.y, z)};
 }
 
 void Collider2D::OnEnable() { ObjectPhysics::Register(this); }

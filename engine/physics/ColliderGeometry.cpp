@@ -15,12 +15,12 @@ SphereContact PointVsPoint(const Vec3& center, float radius, const Vec3& point, 
     SphereContact c;
     if (d2 > TINY_SQ) {
         const float dist = std::sqrt(d2);
-        c.Normal = d / dist;
-        c.Separation = dist - radius - pointRadius;
+        c.normal = d / dist;
+        c.separation = dist - radius - pointRadius;
     } else {
         // Concentric: any direction separates; up is the one a resting body wants.
-        c.Normal = Vec3(0, 1, 0);
-        c.Separation = -radius - pointRadius;
+        c.normal = Vec3(0, 1, 0);
+        c.separation = -radius - pointRadius;
     }
     return c;
 }
@@ -34,8 +34,8 @@ SphereContact SphereVsBox(const Vec3& center, float radius, const Vec3& halfExte
     SphereContact c;
     if (d2 > TINY_SQ) {
         const float dist = std::sqrt(d2);
-        c.Normal = rotation * (d / dist);
-        c.Separation = dist - radius;
+        c.normal = rotation * (d / dist);
+        c.separation = dist - radius;
         return c;
     }
     // Centre inside the box: leave through the nearest face.
@@ -45,8 +45,8 @@ SphereContact SphereVsBox(const Vec3& center, float radius, const Vec3& halfExte
     if (gap.z < gap[axis]) axis = 2;
     Vec3 n(0.0f);
     n[axis] = local[axis] < 0.0f ? -1.0f : 1.0f;
-    c.Normal = rotation * n;
-    c.Separation = -gap[axis] - radius;
+    c.normal = rotation * n;
+    c.separation = -gap[axis] - radius;
     return c;
 }
 
@@ -104,7 +104,7 @@ void CapsuleSegment(const ColliderShape& capsule, const Vec3& position, const Qu
 
 SphereContact SphereVsShape(const Vec3& center, float radius, const ColliderShape& shape,
                             const Vec3& position, const Quat& rotation, const Quat& inverseRotation) {
-    switch (shape.Type) {
+    switch (shape.type) {
         case ShapeType::SPHERE: return PointVsPoint(center, radius, position, shape.Radius());
         case ShapeType::CAPSULE: {
             Vec3 a, b;

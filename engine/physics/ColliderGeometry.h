@@ -6,11 +6,11 @@
 
 namespace gp {
 
-// Normal: unit vector from the shape towards the sphere centre. Separation: gap between the
+// normal: unit vector from the shape towards the sphere centre. separation: gap between the
 // surfaces along it (world units); negative when they overlap, then its magnitude is the depth.
 struct SphereContact {
-    Vec3 Normal{0, 1, 0};
-    float Separation = 0.0f;
+    Vec3 normal{0, 1, 0};
+    float separation = 0.0f;
 };
 
 SphereContact SphereVsShape(const Vec3& center, float radius, const ColliderShape& shape,

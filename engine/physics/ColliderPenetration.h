@@ -7,8 +7,8 @@
 namespace gp {
 
 struct Penetration {
-    Vec3 Direction{0, 1, 0};  // unit; moving A along it by Distance separates the two
-    float Distance = 0.0f;    // world units, > 0 when they overlap
+    Vec3 direction{0, 1, 0};  // unit; moving A along it by distance separates the two
+    float distance = 0.0f;    // world units, > 0 when they overlap
 };
 
 // True when A and B overlap (merely touching is not overlapping); *result then holds the

@@ -11,11 +11,11 @@ namespace gp {
 enum class ShapeType : std::uint8_t { SPHERE = 0, BOX = 1, CAPSULE = 2 };
 
 struct ColliderShape {
-    ShapeType Type = ShapeType::SPHERE;
+    ShapeType type = ShapeType::SPHERE;
     // SPHERE: x = radius. BOX: half extents along the local axes. CAPSULE: x = radius, y = half
     // the length of the core segment, which runs along the local y axis (caps not included).
     // World units, all >= 0.
-    Vec3 Size{0.5f, 0.0f, 0.0f};
+    Vec3 size{0.5f, 0.0f, 0.0f};
 
     static ColliderShape Sphere(float radius) { return {ShapeType::SPHERE, {radius, 0, 0}}; }
     static ColliderShape Box(const Vec3& halfExtents) { return {ShapeType::BOX, halfExtents}; }
@@ -23,9 +23,9 @@ struct ColliderShape {
         return {ShapeType::CAPSULE, {radius, halfSegment, 0}};
     }
 
-    float Radius() const { return Type == ShapeType::BOX ? 0.0f : Size.x; }
-    float HalfSegment() const { return Type == ShapeType::CAPSULE ? Size.y : 0.0f; }
-    const Vec3& HalfExtents() const { return Size; }
+    float Radius() const { return type == ShapeType::BOX ? 0.0f : size.x; }
+    float HalfSegment() const { return type == ShapeType::CAPSULE ? size.y : 0.0f; }
+    const Vec3& HalfExtents() const { return size; }
     // Radius of the smallest sphere about the shape's origin that holds the whole shape.
     float BoundingRadius() const;
     // Bounds of the shape placed at `position` with `rotation`.

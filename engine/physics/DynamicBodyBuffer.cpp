@@ -12,13 +12,13 @@ void RemoveSwapAt(std::vector<T>& v, std::size_t index) {
 }  // namespace
 
 std::size_t DynamicBodyBuffer::Add(const BodyDef& def) {
-    m_positions.push_back(def.Position);
-    m_rotations.push_back(def.Rotation);
-    m_velocities.push_back(def.Velocity);
-    m_colliders.push_back(def.Collider);
-    m_masses.push_back(def.Mass);
-    m_gravityFactors.push_back(def.GravityFactor);
-    m_dampings.push_back(def.Damping);
+    m_positions.push_back(def.position);
+    m_rotations.push_back(def.rotation);
+    m_velocities.push_back(def.velocity);
+    m_colliders.push_back(def.collider);
+    m_masses.push_back(def.mass);
+    m_gravityFactors.push_back(def.gravityFactor);
+    m_dampings.push_back(def.damping);
     return m_positions.size() - 1;
 }
 
@@ -54,14 +54,14 @@ void DynamicBodyBuffer::Reserve(std::size_t count) {
 
 BodyColumns DynamicBodyBuffer::Columns() {
     BodyColumns c;
-    c.Count = m_positions.size();
-    c.Positions = m_positions.data();
-    c.Velocities = m_velocities.data();
-    c.Rotations = m_rotations.data();
-    c.Masses = m_masses.data();
-    c.Colliders = m_colliders.data();
-    c.GravityFactors = m_gravityFactors.data();
-    c.Dampings = m_dampings.data();
+    c.count = m_positions.size();
+    c.positions = m_positions.data();
+    c.velocities = m_velocities.data();
+    c.rotations = m_rotations.data();
+    c.masses = m_masses.data();
+    c.colliders = m_colliders.data();
+    c.gravityFactors = m_gravityFactors.data();
+    c.dampings = m_dampings.data();
     return c;
 }
 

@@ -12,13 +12,13 @@ namespace gp {
 
 // Everything one body needs, with the defaults of a 1 kg unit sphere.
 struct BodyDef {
-    Vec3 Position{0.0f};
-    Quat Rotation{1, 0, 0, 0};
-    PhysicsVelocity Velocity;
-    PhysicsCollider Collider;
-    PhysicsMass Mass = PhysicsMass::FromShape(ColliderShape::Sphere(0.5f), 1.0f);
-    PhysicsGravityFactor GravityFactor;
-    PhysicsDamping Damping;
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    PhysicsVelocity velocity;
+    PhysicsCollider collider;
+    PhysicsMass mass = PhysicsMass::FromShape(ColliderShape::Sphere(0.5f), 1.0f);
+    PhysicsGravityFactor gravityFactor;
+    PhysicsDamping damping;
 };
 
 class DynamicBodyBuffer {

@@ -25,8 +25,8 @@ constexpr std::size_t ISLANDS_PER_TASK = 64;
 float InverseOrZero(float k) { return k > 0.0f ? 1.0f / k : 0.0f; }
 
 PhysicsMaterial Combine(const PhysicsMaterial& a, const PhysicsMaterial& b) {
-    return {std::sqrt(a.Friction * b.Friction), std::max(a.Restitution, b.Restitution),
-            std::max(a.RollingFriction, b.RollingFriction)};
+    return {std::sqrt(a.friction * b.friction), std::max(a.restitution, b.restitution),
+            std::max(a.rollingFriction, b.rollingFriction)};
 }
 
 Quat Integrate(const Quat& q, const Vec3& w, float dt) {
@@ -39,17 +39,17 @@ Quat Integrate(const Quat& q, const Vec3& w, float dt) {
 }  // namespace
 
 bool DynamicBodySolver::UseThreads() const {
-    return m_position.size() >= static_cast<std::size_t>(std::max(0, m_settings.MinBodiesForThreads));
+    return m_position.size() >= static_cast<std::size_t>(std::max(0, m_settings.minBodiesForThreads));
 }
 
 std::size_t DynamicBodySolver::BlockCount(std::size_t count) const {
-    const std::size_t per = static_cast<std::size_t>(std::max(1, m_settings.BodiesPerTask));
+    const std::size_t per = static_cast<std::size_t>(std::max(1, m_settings.bodiesPerTask));
     return (count + per - 1) / per;
 }
 
 template <class Fn>
 void DynamicBodySolver::ForEachBlock(std::size_t count, Fn&& fn) const {
-    const std::size_t per = static_cast<std::size_t>(std::max(1, m_settings.BodiesPerTask));
+    const std::size_t per = static_cast<std::size_t>(std::max(1, m_settings.bodiesPerTask));
     const std::size_t blocks = BlockCount(count);
     if (blocks <= 1) {
         if (count > 0) fn(std::size_t{0}, std::size_t{0}, count);
@@ -78,9 +78,9 @@ void DynamicBodySolver::Step(std::span<const BodyColumns> runs, std::span<const 
 
 void DynamicBodySolver::Gather(std::span<const BodyColumns> runs, float dt) {
     m_runStart.assign(1, 0);
-    for (const BodyColumns& run : runs) m_runStart.push_back(m_runStart.back() + run.Count);
+    for (const BodyColumns& run : runs) m_runStart.push_back(m_runStart.back() + run.count);
     const std::size_t n = m_runStart.back();
-    m_stats.Bodies = n;
+    m_stats.bodies = n;
     m_position.resize(n);
     m_rotation.resize(n);
     m_linear.resize(n);
@@ -97,7 +97,7 @@ void DynamicBodySolver::Gather(std::span<const BodyColumns> runs, float dt) {
     std::vector<Vec3>& blockMax = m_blockMax;
     blockMax.assign(blocks, Vec3(0.0f));
 
-    const Vec3 gravity = m_settings.Gravity;
+    const Vec3 gravity = m_settings.gravity;
     ForEachBlock(n, [&](std::size_t block, std::size_t begin, std::size_t end) {
         std::size_t r = static_cast<std::size_t>(
             std::upper_bound(m_runStart.begin(), m_runStart.end(), begin) - m_runStart.begin() - 1);
@@ -107,27 +107,27 @@ void DynamicBodySolver::Gather(std::span<const BodyColumns> runs, float dt) {
             while (i >= m_runStart[r + 1]) ++r;
             const BodyColumns& run = runs[r];
             const std::size_t k = i - m_runStart[r];
-            const PhysicsMass mass = run.Masses ? run.Masses[k] : PhysicsMass::Kinematic();
-            const bool moves = mass.InverseMass > 0.0f || mass.InverseInertia != Vec3(0.0f);
-            Vec3 v = run.Velocities[k].Linear, w = run.Velocities[k].Angular;
-            const Quat q = run.Rotations ? run.Rotations[k] : Quat(1, 0, 0, 0);
+            const PhysicsMass mass = run.masses ? run.masses[k] : PhysicsMass::Kinematic();
+            const bool moves = mass.inverseMass > 0.0f || mass.inverseInertia != Vec3(0.0f);
+            Vec3 v = run.velocities[k].linear, w = run.velocities[k].angular;
+            const Quat q = run.rotations ? run.rotations[k] : Quat(1, 0, 0, 0);
             if (moves) {
-                if (mass.InverseMass > 0.0f) {
-                    const float factor = run.GravityFactors ? run.GravityFactors[k].Value : 1.0f;
+                if (mass.inverseMass > 0.0f) {
+                    const float factor = run.gravityFactors ? run.gravityFactors[k].value : 1.0f;
                     v += gravity * (factor * dt);
                 }
-                if (run.Dampings) {
-                    v *= 1.0f / (1.0f + run.Dampings[k].Linear * dt);
-                    w *= 1.0f / (1.0f + run.Dampings[k].Angular * dt);
+                if (run.dampings) {
+                    v *= 1.0f / (1.0f + run.dampings[k].linear * dt);
+                    w *= 1.0f / (1.0f + run.dampings[k].angular * dt);
                 }
             }
-            m_position[i] = run.Positions[k];
+            m_position[i] = run.positions[k];
             m_rotation[i] = q;
             m_linear[i] = v;
             m_angular[i] = w;
-            m_inverseMass[i] = mass.InverseMass;
+            m_inverseMass[i] = mass.inverseMass;
             m_moves[i] = moves ? 1 : 0;
-            const Vec3 d = mass.InverseInertia;
+            const Vec3 d = mass.inverseInertia;
             if (d.x == d.y && d.y == d.z) {
                 m_inverseInertia[i] = glm::mat3(d.x);  // a sphere's: the same in every frame
             } else {
@@ -138,15 +138,15 @@ void DynamicBodySolver::Gather(std::span<const BodyColumns> runs, float dt) {
                 local[2][2] = d.z;
                 m_inverseInertia[i] = rot * local * glm::transpose(rot);
             }
-            if (run.Colliders) {
-                const PhysicsCollider& collider = run.Colliders[k];
-                float radius = collider.Shape.Radius();
-                if (collider.Shape.Type != ShapeType::SPHERE) {
-                    radius = collider.Shape.BoundingRadius();
+            if (run.colliders) {
+                const PhysicsCollider& collider = run.colliders[k];
+                float radius = collider.shape.Radius();
+                if (collider.shape.type != ShapeType::SPHERE) {
+                    radius = collider.shape.BoundingRadius();
                     oddShape = true;
                 }
                 m_radius[i] = radius;
-                m_material[i] = collider.Material;
+                m_material[i] = collider.material;
                 maxRadius = std::max(maxRadius, radius);
             } else {
                 m_radius[i] = -1.0f;
@@ -170,7 +170,7 @@ void DynamicBodySolver::Gather(std::span<const BodyColumns> runs, float dt) {
 }
 
 void DynamicBodySolver::FindStaticContacts(std::span<const StaticCollider> colliders, float dt) {
-    const float reach = m_settings.ContactDistance;
+    const float reach = m_settings.contactDistance;
     ForEachBlock(m_position.size(), [&](std::size_t block, std::size_t begin, std::size_t end) {
         std::vector<Contact>& out = m_blockContacts[2 * block];
         out.clear();
@@ -182,19 +182,19 @@ void DynamicBodySolver::FindStaticContacts(std::span<const StaticCollider> colli
             const float margin = m_islandSpeed[m_islandOf[i]] * dt + reach;
             const Aabb swept = Aabb::FromCenter(x, Vec3(radius + margin));
             for (const StaticCollider& s : colliders) {
-                if (!swept.Overlaps(s.Bounds)) continue;
+                if (!swept.Overlaps(s.bounds)) continue;
                 const SphereContact sc =
-                    SphereVsShape(x, radius, s.Shape, s.Position, s.Rotation, s.InverseRotation);
-                if (sc.Separation >= margin) continue;
+                    SphereVsShape(x, radius, s.shape, s.position, s.rotation, s.inverseRotation);
+                if (sc.separation >= margin) continue;
                 Contact c;
-                c.A = static_cast<std::uint32_t>(i);
-                c.Normal = sc.Normal;
-                c.RA = -sc.Normal * radius;
-                c.Separation = sc.Separation;
-                const PhysicsMaterial m = Combine(m_material[i], s.Material);
-                c.Friction = m.Friction;
-                c.Restitution = m.Restitution;
-                c.RollingLimit = m.RollingFriction * radius;
+                c.a = static_cast<std::uint32_t>(i);
+                c.normal = sc.normal;
+                c.rA = -sc.normal * radius;
+                c.separation = sc.separation;
+                const PhysicsMaterial m = Combine(m_material[i], s.material);
+                c.friction = m.friction;
+                c.restitution = m.restitution;
+                c.rollingLimit = m.rollingFriction * radius;
                 out.push_back(c);
             }
         }
@@ -206,8 +206,8 @@ void DynamicBodySolver::FindPairContacts(float dt) {
     for (std::size_t b = 0; b < BlockCount(n); ++b) m_blockContacts[2 * b + 1].clear();
     if (m_maxRadius <= 0.0f || n < 2) return;
 
-    const float reach = m_settings.ContactDistance;
-    const float maxSpeculation = std::min(2.0f * m_maxSpeed * dt, m_settings.MaxPairSpeculation);
+    const float reach = m_settings.contactDistance;
+    const float maxSpeculation = std::min(2.0f * m_maxSpeed * dt, m_settings.maxPairSpeculation);
     m_gridSpheres.clear();
     m_gridIds.clear();
     for (std::size_t i = 0; i < n; ++i) {
@@ -230,19 +230,19 @@ void DynamicBodySolver::FindPairContacts(float dt) {
                                                    ColliderShape::Sphere(m_radius[b]), m_position[b],
                                                    Quat(1, 0, 0, 0), Quat(1, 0, 0, 0));
             const float closing = glm::length(m_linear[a] - m_linear[b]) * dt;
-            if (sc.Separation >= std::min(closing, maxSpeculation) + reach) return;
+            if (sc.separation >= std::min(closing, maxSpeculation) + reach) return;
             Contact c;
-            c.A = a;
-            c.B = b;
-            c.BMoves = m_moves[b] != 0;
-            c.Normal = sc.Normal;
-            c.RA = -sc.Normal * m_radius[a];
-            c.RB = sc.Normal * m_radius[b];
-            c.Separation = sc.Separation;
+            c.a = a;
+            c.b = b;
+            c.bMoves = m_moves[b] != 0;
+            c.normal = sc.normal;
+            c.rA = -sc.normal * m_radius[a];
+            c.rB = sc.normal * m_radius[b];
+            c.separation = sc.separation;
             const PhysicsMaterial mat = Combine(m_material[a], m_material[b]);
-            c.Friction = mat.Friction;
-            c.Restitution = mat.Restitution;
-            c.RollingLimit = mat.RollingFriction * std::min(m_radius[a], m_radius[b]);
+            c.friction = mat.friction;
+            c.restitution = mat.restitution;
+            c.rollingLimit = mat.rollingFriction * std::min(m_radius[a], m_radius[b]);
             out.push_back(c);
         });
     });
@@ -271,8 +271,8 @@ void DynamicBodySolver::JoinIslands() {
     for (std::size_t i = 0; i < n; ++i) parent[i] = static_cast<std::uint32_t>(i);
     for (std::size_t b = 0; b < blocks; ++b) {
         for (const Contact& c : m_blockContacts[2 * b + 1]) {
-            if (!c.BMoves) continue;
-            const std::uint32_t ra = FindRoot(c.A), rb = FindRoot(c.B);
+            if (!c.bMoves) continue;
+            const std::uint32_t ra = FindRoot(c.a), rb = FindRoot(c.b);
             if (ra != rb) parent[std::max(ra, rb)] = std::min(ra, rb);
         }
     }
@@ -284,9 +284,9 @@ void DynamicBodySolver::JoinIslands() {
     // A kinematic partner can carry a body along at its own speed too.
     for (std::size_t b = 0; b < blocks; ++b) {
         for (const Contact& c : m_blockContacts[2 * b + 1]) {
-            if (c.BMoves) continue;
-            float& speed = m_islandSpeed[parent[c.A]];
-            speed = std::max(speed, glm::length(m_linear[c.B]));
+            if (c.bMoves) continue;
+            float& speed = m_islandSpeed[parent[c.a]];
+            speed = std::max(speed, glm::length(m_linear[c.b]));
         }
     }
 }
@@ -300,8 +300,8 @@ void DynamicBodySolver::SortContactsByIsland() {
         staticCount += m_blockContacts[2 * b].size();
         pairCount += m_blockContacts[2 * b + 1].size();
     }
-    m_stats.StaticContacts = staticCount;
-    m_stats.PairContacts = pairCount;
+    m_stats.staticContacts = staticCount;
+    m_stats.pairContacts = pairCount;
 
     // Counting sort of the contacts by island, each in body order. Pair contacts go first and
     // static ones last, so every pass ends on the static surfaces: what Gauss-Seidel leaves
@@ -311,7 +311,7 @@ void DynamicBodySolver::SortContactsByIsland() {
     count.assign(n + 1, 0);
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t b = 0; b < blocks; ++b) {
-            for (const Contact& c : m_blockContacts[2 * b + pass]) ++count[root[c.A]];
+            for (const Contact& c : m_blockContacts[2 * b + pass]) ++count[root[c.a]];
         }
     }
     m_islandBegin.clear();
@@ -320,16 +320,16 @@ void DynamicBodySolver::SortContactsByIsland() {
         const std::uint32_t c = count[i];
         if (c == 0) continue;
         m_islandBegin.push_back(offset);
-        m_stats.LargestIsland = std::max<std::size_t>(m_stats.LargestIsland, c);
+        m_stats.largestIsland = std::max<std::size_t>(m_stats.largestIsland, c);
         count[i] = offset;
         offset += c;
     }
     m_islandBegin.push_back(offset);
-    m_stats.Islands = m_islandBegin.size() - 1;
+    m_stats.islands = m_islandBegin.size() - 1;
     m_contacts.resize(offset);
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t b = 0; b < blocks; ++b) {
-            for (const Contact& c : m_blockContacts[2 * b + 1 - pass]) m_contacts[count[root[c.A]]++] = c;
+            for (const Contact& c : m_blockContacts[2 * b + 1 - pass]) m_contacts[count[root[c.a]]++] = c;
         }
     }
 }
@@ -349,42 +349,42 @@ void DynamicBodySolver::SolveIslands(float dt) {
 }
 
 void DynamicBodySolver::PrepareContact(Contact& c, float dt) const {
-    const float invMA = m_inverseMass[c.A];
-    const glm::mat3& IA = m_inverseInertia[c.A];
+    const float invMA = m_inverseMass[c.a];
+    const glm::mat3& IA = m_inverseInertia[c.a];
     float invMB = 0.0f;
     glm::mat3 IB(0.0f);
     Vec3 vB(0.0f), wB(0.0f);
-    if (c.B != STATIC_BODY) {
-        vB = m_linear[c.B];
-        wB = m_angular[c.B];
-        if (c.BMoves) {
-            invMB = m_inverseMass[c.B];
-            IB = m_inverseInertia[c.B];
+    if (c.b != STATIC_BODY) {
+        vB = m_linear[c.b];
+        wB = m_angular[c.b];
+        if (c.bMoves) {
+            invMB = m_inverseMass[c.b];
+            IB = m_inverseInertia[c.b];
         }
     }
     auto effective = [&](const Vec3& dir) {
-        const Vec3 ra = glm::cross(c.RA, dir), rb = glm::cross(c.RB, dir);
+        const Vec3 ra = glm::cross(c.rA, dir), rb = glm::cross(c.rB, dir);
         return invMA + invMB + glm::dot(ra, IA * ra) + glm::dot(rb, IB * rb);
     };
-    TangentBasis(c.Normal, &c.Tangent1, &c.Tangent2);
-    c.NormalMass = InverseOrZero(effective(c.Normal));
-    c.TangentMass1 = InverseOrZero(effective(c.Tangent1));
-    c.TangentMass2 = InverseOrZero(effective(c.Tangent2));
-    c.PushMass = InverseOrZero(invMA + invMB);
-    if (c.RollingLimit > 0.0f) {
+    TangentBasis(c.normal, &c.tangent1, &c.tangent2);
+    c.normalMass = InverseOrZero(effective(c.normal));
+    c.tangentMass1 = InverseOrZero(effective(c.tangent1));
+    c.tangentMass2 = InverseOrZero(effective(c.tangent2));
+    c.pushMass = InverseOrZero(invMA + invMB);
+    if (c.rollingLimit > 0.0f) {
         const glm::mat3 k = IA + IB;
         if (k == glm::mat3(k[0][0])) {
-            c.RollingMass = glm::mat3(InverseOrZero(k[0][0]));
+            c.rollingMass = glm::mat3(InverseOrZero(k[0][0]));
         } else {
-            c.RollingMass = std::abs(glm::determinant(k)) > 1e-20f ? glm::inverse(k) : glm::mat3(0.0f);
+            c.rollingMass = std::abs(glm::determinant(k)) > 1e-20f ? glm::inverse(k) : glm::mat3(0.0f);
         }
     }
-    const Vec3 dv = m_linear[c.A] + glm::cross(m_angular[c.A], c.RA) - vB - glm::cross(wB, c.RB);
-    c.ApproachSpeed = glm::dot(dv, c.Normal);
-    c.MinNormalSpeed = -std::max(c.Separation, 0.0f) / dt;
-    const float overlap = -c.Separation - m_settings.AllowedOverlap;
-    c.PushSpeed = overlap > 0.0f
-                      ? std::min(m_settings.PushOutFraction * overlap / dt, m_settings.MaxPushOutSpeed)
+    const Vec3 dv = m_linear[c.a] + glm::cross(m_angular[c.a], c.rA) - vB - glm::cross(wB, c.rB);
+    c.approachSpeed = glm::dot(dv, c.normal);
+    c.minNormalSpeed = -std::max(c.separation, 0.0f) / dt;
+    const float overlap = -c.separation - m_settings.allowedOverlap;
+    c.pushSpeed = overlap > 0.0f
+                      ? std::min(m_settings.pushOutFraction * overlap / dt, m_settings.maxPushOutSpeed)
                       : 0.0f;
 }
 
@@ -393,32 +393,32 @@ bool DynamicBodySolver::SolveStick(Contact& c) {
     // converge slowly (a solid sphere keeps 5/7 of the slip per pass) and a grain creeps down a
     // slope it should grip. Against a surface that does not respond, the impulses that make it
     // stick outright are known in closed form: take them if both fit inside their limits.
-    const float invM = m_inverseMass[c.A];
+    const float invM = m_inverseMass[c.a];
     if (invM <= 0.0f) return false;
     Vec3 surfaceVelocity(0.0f), surfaceSpin(0.0f);
-    if (c.B != STATIC_BODY) {
-        surfaceSpin = m_angular[c.B];
-        surfaceVelocity = m_linear[c.B] + glm::cross(surfaceSpin, c.RB);
+    if (c.b != STATIC_BODY) {
+        surfaceSpin = m_angular[c.b];
+        surfaceVelocity = m_linear[c.b] + glm::cross(surfaceSpin, c.rB);
     }
-    Vec3& v = m_linear[c.A];
-    Vec3& w = m_angular[c.A];
+    Vec3& v = m_linear[c.a];
+    Vec3& w = m_angular[c.a];
     // Sticking means turning with the surface and the contact point moving with it.
-    Vec3 slip = surfaceVelocity - v - glm::cross(surfaceSpin, c.RA);
-    slip -= c.Normal * glm::dot(slip, c.Normal);
+    Vec3 slip = surfaceVelocity - v - glm::cross(surfaceSpin, c.rA);
+    slip -= c.normal * glm::dot(slip, c.normal);
     const Vec3 friction = slip / invM;
-    const Vec3 rolling = c.RollingMass * (surfaceSpin - w) - glm::cross(c.RA, friction);
-    const float t1 = c.TangentImpulse1 + glm::dot(friction, c.Tangent1);
-    const float t2 = c.TangentImpulse2 + glm::dot(friction, c.Tangent2);
-    const Vec3 r = c.RollingImpulse + rolling;
-    const float frictionLimit = c.Friction * c.NormalImpulse, rollingLimit = c.RollingLimit * c.NormalImpulse;
+    const Vec3 rolling = c.rollingMass * (surfaceSpin - w) - glm::cross(c.rA, friction);
+    const float t1 = c.tangentImpulse1 + glm::dot(friction, c.tangent1);
+    const float t2 = c.tangentImpulse2 + glm::dot(friction, c.tangent2);
+    const Vec3 r = c.rollingImpulse + rolling;
+    const float frictionLimit = c.friction * c.normalImpulse, rollingLimit = c.rollingLimit * c.normalImpulse;
     if (t1 * t1 + t2 * t2 > frictionLimit * frictionLimit || glm::dot(r, r) > rollingLimit * rollingLimit) {
         return false;
     }
-    c.TangentImpulse1 = t1;
-    c.TangentImpulse2 = t2;
-    c.RollingImpulse = r;
+    c.tangentImpulse1 = t1;
+    c.tangentImpulse2 = t2;
+    c.rollingImpulse = r;
     v += friction * invM;
-    w += m_inverseInertia[c.A] * (glm::cross(c.RA, friction) + rolling);
+    w += m_inverseInertia[c.a] * (glm::cross(c.rA, friction) + rolling);
     return true;
 }
 
@@ -427,82 +427,82 @@ void DynamicBodySolver::SolveIsland(std::uint32_t begin, std::uint32_t end, floa
 
     // The island owns its dynamic bodies exclusively; a kinematic partner is only read.
     auto relative = [&](const Contact& c) {
-        Vec3 v = m_linear[c.A] + glm::cross(m_angular[c.A], c.RA);
-        if (c.B != STATIC_BODY) v -= m_linear[c.B] + glm::cross(m_angular[c.B], c.RB);
+        Vec3 v = m_linear[c.a] + glm::cross(m_angular[c.a], c.rA);
+        if (c.b != STATIC_BODY) v -= m_linear[c.b] + glm::cross(m_angular[c.b], c.rB);
         return v;
     };
     auto apply = [&](const Contact& c, const Vec3& impulse) {
-        m_linear[c.A] += impulse * m_inverseMass[c.A];
-        m_angular[c.A] += m_inverseInertia[c.A] * glm::cross(c.RA, impulse);
-        if (c.BMoves) {
-            m_linear[c.B] -= impulse * m_inverseMass[c.B];
-            m_angular[c.B] -= m_inverseInertia[c.B] * glm::cross(c.RB, impulse);
+        m_linear[c.a] += impulse * m_inverseMass[c.a];
+        m_angular[c.a] += m_inverseInertia[c.a] * glm::cross(c.rA, impulse);
+        if (c.bMoves) {
+            m_linear[c.b] -= impulse * m_inverseMass[c.b];
+            m_angular[c.b] -= m_inverseInertia[c.b] * glm::cross(c.rB, impulse);
         }
     };
 
     // One contact without rolling resistance is solved exactly by one pass: for spheres friction
     // never changes the normal speed and takes the final normal impulse as its limit. Rolling
     // resistance and friction both turn the body, so they need the full passes.
-    const bool single = end - begin == 1 && m_contacts[begin].RollingLimit <= 0.0f;
-    const int iterations = single ? 1 : std::max(1, m_settings.VelocityIterations);
+    const bool single = end - begin == 1 && m_contacts[begin].rollingLimit <= 0.0f;
+    const int iterations = single ? 1 : std::max(1, m_settings.velocityIterations);
     for (int it = 0; it < iterations; ++it) {
         for (std::uint32_t k = begin; k < end; ++k) {
             Contact& c = m_contacts[k];
             // Normal first: for spheres friction acts through the contact point without changing
             // the normal speed, so it can use this pass's normal impulse as its limit.
             {
-                const float vn = glm::dot(relative(c), c.Normal);
-                const float total = std::max(c.NormalImpulse + c.NormalMass * (c.MinNormalSpeed - vn), 0.0f);
-                const float delta = total - c.NormalImpulse;
-                c.NormalImpulse = total;
-                c.MaxNormalImpulse = std::max(c.MaxNormalImpulse, total);
-                apply(c, c.Normal * delta);
+                const float vn = glm::dot(relative(c), c.normal);
+                const float total = std::max(c.normalImpulse + c.normalMass * (c.minNormalSpeed - vn), 0.0f);
+                const float delta = total - c.normalImpulse;
+                c.normalImpulse = total;
+                c.maxNormalImpulse = std::max(c.maxNormalImpulse, total);
+                apply(c, c.normal * delta);
             }
             // A contact that has never pushed has nothing for friction or rolling to hold.
-            if (c.MaxNormalImpulse <= 0.0f) continue;
-            if (!c.BMoves && c.RollingLimit > 0.0f && SolveStick(c)) continue;
-            if (c.Friction > 0.0f) {
+            if (c.maxNormalImpulse <= 0.0f) continue;
+            if (!c.bMoves && c.rollingLimit > 0.0f && SolveStick(c)) continue;
+            if (c.friction > 0.0f) {
                 const Vec3 dv = relative(c);
-                const float limit = c.Friction * c.NormalImpulse;
-                float t1 = c.TangentImpulse1 - c.TangentMass1 * glm::dot(dv, c.Tangent1);
-                float t2 = c.TangentImpulse2 - c.TangentMass2 * glm::dot(dv, c.Tangent2);
+                const float limit = c.friction * c.normalImpulse;
+                float t1 = c.tangentImpulse1 - c.tangentMass1 * glm::dot(dv, c.tangent1);
+                float t2 = c.tangentImpulse2 - c.tangentMass2 * glm::dot(dv, c.tangent2);
                 const float len2 = t1 * t1 + t2 * t2;
                 if (len2 > limit * limit) {
                     const float s = limit / std::sqrt(len2);
                     t1 *= s;
                     t2 *= s;
                 }
-                const Vec3 impulse = c.Tangent1 * (t1 - c.TangentImpulse1) + c.Tangent2 * (t2 - c.TangentImpulse2);
-                c.TangentImpulse1 = t1;
-                c.TangentImpulse2 = t2;
+                const Vec3 impulse = c.tangent1 * (t1 - c.tangentImpulse1) + c.tangent2 * (t2 - c.tangentImpulse2);
+                c.tangentImpulse1 = t1;
+                c.tangentImpulse2 = t2;
                 apply(c, impulse);
             }
-            if (c.RollingLimit > 0.0f) {
-                Vec3 w = m_angular[c.A];
-                if (c.B != STATIC_BODY) w -= m_angular[c.B];
-                Vec3 total = c.RollingImpulse - c.RollingMass * w;
-                const float limit = c.RollingLimit * c.NormalImpulse;
+            if (c.rollingLimit > 0.0f) {
+                Vec3 w = m_angular[c.a];
+                if (c.b != STATIC_BODY) w -= m_angular[c.b];
+                Vec3 total = c.rollingImpulse - c.rollingMass * w;
+                const float limit = c.rollingLimit * c.normalImpulse;
                 const float len2 = glm::dot(total, total);
                 if (len2 > limit * limit) total *= limit / std::sqrt(len2);
-                const Vec3 delta = total - c.RollingImpulse;
-                c.RollingImpulse = total;
-                m_angular[c.A] += m_inverseInertia[c.A] * delta;
-                if (c.BMoves) m_angular[c.B] -= m_inverseInertia[c.B] * delta;
+                const Vec3 delta = total - c.rollingImpulse;
+                c.rollingImpulse = total;
+                m_angular[c.a] += m_inverseInertia[c.a] * delta;
+                if (c.bMoves) m_angular[c.b] -= m_inverseInertia[c.b] * delta;
             }
         }
     }
 
     // Bounce once the contacts have settled, only for real impacts that pushed.
-    const float threshold = m_settings.RestitutionThreshold;
+    const float threshold = m_settings.restitutionThreshold;
     for (std::uint32_t k = begin; k < end; ++k) {
         Contact& c = m_contacts[k];
-        if (c.Restitution <= 0.0f || c.ApproachSpeed > -threshold || c.MaxNormalImpulse <= 0.0f) continue;
-        const float vn = glm::dot(relative(c), c.Normal);
+        if (c.restitution <= 0.0f || c.approachSpeed > -threshold || c.maxNormalImpulse <= 0.0f) continue;
+        const float vn = glm::dot(relative(c), c.normal);
         const float total =
-            std::max(c.NormalImpulse - c.NormalMass * (vn + c.Restitution * c.ApproachSpeed), 0.0f);
-        const float delta = total - c.NormalImpulse;
-        c.NormalImpulse = total;
-        apply(c, c.Normal * delta);
+            std::max(c.normalImpulse - c.normalMass * (vn + c.restitution * c.approachSpeed), 0.0f);
+        const float delta = total - c.normalImpulse;
+        c.normalImpulse = total;
+        apply(c, c.normal * delta);
     }
 
     // Overlap is removed with pseudo velocities that move the bodies this step only. Contacts that
@@ -510,26 +510,26 @@ void DynamicBodySolver::SolveIsland(std::uint32_t begin, std::uint32_t end, floa
     // target lets the pseudo motion close what is left of the gap after the real motion, no more.
     // Without any overlap in the island every push stays zero, so the passes are skipped.
     bool overlapping = false;
-    for (std::uint32_t k = begin; k < end && !overlapping; ++k) overlapping = m_contacts[k].PushSpeed > 0.0f;
+    for (std::uint32_t k = begin; k < end && !overlapping; ++k) overlapping = m_contacts[k].pushSpeed > 0.0f;
     if (!overlapping) return;
     for (std::uint32_t k = begin; k < end; ++k) {
         Contact& c = m_contacts[k];
-        if (c.Separation >= 0.0f) {
-            const float vn = glm::dot(relative(c), c.Normal);
-            c.PushSpeed = -(c.Separation / dt + vn);
+        if (c.separation >= 0.0f) {
+            const float vn = glm::dot(relative(c), c.normal);
+            c.pushSpeed = -(c.separation / dt + vn);
         }
     }
-    for (int it = 0; it < m_settings.PushOutIterations; ++it) {
+    for (int it = 0; it < m_settings.pushOutIterations; ++it) {
         for (std::uint32_t k = begin; k < end; ++k) {
             Contact& c = m_contacts[k];
-            Vec3 p = m_push[c.A];
-            if (c.BMoves) p -= m_push[c.B];
+            Vec3 p = m_push[c.a];
+            if (c.bMoves) p -= m_push[c.b];
             const float total =
-                std::max(c.PushImpulse + c.PushMass * (c.PushSpeed - glm::dot(p, c.Normal)), 0.0f);
-            const float delta = total - c.PushImpulse;
-            c.PushImpulse = total;
-            m_push[c.A] += c.Normal * (delta * m_inverseMass[c.A]);
-            if (c.BMoves) m_push[c.B] -= c.Normal * (delta * m_inverseMass[c.B]);
+                std::max(c.pushImpulse + c.pushMass * (c.pushSpeed - glm::dot(p, c.normal)), 0.0f);
+            const float delta = total - c.pushImpulse;
+            c.pushImpulse = total;
+            m_push[c.a] += c.normal * (delta * m_inverseMass[c.a]);
+            if (c.bMoves) m_push[c.b] -= c.normal * (delta * m_inverseMass[c.b]);
         }
     }
 }
@@ -542,9 +542,9 @@ void DynamicBodySolver::IntegrateAndScatter(std::span<const BodyColumns> runs, f
             while (i >= m_runStart[r + 1]) ++r;
             const BodyColumns& run = runs[r];
             const std::size_t k = i - m_runStart[r];
-            run.Positions[k] = m_position[i] + (m_linear[i] + m_push[i]) * dt;
-            if (run.Rotations) run.Rotations[k] = Integrate(m_rotation[i], m_angular[i], dt);
-            run.Velocities[k] = {m_linear[i], m_angular[i]};
+            run.positions[k] = m_position[i] + (m_linear[i] + m_push[i]) * dt;
+            if (run.rotations) run.rotations[k] = Integrate(m_rotation[i], m_angular[i], dt);
+            run.velocities[k] = {m_linear[i], m_angular[i]};
         }
     });
 }

@@ -21,11 +21,11 @@
 namespace gp {
 
 struct StepStats {
-    std::size_t Bodies = 0;
-    std::size_t StaticContacts = 0;
-    std::size_t PairContacts = 0;
-    std::size_t Islands = 0;        // groups of bodies solved together (those with contacts)
-    std::size_t LargestIsland = 0;  // contacts in the biggest group
+    std::size_t bodies = 0;
+    std::size_t staticContacts = 0;
+    std::size_t pairContacts = 0;
+    std::size_t islands = 0;        // groups of bodies solved together (those with contacts)
+    std::size_t largestIsland = 0;  // contacts in the biggest group
 };
 
 class DynamicBodySolver {
@@ -50,22 +50,22 @@ private:
     static constexpr std::uint32_t STATIC_BODY = 0xFFFFFFFFu;
 
     struct Contact {
-        std::uint32_t A = 0, B = STATIC_BODY;  // B is STATIC_BODY or a kinematic or dynamic body
-        bool BMoves = false;                   // B is dynamic: impulses change it
-        Vec3 Normal{0.0f};                     // unit, from B towards A
-        Vec3 RA{0.0f}, RB{0.0f};               // body origins to the contact point
-        Vec3 Tangent1{0.0f}, Tangent2{0.0f};
-        Vec3 StaticVelocity{0.0f};              // kinematic B: its velocity at the point
-        float Separation = 0.0f;                // at the start of the step, < 0 overlapping
-        float Friction = 0.0f, Restitution = 0.0f, RollingLimit = 0.0f;
-        float NormalMass = 0.0f, TangentMass1 = 0.0f, TangentMass2 = 0.0f, PushMass = 0.0f;
-        glm::mat3 RollingMass{0.0f};
-        float MinNormalSpeed = 0.0f;  // the step may close the gap but not pass it
-        float PushSpeed = 0.0f;       // pseudo-velocity target that removes overlap
-        float ApproachSpeed = 0.0f;   // normal relative speed before solving, < 0 approaching
-        float NormalImpulse = 0.0f, TangentImpulse1 = 0.0f, TangentImpulse2 = 0.0f;
-        float PushImpulse = 0.0f, MaxNormalImpulse = 0.0f;
-        Vec3 RollingImpulse{0.0f};
+        std::uint32_t a = 0, b = STATIC_BODY;  // B is STATIC_BODY or a kinematic or dynamic body
+        bool bMoves = false;                   // B is dynamic: impulses change it
+        Vec3 normal{0.0f};                     // unit, from B towards A
+        Vec3 rA{0.0f}, rB{0.0f};               // body origins to the contact point
+        Vec3 tangent1{0.0f}, tangent2{0.0f};
+        Vec3 staticVelocity{0.0f};  // kinematic B: its velocity at the point
+        float separation = 0.0f;    // at the start of the step, < 0 overlapping
+        float friction = 0.0f, restitution = 0.0f, rollingLimit = 0.0f;
+        float normalMass = 0.0f, tangentMass1 = 0.0f, tangentMass2 = 0.0f, pushMass = 0.0f;
+        glm::mat3 rollingMass{0.0f};
+        float minNormalSpeed = 0.0f;  // the step may close the gap but not pass it
+        float pushSpeed = 0.0f;       // pseudo-velocity target that removes overlap
+        float approachSpeed = 0.0f;   // normal relative speed before solving, < 0 approaching
+        float normalImpulse = 0.0f, tangentImpulse1 = 0.0f, tangentImpulse2 = 0.0f;
+        float pushImpulse = 0.0f, maxNormalImpulse = 0.0f;
+        Vec3 rollingImpulse{0.0f};
     };
 
     void Gather(std::span<const BodyColumns> runs, float dt);

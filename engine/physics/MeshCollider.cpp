@@ -15,11 +15,11 @@ namespace {
 
 // The object's pose with its world scale, as the other colliders read it.
 struct ScaledPose {
-    Vec3 Position;
-    Quat Rotation;
-    Vec3 Scale;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
 
-    Vec3 ToWorld(const Vec3& local) const { return Position + Rotation * (local * Scale); }
+    Vec3 ToWorld(const Vec3& local) const { return position + rotation * (local * scale); }
 };
 
 ScaledPose PoseOf(const Transform* t) { return {t->GetPosition(), t->GetRotation(), t->GetLossyScale()}; }
@@ -36,8 +36,8 @@ bool MeshCollider::GetLocalShape(const Vec3& scale, LocalShape* out) const {
     const std::shared_ptr<Mesh> mesh = GetMesh();
     if (!mesh || mesh->Vertices().empty()) return false;
     const Bounds& b = mesh->GetBounds();
-    out->Shape = ColliderShape::Box(0.5f * glm::abs(b.Size() * scale));
-    out->Offset = b.Center() * scale;
+    out->shape = ColliderShape::Box(0.5f * glm::abs(b.Size() * scale));
+    out->offset = b.Center() * scale;
     return true;
 }
 
@@ -46,11 +46,11 @@ bool MeshCollider::RaycastTriangles(const Vec3& origin, const Vec3& direction, f
     const std::shared_ptr<Mesh> mesh = GetMesh();
     if (!mesh) return false;
     const ScaledPose pose = PoseOf(GetTransform());
-    if (pose.Scale.x == 0.0f || pose.Scale.y == 0.0f || pose.Scale.z == 0.0f) return false;
+    if (pose.scale.x == 0.0f || pose.scale.y == 0.0f || pose.scale.z == 0.0f) return false;
     // Into the mesh's own frame: the map is affine, so the ray parameter stays a world distance.
-    const Quat inverse = glm::conjugate(pose.Rotation);
-    const Vec3 o = (inverse * (origin - pose.Position)) / pose.Scale;
-    const Vec3 d = (inverse * direction) / pose.Scale;
+    const Quat inverse = glm::conjugate(pose.rotation);
+    const Vec3 o = (inverse * (origin - pose.position)) / pose.scale;
+    const Vec3 d = (inverse * direction) / pose.scale;
     const auto& v = mesh->Vertices();
     const auto& idx = mesh->Indices();
     float best = std::numeric_limits<float>::max();
@@ -67,7 +67,7 @@ bool MeshCollider::RaycastTriangles(const Vec3& origin, const Vec3& direction, f
     }
     if (best == std::numeric_limits<float>::max()) return false;
     // Normals take the inverse scale; face the ray's origin.
-    Vec3 n = glm::normalize(pose.Rotation * (bestNormal / pose.Scale));
+    Vec3 n = glm::normalize(pose.rotation * (bestNormal / pose.scale));
     if (glm::dot(n, direction) > 0.0f) n = -n;
     *distance = best;
     *normal = n;

@@ -27,12 +27,12 @@ namespace {
 
 // A collider as one step sees it.
 struct Proxy {
-    Collider* Owner = nullptr;
-    Rigidbody* Body = nullptr;  // the dynamic body it moves with; null for static colliders
-    WorldShape Shape;
-    Aabb Bounds;
-    bool HasShape = false;
-    bool Trigger = false;
+    Collider* owner = nullptr;
+    Rigidbody* body = nullptr;  // the dynamic body it moves with; null for static colliders
+    WorldShape shape;
+    Aabb bounds;
+    bool hasShape = false;
+    bool trigger = false;
 };
 
 struct State {
@@ -120,12 +120,12 @@ void Report(const ContactPair& pair, const char* hookName, Call&& call) {
         C* c = FindByInstanceId<C>(id);
         return c && c->IsInPhysics() ? c : nullptr;
     };
-    C* a = live(pair.A);
-    C* b = live(pair.B);
+    C* a = live(pair.a);
+    C* b = live(pair.b);
     if (!a || !b) return;
     Notify<Handler>(a->GetGameObject(), hookName, [&](Handler* h) { call(h, b); });
-    a = live(pair.A);
-    b = live(pair.B);
+    a = live(pair.a);
+    b = live(pair.b);
     if (!a || !b) return;
     Notify<Handler>(b->GetGameObject(), hookName, [&](Handler* h) { call(h, a); });
 }
@@ -137,11 +137,11 @@ void RespondToContact(Vec3& v, const Vec3& n, const PhysicsMaterial& a, const Ph
                       float restitutionThreshold) {
     const float vn = glm::dot(v, n);
     if (vn >= 0.0f) return;
-    const float e = -vn < restitutionThreshold ? 0.0f : std::max(a.Restitution, b.Restitution);
+    const float e = -vn < restitutionThreshold ? 0.0f : std::max(a.restitution, b.restitution);
     const float normalChange = -(1.0f + e) * vn;
     Vec3 tangent = v - vn * n;
     const float slide = glm::length(tangent);
-    const float friction = std::sqrt(std::max(0.0f, a.Friction * b.Friction)) * normalChange;
+    const float friction = std::sqrt(std::max(0.0f, a.friction * b.friction)) * normalChange;
     tangent = slide > friction ? tangent * ((slide - friction) / slide) : Vec3(0.0f);
     v = tangent - e * vn * n;
 }
@@ -250,12 +250,12 @@ void ObjectPhysics::Feed(Collider* c) {
         return;
     }
     const PhysicsMaterial material = c->GetMaterial();
-    if (c->m_fed && !(c->m_fedShape.Shape == shape.Shape && c->m_fedMaterial == material)) Unfeed(c);
+    if (c->m_fed && !(c->m_fedShape.shape == shape.shape && c->m_fedMaterial == material)) Unfeed(c);
     if (!c->m_fed) {
-        c->m_staticId = target->Add({shape.Shape, material}, shape.Position, shape.Rotation);
+        c->m_staticId = target->Add({shape.shape, material}, shape.position, shape.rotation);
         c->m_fed = true;
-    } else if (c->m_fedShape.Position != shape.Position || c->m_fedShape.Rotation != shape.Rotation) {
-        target->SetPose(c->m_staticId, shape.Position, shape.Rotation);
+    } else if (c->m_fedShape.position != shape.position || c->m_fedShape.rotation != shape.rotation) {
+        target->SetPose(c->m_staticId, shape.position, shape.rotation);
     }
     c->m_fedShape = shape;
     c->m_fedMaterial = material;
@@ -283,11 +283,11 @@ void ObjectPhysics::BuildProxies() {
     for (std::size_t i = 0; i < s.colliders.size(); ++i) {
         Collider* c = s.colliders[i];
         Proxy& p = s.proxies[i];
-        p.Owner = c;
-        p.Body = DynamicBodyOf(c);
-        p.Trigger = c->IsTrigger();
-        p.HasShape = c->GetWorldShape(&p.Shape);
-        p.Bounds = p.HasShape ? p.Shape.Shape.WorldBounds(p.Shape.Position, p.Shape.Rotation)
+        p.owner = c;
+        p.body = DynamicBodyOf(c);
+        p.trigger = c->IsTrigger();
+        p.hasShape = c->GetWorldShape(&p.shape);
+        p.bounds = p.hasShape ? p.shape.shape.WorldBounds(p.shape.position, p.shape.rotation)
                               : PointBox(c->GetTransform()->GetPosition());
     }
 }
@@ -301,7 +301,7 @@ void ObjectPhysics::StepBodies(float dt) {
             continue;
         }
         Vec3 v = body->m_velocity + body->m_pendingVelocityChange;
-        v += ((body->m_useGravity ? settings.Gravity : Vec3(0.0f)) + body->m_pendingAcceleration) * dt;
+        v += ((body->m_useGravity ? settings.gravity : Vec3(0.0f)) + body->m_pendingAcceleration) * dt;
         body->m_pendingAcceleration = body->m_pendingVelocityChange = Vec3(0.0f);
         if (body->m_drag > 0.0f) v *= 1.0f / (1.0f + body->m_drag * dt);
 
@@ -310,27 +310,27 @@ void ObjectPhysics::StepBodies(float dt) {
         Vec3 position = t->GetPosition() + v * dt;
 
         // Push the body's solid colliders out of the static ones, a few passes for corners.
-        for (int pass = 0; pass < std::max(1, settings.ContactPasses); ++pass) {
+        for (int pass = 0; pass < std::max(1, settings.contactPasses); ++pass) {
             bool touched = false;
             for (Proxy& own : s.proxies) {
-                if (own.Body != body || own.Trigger || !own.HasShape) continue;
+                if (own.body != body || own.trigger || !own.hasShape) continue;
                 auto place = [&] {
-                    own.Owner->GetShapeAt(position, rotation, &own.Shape);
-                    own.Bounds = own.Shape.Shape.WorldBounds(own.Shape.Position, own.Shape.Rotation);
+                    own.owner->GetShapeAt(position, rotation, &own.shape);
+                    own.bounds = own.shape.shape.WorldBounds(own.shape.position, own.shape.rotation);
                 };
                 place();
                 for (const Proxy& other : s.proxies) {
-                    if (other.Body || other.Trigger || !other.HasShape || !own.Bounds.Overlaps(other.Bounds))
+                    if (other.body || other.trigger || !other.hasShape || !own.bounds.Overlaps(other.bounds))
                         continue;
                     Penetration p;
-                    if (!ComputePenetration(own.Shape.Shape, own.Shape.Position, own.Shape.Rotation,
-                                            other.Shape.Shape, other.Shape.Position, other.Shape.Rotation,
+                    if (!ComputePenetration(own.shape.shape, own.shape.position, own.shape.rotation,
+                                            other.shape.shape, other.shape.position, other.shape.rotation,
                                             &p)) {
                         continue;
                     }
-                    position += p.Direction * p.Distance;
-                    RespondToContact(v, p.Direction, own.Owner->GetMaterial(), other.Owner->GetMaterial(),
-                                     settings.RestitutionThreshold);
+                    position += p.direction * p.distance;
+                    RespondToContact(v, p.direction, own.owner->GetMaterial(), other.owner->GetMaterial(),
+                                     settings.restitutionThreshold);
                     touched = true;
                     place();
                 }
@@ -342,9 +342,9 @@ void ObjectPhysics::StepBodies(float dt) {
         t->SetPosition(position);
         // The trigger pass sees the body where it ended.
         for (Proxy& own : s.proxies) {
-            if (own.Body != body || !own.HasShape) continue;
-            own.Owner->GetShapeAt(position, rotation, &own.Shape);
-            own.Bounds = own.Shape.Shape.WorldBounds(own.Shape.Position, own.Shape.Rotation);
+            if (own.body != body || !own.hasShape) continue;
+            own.owner->GetShapeAt(position, rotation, &own.shape);
+            own.bounds = own.shape.shape.WorldBounds(own.shape.position, own.shape.rotation);
         }
     }
 }
@@ -352,19 +352,19 @@ void ObjectPhysics::StepBodies(float dt) {
 void ObjectPhysics::FindContacts() {
     State& s = S();
     s.boxes.resize(s.proxies.size());
-    for (std::size_t i = 0; i < s.proxies.size(); ++i) s.boxes[i] = s.proxies[i].Bounds;
+    for (std::size_t i = 0; i < s.proxies.size(); ++i) s.boxes[i] = s.proxies[i].bounds;
     s.current.clear();
     s.sweep.ForEachOverlap(s.boxes, [&](std::uint32_t i, std::uint32_t j) {
         const Proxy& a = s.proxies[i];
         const Proxy& b = s.proxies[j];
-        if (!a.Trigger && !b.Trigger) return;
-        if (!a.HasShape || !b.HasShape || !a.Owner->IsConvex() || !b.Owner->IsConvex()) return;
-        if (a.Owner->GetGameObject() == b.Owner->GetGameObject()) return;
-        if (!ComputePenetration(a.Shape.Shape, a.Shape.Position, a.Shape.Rotation, b.Shape.Shape,
-                                b.Shape.Position, b.Shape.Rotation, nullptr)) {
+        if (!a.trigger && !b.trigger) return;
+        if (!a.hasShape || !b.hasShape || !a.owner->IsConvex() || !b.owner->IsConvex()) return;
+        if (a.owner->GetGameObject() == b.owner->GetGameObject()) return;
+        if (!ComputePenetration(a.shape.shape, a.shape.position, a.shape.rotation, b.shape.shape,
+                                b.shape.position, b.shape.rotation, nullptr)) {
             return;
         }
-        s.current.push_back(PairOf(a.Owner, b.Owner));
+        s.current.push_back(PairOf(a.owner, b.owner));
     });
     s.contacts.Update(s.current, &s.began, &s.ended);
     for (const ContactPair& pair : s.ended) {

@@ -22,9 +22,9 @@ class Rigidbody;
 class StaticColliderSet;
 
 struct ObjectPhysicsSettings {
-    Vec3 Gravity{0.0f, -9.81f, 0.0f};   // for rigid bodies, units / s^2
-    int ContactPasses = 4;              // push-out passes per body per step, >= 1
-    float RestitutionThreshold = 1.0f;  // slower approaches never bounce, units / s
+    Vec3 gravity{0.0f, -9.81f, 0.0f};   // for rigid bodies, units / s^2
+    int contactPasses = 4;              // push-out passes per body per step, >= 1
+    float restitutionThreshold = 1.0f;  // slower approaches never bounce, units / s
 };
 
 class ObjectPhysics {

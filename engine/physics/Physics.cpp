@@ -33,11 +33,11 @@ bool Physics::ComputePenetration(const Collider* a, const Vec3& positionA, const
     WorldShape sa, sb;
     if (!a->GetShapeAt(positionA, rotationA, &sa) || !b->GetShapeAt(positionB, rotationB, &sb)) return false;
     Penetration p;
-    if (!gp::ComputePenetration(sa.Shape, sa.Position, sa.Rotation, sb.Shape, sb.Position, sb.Rotation, &p)) {
+    if (!gp::ComputePenetration(sa.shape, sa.position, sa.rotation, sb.shape, sb.position, sb.rotation, &p)) {
         return false;
     }
-    if (direction) *direction = p.Direction;
-    if (distance) *distance = p.Distance;
+    if (direction) *direction = p.direction;
+    if (distance) *distance = p.distance;
     return true;
 }
 
@@ -49,10 +49,10 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
     for (Collider* c : ObjectPhysics::Colliders()) {
         if (!Passes(c, layerMask, hitTriggers)) continue;
         WorldShape s;
-        if (!c->GetWorldShape(&s) || !query.Overlaps(s.Shape.WorldBounds(s.Position, s.Rotation))) continue;
+        if (!c->GetWorldShape(&s) || !query.Overlaps(s.shape.WorldBounds(s.position, s.rotation))) continue;
         const bool hit = TriangleMesh(c) ? TriangleMesh(c)->TrianglesOverlapSphere(center, radius)
-                                         : gp::ComputePenetration(sphere, center, Quat(1, 0, 0, 0), s.Shape,
-                                                                  s.Position, s.Rotation, nullptr);
+                                         : gp::ComputePenetration(sphere, center, Quat(1, 0, 0, 0), s.shape,
+                                                                  s.position, s.rotation, nullptr);
         if (hit) out.push_back(c);
     }
     return out;
@@ -73,14 +73,14 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
         RayHit h;
         bool got;
         if (const auto* mesh = dynamic_cast<const MeshCollider*>(c)) {
-            got = mesh->RaycastTriangles(origin, d, reach, &h.Distance, &h.Normal);
+            got = mesh->RaycastTriangles(origin, d, reach, &h.distance, &h.normal);
         } else {
-            got = RaycastShape(s.Shape, s.Position, s.Rotation, origin, d, reach, &h);
+            got = RaycastShape(s.shape, s.position, s.rotation, origin, d, reach, &h);
         }
-        if (!got || (found && h.Distance >= best.distance)) continue;
+        if (!got || (found && h.distance >= best.distance)) continue;
         found = true;
-        reach = h.Distance;
-        best = {c, origin + d * h.Distance, h.Normal, h.Distance};
+        reach = h.distance;
+        best = {c, origin + d * h.distance, h.normal, h.distance};
     }
     if (found && hit) *hit = best;
     return found;

@@ -6,9 +6,9 @@
 namespace gp {
 
 struct PhysicsMaterial {
-    float Friction = 0.5f;         // Coulomb coefficient, >= 0
-    float Restitution = 0.0f;      // share of the approach speed returned, 0..1
-    float RollingFriction = 0.0f;  // rolling resistance per unit of normal force, >= 0 (spheres)
+    float friction = 0.5f;         // Coulomb coefficient, >= 0
+    float restitution = 0.0f;      // share of the approach speed returned, 0..1
+    float rollingFriction = 0.0f;  // rolling resistance per unit of normal force, >= 0 (spheres)
 
     bool operator==(const PhysicsMaterial&) const = default;
 };

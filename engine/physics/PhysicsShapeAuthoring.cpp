@@ -10,18 +10,18 @@ namespace gp {
 PhysicsCollider PhysicsShapeAuthoring::ToCollider(const Vec3& worldScale) const {
     const Vec3 s = glm::abs(worldScale);
     PhysicsCollider c;
-    c.Material = {m_friction, m_restitution, m_rollingFriction};
+    c.material = {m_friction, m_restitution, m_rollingFriction};
     switch (m_shapeType) {
         case ShapeType::SPHERE:
-            c.Shape = ColliderShape::Sphere(m_radius * std::max({s.x, s.y, s.z}));
+            c.shape = ColliderShape::Sphere(m_radius * std::max({s.x, s.y, s.z}));
             break;
         case ShapeType::BOX:
-            c.Shape = ColliderShape::Box(0.5f * m_size * s);
+            c.shape = ColliderShape::Box(0.5f * m_size * s);
             break;
         case ShapeType::CAPSULE: {
             const float radius = m_radius * std::max(s.x, s.z);
             const float half = 0.5f * m_height * s.y;
-            c.Shape = ColliderShape::Capsule(radius, std::max(0.0f, half - radius));
+            c.shape = ColliderShape::Capsule(radius, std::max(0.0f, half - radius));
             break;
         }
     }

@@ -65,6 +65,10 @@ void PhysicsStepSystem::StepOnce(float dt) {
     m_solver.Step(m_runs, m_statics, dt);
 }
 
+std::size_t PhysicsStepSystem::StaticColliderCount() {
+    return m_staticEntities->Count() + m_sceneColliders.Count();
+}
+
 void PhysicsStepSystem::GatherStatics() {
     // A handful of colliders, rebuilt every frame so that moved or removed ones are current.
     m_statics.assign(m_sceneColliders.Enabled().begin(), m_sceneColliders.Enabled().end());
@@ -73,8 +77,8 @@ void PhysicsStepSystem::GatherStatics() {
         const auto positions = c.Read<Translation>();
         const auto rotations = c.Read<Rotation>();
         for (std::uint32_t i = 0; i < c.Count(); ++i) {
-            m_statics.push_back(StaticCollider::From(colliders[i], positions[i].Value,
-                                                     rotations.empty() ? Quat(1, 0, 0, 0) : rotations[i].Value));
+            m_statics.push_back(StaticCollider::From(colliders[i], positions[i].value,
+                                                     rotations.empty() ? Quat(1, 0, 0, 0) : rotations[i].value));
         }
     });
 }
@@ -83,14 +87,14 @@ void PhysicsStepSystem::BuildRuns(std::span<const ChunkView> chunks) {
     m_runs.clear();
     for (const ChunkView& c : chunks) {
         BodyColumns run;
-        run.Count = c.Count();
-        run.Positions = reinterpret_cast<Vec3*>(c.Write<Translation>().data());
-        run.Velocities = c.Write<PhysicsVelocity>().data();
-        run.Rotations = reinterpret_cast<Quat*>(OrNull(c.Write<Rotation>()));
-        run.Masses = OrNull(c.Read<PhysicsMass>());
-        run.Colliders = OrNull(c.Read<PhysicsCollider>());
-        run.GravityFactors = OrNull(c.Read<PhysicsGravityFactor>());
-        run.Dampings = OrNull(c.Read<PhysicsDamping>());
+        run.count = c.Count();
+        run.positions = reinterpret_cast<Vec3*>(c.Write<Translation>().data());
+        run.velocities = c.Write<PhysicsVelocity>().data();
+        run.rotations = reinterpret_cast<Quat*>(OrNull(c.Write<Rotation>()));
+        run.masses = OrNull(c.Read<PhysicsMass>());
+        run.colliders = OrNull(c.Read<PhysicsCollider>());
+        run.gravityFactors = OrNull(c.Read<PhysicsGravityFactor>());
+        run.dampings = OrNull(c.Read<PhysicsDamping>());
         m_runs.push_back(run);
     }
 }

@@ -35,6 +35,9 @@ public:
     StaticColliderSet& SceneColliders() { return m_sceneColliders; }
     // What the last step collided with; valid until the next update.
     std::span<const StaticCollider> StaticsLastStep() const { return m_statics; }
+    // The static colliders there are now: the collider entities and the registered colliders
+    // (switched off ones included).
+    std::size_t StaticColliderCount();
     int StepsLastFrame() const { return m_stepsLastFrame; }
     const JobHandle& LastJob() const { return m_job; }
 

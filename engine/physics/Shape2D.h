@@ -6,11 +6,11 @@
 namespace gp {
 
 struct Shape2D {
-    bool IsBox = false;
-    Vec2 Center{0.0f};       // world units
-    Vec2 HalfExtents{0.0f};  // box: along its own axes
-    float Radius = 0.0f;     // circle
-    Vec2 AxisX{1.0f, 0.0f};  // box: unit x axis after the turn about z; its y axis is (-y, x)
+    bool isBox = false;
+    Vec2 center{0.0f};       // world units
+    Vec2 halfExtents{0.0f};  // box: along its own axes
+    float radius = 0.0f;     // circle
+    Vec2 axisX{1.0f, 0.0f};  // box: unit x axis after the turn about z; its y axis is (-y, x)
 
     // Bounds in the x-y plane; z is left at 0.
     Aabb Bounds() const;

@@ -48,8 +48,8 @@ bool RayBox(const Vec3& halfExtents, const Vec3& position, const Quat& rotation,
     if (nearAxis < 0) return false;
     Vec3 n(0.0f);
     n[nearAxis] = d[nearAxis] > 0.0f ? -1.0f : 1.0f;
-    hit->Distance = tNear;
-    hit->Normal = rotation * n;
+    hit->distance = tNear;
+    hit->normal = rotation * n;
     return true;
 }
 
@@ -84,8 +84,8 @@ bool RayCapsule(const ColliderShape& shape, const Vec3& position, const Quat& ro
     if (RaySphere(origin, direction, b, r, &t)) best = std::min(best, t);
     if (best > maxDistance) return false;
     const Vec3 point = origin + best * direction;
-    hit->Distance = best;
-    hit->Normal = glm::normalize(point - ClosestPointOnSegment(point, a, b));
+    hit->distance = best;
+    hit->normal = glm::normalize(point - ClosestPointOnSegment(point, a, b));
     return true;
 }
 
@@ -93,12 +93,12 @@ bool RayCapsule(const ColliderShape& shape, const Vec3& position, const Quat& ro
 
 bool RaycastShape(const ColliderShape& shape, const Vec3& position, const Quat& rotation, const Vec3& origin,
                   const Vec3& direction, float maxDistance, RayHit* hit) {
-    switch (shape.Type) {
+    switch (shape.type) {
         case ShapeType::SPHERE: {
             float t;
             if (!RaySphere(origin, direction, position, shape.Radius(), &t) || t > maxDistance) return false;
-            hit->Distance = t;
-            hit->Normal = glm::normalize(origin + t * direction - position);
+            hit->distance = t;
+            hit->normal = glm::normalize(origin + t * direction - position);
             return true;
         }
         case ShapeType::BOX:

@@ -7,8 +7,8 @@
 namespace gp {
 
 struct RayHit {
-    float Distance = 0.0f;  // along the ray, world units
-    Vec3 Normal{0, 1, 0};   // unit, the surface's outward normal at the hit
+    float distance = 0.0f;  // along the ray, world units
+    Vec3 normal{0, 1, 0};   // unit, the surface's outward normal at the hit
 };
 
 // First hit of the ray origin + t * direction (direction unit), 0 <= t <= maxDistance, on the

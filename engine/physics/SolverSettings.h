@@ -6,24 +6,24 @@
 namespace gp {
 
 struct SolverSettings {
-    Vec3 Gravity{0.0f, -9.81f, 0.0f};  // units / s^2
-    int VelocityIterations = 8;        // contact passes per step, >= 1
-    int PushOutIterations = 4;         // passes that separate overlapping bodies, >= 0
-    float ContactDistance = 0.01f;     // contacts form this far before surfaces touch, units
+    Vec3 gravity{0.0f, -9.81f, 0.0f};  // units / s^2
+    int velocityIterations = 8;        // contact passes per step, >= 1
+    int pushOutIterations = 4;         // passes that separate overlapping bodies, >= 0
+    float contactDistance = 0.01f;     // contacts form this far before surfaces touch, units
     // The furthest two bodies may close on each other in one step and still be caught before they
     // touch; it sizes the broad-phase cells, so it is kept near the grain scale. Faster pairs meet
     // as an overlap one step later, which the push-out removes. Units.
-    float MaxPairSpeculation = 0.05f;
-    float AllowedOverlap = 0.002f;  // overlap left alone so resting contacts stay still, units
-    float PushOutFraction = 0.2f;   // share of the remaining overlap removed per step, 0..1
+    float maxPairSpeculation = 0.05f;
+    float allowedOverlap = 0.002f;  // overlap left alone so resting contacts stay still, units
+    float pushOutFraction = 0.2f;   // share of the remaining overlap removed per step, 0..1
     // Overlap is removed by moving bodies, never by giving them velocity, at no more than this
     // speed: grains spawned inside each other drift apart instead of bursting. Units / s.
-    float MaxPushOutSpeed = 1.0f;
-    float RestitutionThreshold = 1.0f;  // slower approaches never bounce, units / s
-    int BodiesPerTask = 512;            // work split only; results never depend on it
+    float maxPushOutSpeed = 1.0f;
+    float restitutionThreshold = 1.0f;  // slower approaches never bounce, units / s
+    int bodiesPerTask = 512;            // work split only; results never depend on it
     // Below this many bodies every loop of the step runs on the calling thread: waking worker
     // threads costs more than a step of a few hundred grains. Results never depend on it.
-    int MinBodiesForThreads = 4096;
+    int minBodiesForThreads = 4096;
 };
 
 }  // namespace gp

@@ -9,8 +9,8 @@ namespace gp {
 
 bool SphereCollider::GetLocalShape(const Vec3& scale, LocalShape* out) const {
     const Vec3 s = glm::abs(scale);
-    out->Shape = ColliderShape::Sphere(std::abs(m_radius) * std::max({s.x, s.y, s.z}));
-    out->Offset = m_center * scale;
+    out->shape = ColliderShape::Sphere(std::abs(m_radius) * std::max({s.x, s.y, s.z}));
+    out->offset = m_center * scale;
     return true;
 }
 

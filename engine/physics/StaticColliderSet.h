@@ -14,20 +14,20 @@ namespace gp {
 
 struct StaticColliderId {
     static constexpr std::uint32_t INVALID_INDEX = 0xFFFFFFFFu;
-    std::uint32_t Index = INVALID_INDEX;
-    std::uint32_t Generation = 0;
+    std::uint32_t index = INVALID_INDEX;
+    std::uint32_t generation = 0;
 
     bool operator==(const StaticColliderId&) const = default;
 };
 
 // One enabled collider as the step reads it.
 struct StaticCollider {
-    ColliderShape Shape;
-    PhysicsMaterial Material;
-    Vec3 Position{0.0f};
-    Quat Rotation{1, 0, 0, 0};
-    Quat InverseRotation{1, 0, 0, 0};
-    Aabb Bounds;
+    ColliderShape shape;
+    PhysicsMaterial material;
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    Quat inverseRotation{1, 0, 0, 0};
+    Aabb bounds;
 
     static StaticCollider From(const PhysicsCollider& collider, const Vec3& position, const Quat& rotation);
 };
@@ -52,12 +52,12 @@ private:
     static constexpr std::uint32_t NOT_PACKED = 0xFFFFFFFFu;
 
     struct Slot {
-        PhysicsCollider Collider;
-        Vec3 Position{0.0f};
-        Quat Rotation{1, 0, 0, 0};
-        std::uint32_t Generation = 0;
-        std::uint32_t Packed = NOT_PACKED;  // index into m_packed while enabled
-        bool Live = false;
+        PhysicsCollider collider;
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        std::uint32_t generation = 0;
+        std::uint32_t packed = NOT_PACKED;  // index into m_packed while enabled
+        bool live = false;
     };
 
     const Slot* Find(StaticColliderId id) const;

@@ -20,12 +20,12 @@ public:
         m_order.resize(boxes.size());
         for (std::uint32_t i = 0; i < boxes.size(); ++i) m_order[i] = i;
         std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return boxes[a].Min.x < boxes[b].Min.x || (boxes[a].Min.x == boxes[b].Min.x && a < b);
+            return boxes[a].min.x < boxes[b].min.x || (boxes[a].min.x == boxes[b].min.x && a < b);
         });
         m_open.clear();
         for (const std::uint32_t i : m_order) {
             const Aabb& box = boxes[i];
-            std::erase_if(m_open, [&](std::uint32_t j) { return boxes[j].Max.x < box.Min.x; });
+            std::erase_if(m_open, [&](std::uint32_t j) { return boxes[j].max.x < box.min.x; });
             for (const std::uint32_t j : m_open) {
                 if (box.Overlaps(boxes[j])) fn(std::min(i, j), std::max(i, j));
             }

@@ -18,7 +18,7 @@ void TriggerContacts::Update(std::vector<ContactPair>& current, std::vector<Cont
 }
 
 void TriggerContacts::Forget(std::uint64_t collider) {
-    std::erase_if(m_pairs, [collider](const ContactPair& p) { return p.A == collider || p.B == collider; });
+    std::erase_if(m_pairs, [collider](const ContactPair& p) { return p.a == collider || p.b == collider; });
 }
 
 }  // namespace gp

@@ -7,8 +7,8 @@
 namespace gp {
 
 struct ContactPair {
-    std::uint64_t A = 0;  // instance ids, A < B
-    std::uint64_t B = 0;
+    std::uint64_t a = 0;  // instance ids, a < b
+    std::uint64_t b = 0;
 
     auto operator<=>(const ContactPair&) const = default;
 };

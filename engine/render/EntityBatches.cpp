@@ -22,23 +22,23 @@ void FillFromColumns(const ChunkView& c, InstanceData* out) {
     const std::span<const Rotation> r = c.Read<Rotation>();
     const std::span<const NonUniformScale> s = c.Read<NonUniformScale>();
     const std::uint32_t n = c.Count();
-    for (std::uint32_t i = 0; i < n; ++i) out[i].position = t[i].Value;
+    for (std::uint32_t i = 0; i < n; ++i) out[i].position = t[i].value;
     if (r.empty()) {
         for (std::uint32_t i = 0; i < n; ++i) out[i].rotation = Quat(1, 0, 0, 0);
     } else {
-        for (std::uint32_t i = 0; i < n; ++i) out[i].rotation = r[i].Value;
+        for (std::uint32_t i = 0; i < n; ++i) out[i].rotation = r[i].value;
     }
     if (s.empty()) {
         for (std::uint32_t i = 0; i < n; ++i) out[i].scale = Vec3(1);
     } else {
-        for (std::uint32_t i = 0; i < n; ++i) out[i].scale = s[i].Value;
+        for (std::uint32_t i = 0; i < n; ++i) out[i].scale = s[i].value;
     }
 }
 
 void FillFromMatrices(const ChunkView& c, InstanceData* out) {
     const std::span<const LocalToWorld> m = c.Read<LocalToWorld>();
     for (std::uint32_t i = 0; i < c.Count(); ++i) {
-        const Mat4& w = m[i].Value;
+        const Mat4& w = m[i].value;
         const Vec3 x(w[0]), y(w[1]), z(w[2]);
         Vec3 scale(glm::length(x), glm::length(y), glm::length(z));
         if (glm::dot(glm::cross(x, y), z) < 0) scale.x = -scale.x;

@@ -28,12 +28,29 @@ int s_renderStageId = 0;
 int s_scenePassId = 0;
 int s_entitySourceId = 0;
 std::filesystem::path s_screenshotPath;
+EngineSettings s_settings;
+
+void SaveScreenshotOfFrame() {
+    const long long frame = Time::FrameCount();
+    for (long long f : s_settings.screenshotFrames) {
+        if (f != frame) continue;
+        const std::filesystem::path path = s_settings.ScreenshotPathForFrame(frame);
+        std::string error;
+        if (Renderer::SaveScreenshot(path, &error)) {
+            Log::Info(Str("screenshot of frame ", frame, " written to ", path.string()));
+        } else {
+            Log::Error(Str("no screenshot of frame ", frame, " written to ", path.string(), ": ", error));
+        }
+        return;
+    }
+}
 
 void Start(const EngineSettings& settings) {
     // The engine has chosen the assets folder by now.
     Shader::SetDirectory((Assets::Root().empty() ? Paths::FindAssetsDirectory() : Assets::Root()) /
                          "shaders");
     s_screenshotPath = settings.screenshotPath;
+    s_settings = settings;
     // After LateUpdate (order -100), so that what the behaviours started this frame is drawn.
     s_particleStageId = FrameStages::Add(FrameStage::LATE_UPDATE,
                                          [] { ParticleSystem::SimulateAll(Time::DeltaTime()); }, 100);
@@ -47,6 +64,7 @@ void Start(const EngineSettings& settings) {
         if (!Window::HasGraphics()) return;
         Renderer::SetTime(float(Time::TimeSinceStart()));
         Renderer::RenderFrame();
+        if (!s_settings.screenshotFrames.empty()) SaveScreenshotOfFrame();
     });
 }
 

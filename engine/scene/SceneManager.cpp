@@ -25,6 +25,7 @@ struct ManagerState {
     std::map<std::string, nlohmann::json> registered;
     std::vector<std::pair<int, std::function<void(Scene*)>>> loaded;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> unloaded;
+    std::vector<std::pair<int, std::function<void(int)>>> unloadedHandles;
     int nextId = 1;
     std::string activeName;
 };
@@ -44,15 +45,19 @@ bool SafeName(const std::string& name) {
            name.find("..") == std::string::npos;
 }
 
+void Drop(Scene* scene) {
+    ManagerState& s = State();
+    const std::string name = scene->GetName();
+    const int handle = scene->GetHandle();
+    SceneRuntime::DropScene(scene);
+    for (auto& [id, fn] : std::vector(s.unloadedHandles)) fn(handle);
+    for (auto& [id, fn] : std::vector(s.unloaded)) fn(name);
+}
+
 void DoLoad(const Request& r) {
     ManagerState& s = State();
     if (r.mode == LoadSceneMode::SINGLE) {
-        while (!SceneRuntime::Scenes().empty()) {
-            Scene* scene = SceneRuntime::Scenes().back().get();
-            const std::string name = scene->GetName();
-            SceneRuntime::DropScene(scene);
-            for (auto& [id, fn] : std::vector(s.unloaded)) fn(name);
-        }
+        while (!SceneRuntime::Scenes().empty()) Drop(SceneRuntime::Scenes().back().get());
     }
     std::vector<GameObject*> roots;
     if (auto it = s.registered.find(r.name); it != s.registered.end()) {
@@ -102,8 +107,7 @@ void DoUnload(const Request& r) {
         Log::Warning(Str("cannot unload scene \"", r.name, "\": it is not loaded"));
         return;
     }
-    SceneRuntime::DropScene(scene);
-    for (auto& [id, fn] : std::vector(State().unloaded)) fn(r.name);
+    Drop(scene);
 }
 
 }  // namespace
@@ -141,6 +145,12 @@ std::vector<Scene*> SceneManager::GetLoadedScenes() {
     return out;
 }
 
+std::size_t SceneManager::GetLoadedObjectCount() {
+    std::size_t count = 0;
+    SceneRuntime::ForEachObject([&](GameObject*) { ++count; });
+    return count;
+}
+
 int SceneManager::AddSceneLoadedListener(std::function<void(Scene*)> listener) {
     State().loaded.emplace_back(State().nextId, std::move(listener));
     return State().nextId++;
@@ -151,9 +161,15 @@ int SceneManager::AddSceneUnloadedListener(std::function<void(const std::string&
     return State().nextId++;
 }
 
+int SceneManager::AddSceneHandleUnloadedListener(std::function<void(int)> listener) {
+    State().unloadedHandles.emplace_back(State().nextId, std::move(listener));
+    return State().nextId++;
+}
+
 void SceneManager::RemoveListener(int id) {
     std::erase_if(State().loaded, [id](auto& e) { return e.first == id; });
     std::erase_if(State().unloaded, [id](auto& e) { return e.first == id; });
+    std::erase_if(State().unloadedHandles, [id](auto& e) { return e.first == id; });
 }
 
 void SceneManager::RegisterScene(const std::string& name, const nlohmann::json& document) {
@@ -181,6 +197,7 @@ void SceneManager::Reset() {
     s.registered.clear();
     s.loaded.clear();
     s.unloaded.clear();
+    s.unloadedHandles.clear();
 }
 
 }  // namespace gp

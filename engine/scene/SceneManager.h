@@ -27,10 +27,16 @@ public:
     static void SetActiveScene(Scene* scene);
     static Scene* GetSceneByName(const std::string& name);
     static std::vector<Scene*> GetLoadedScenes();
+    // The game objects of every loaded scene, the persistent one included (templates and
+    // resources not counted).
+    static std::size_t GetLoadedObjectCount();
 
     // Called after a scene's objects came to life / after a scene was unloaded.
     static int AddSceneLoadedListener(std::function<void(Scene*)> listener);
     static int AddSceneUnloadedListener(std::function<void(const std::string&)> listener);
+    // After a scene was unloaded, with the handle it had, before the listeners by name: for what
+    // was made from the scene and tagged with its handle (its entities).
+    static int AddSceneHandleUnloadedListener(std::function<void(int sceneHandle)> listener);
     static void RemoveListener(int id);
 
     // Scenes made in code (tests, tools): the document is read like a scene file.

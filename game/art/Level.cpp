@@ -4,11 +4,12 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "game/art/ArtLayer.h"
+#include "game/art/Paintbrush.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameplayEvents.h"
 #include "game/interaction/GlitterPot.h"
 
 namespace {
-constexpr int LAST_LAYER = 2;
 // A flat paper's axes as authored in the level scenes.
 constexpr gp::Vec3 FLAT_UP{0.0f, 1.0f, 0.0f};
 constexpr gp::Vec3 FLAT_RIGHT{-1.0f, 0.0f, 0.0f};
@@ -16,7 +17,33 @@ constexpr gp::Vec3 FLAT_FORWARD{0.0f, 0.0f, -1.0f};
 }  // namespace
 
 void Level::Awake() {
+    GameplayEvents::PaintbrushFinishPainting.Subscribe(this, &Level::GameplayEvents_PaintbrushFinishPainting);
     if (GameManager* manager = GameManager::Instance()) manager->RegisterLevel(this);
+}
+
+void Level::OnDestroy() {
+    GameplayEvents::PaintbrushFinishPainting.Unsubscribe(this,
+                                                         &Level::GameplayEvents_PaintbrushFinishPainting);
+}
+
+void Level::RegisterPaintbrush(Paintbrush* paintbrush) {
+    m_paintbrush = paintbrush;
+    PlayPaintbrushSweep();
+}
+
+void Level::PlayPaintbrushSweep() {
+    m_layerCompleted = false;
+    m_paintbrush->PlayPaintSweep();
+}
+
+void Level::LayerComplete() {
+    m_layerCompleted = true;
+    GameplayEvents::SendArtLayerCompleteEvent(m_currentLayer);
+    gp::At(m_glitterPots, m_currentLayer)->ReturnGlitterPot();
+}
+
+void Level::GameplayEvents_PaintbrushFinishPainting() {
+    gp::At(m_glitterPots, m_currentLayer)->TransitionToScreen();
 }
 
 void Level::RegisterLayer(ArtLayer* layer) {
@@ -35,6 +62,10 @@ void Level::UpdateLayerIndex() {
 GlitterPot* Level::GetGlitterPot(int index) const { return gp::At(m_glitterPots, index).Get(); }
 
 gp::Color Level::GetGlitterColour(int index) const { return gp::At(m_glitterPots, index)->GlitterColor(); }
+
+Paintbrush* Level::GetPaintbrush() const { return m_paintbrush.Get(); }
+
+ArtLayer* Level::GetArtLayer() const { return m_artLayer.Get(); }
 
 ArtLayer* Level::LiveLayer() const { return m_artLayer.Get(); }
 
@@ -77,4 +108,6 @@ GP_REFLECT(Level) {
     t.Field("m_allLayersComplete", &Level::m_allLayersComplete);
     t.Field("m_layerCompleted", &Level::m_layerCompleted);
     t.Method("UpdateLayerIndex", &Level::UpdateLayerIndex);
+    t.Method("PlayPaintbrushSweep", &Level::PlayPaintbrushSweep);
+    t.Method("LayerComplete", &Level::LayerComplete);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The controller of one level scene: which of the picture's three layers is being worked on,
-// whether it is finished, the pots that serve the layers and the paper layer whose pose the
-// glitter follows. It becomes the game manager's current level when it is created.
+// whether it is finished, the pots that serve the layers, the paintbrush that paints the glue and
+// the paper layer whose pose the glitter follows. It becomes the game manager's current level
+// when it is created.
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -17,14 +18,21 @@ class Level : public gp::Behaviour {
 public:
     // Where the paper lies when no paper layer is registered (or it went with its scene).
     static constexpr gp::Vec3 DEFAULT_LAYER_POSITION{0.0f, 0.75f, 0.0f};
+    static constexpr int LAST_LAYER = 2;
 
     void Awake() override;
+    void OnDestroy() override;
 
     int CurrentLayer() const { return m_currentLayer; }
     bool LayersComplete() const { return m_allLayersComplete; }
     bool LayerCompleted() const { return m_layerCompleted; }
 
+    void RegisterPaintbrush(Paintbrush* paintbrush);
     void RegisterLayer(ArtLayer* layer);
+    // Clears the layer-completed flag, then has the paintbrush paint the current layer's glue.
+    void PlayPaintbrushSweep();
+    // The current layer's coverage is done: flag, event, and its pot leaves.
+    void LayerComplete();
     // Called on each counted shake tap: the next layer, or after the last one (2) the
     // all-layers-complete flag.
     void UpdateLayerIndex();
@@ -34,6 +42,8 @@ public:
     GlitterPot* GetGlitterPot(int index) const;
     gp::Color GetGlitterColour(int index) const;
     gp::Color GetCurrentLayerGlitterColour() const { return GetGlitterColour(m_currentLayer); }
+    Paintbrush* GetPaintbrush() const;
+    ArtLayer* GetArtLayer() const;
 
     // The paper layer's pose. Without a live paper layer the position is DEFAULT_LAYER_POSITION and
     // the axes are those of a paper lying flat as authored (right along world -x, forward along
@@ -47,6 +57,7 @@ public:
 
 private:
     ArtLayer* LiveLayer() const;
+    void GameplayEvents_PaintbrushFinishPainting();
 
     std::vector<gp::Ref<GlitterPot>> m_glitterPots;  // pot i serves layer i
     gp::Ref<Paintbrush> m_paintbrush;

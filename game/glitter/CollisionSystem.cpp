@@ -10,7 +10,7 @@ void CollisionSystem::CollisionJob::Execute() const {
     const gp::PhysicsVelocity* velocity = physicsVelocityType.data();
     // A select, not a branch per grain: the loop vectorises.
     for (std::size_t i = 0; i < n; ++i) {
-        const gp::Vec3& v = velocity[i].Linear;
+        const gp::Vec3& v = velocity[i].linear;
         const bool rest = (v.x > -REST_SPEED) & (v.x < REST_SPEED) & (v.y > -REST_SPEED) &
                           (v.y < REST_SPEED) & (v.z < REST_SPEED);
         status[i].Value = rest ? PhysicsStatus::SETTLED : status[i].Value;

@@ -1,6 +1,7 @@
 #pragma once
-// The glitter templates made when a scene is converted, in conversion order. Entries are appended
-// and never removed; the spawning system picks one at random for each batch.
+// The glitter templates made when a scene is converted, in conversion order; the spawning system
+// picks one at random for each batch. Templates belong to the scene that declared them: those of
+// an unloaded scene are dropped when the next scene's templates are appended.
 #include <vector>
 
 #include "core/Utils/MonoSingleton.h"

@@ -14,7 +14,7 @@ void LiftWithPaperSystem::MoveWithPaperJob::Execute(const gp::ChunkView& chunk) 
     const std::uint32_t n = chunk.Count();
     for (std::uint32_t i = 0; i < n; ++i) {
         const gp::Vec3& offset = landed[i].LandedOffset;
-        positions[i].Value = base - offset.x * cardRight - offset.z * cardFwd;
+        positions[i].value = base - offset.x * cardRight - offset.z * cardFwd;
     }
 }
 

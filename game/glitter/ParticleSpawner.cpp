@@ -13,12 +13,15 @@ void ParticleSpawner::DeclareReferencedObjects(std::vector<gp::GameObject*>& ref
 void ParticleSpawner::Convert(gp::Entity entity, gp::EntityStore& store, gp::ConversionContext& context) {
     store.AddComponent<GlitterShakerData>(entity);
     store.SetComponent(entity, GlitterShakerData{{0.0f, 15.0f, 0.0f}});
+    // The templates of an unloaded level went with it; a reloaded level registers its own.
+    std::vector<gp::Entity>& registered = EntityPrefabSingleton::Instance()->Entities;
+    std::erase_if(registered, [&](gp::Entity t) { return !store.Exists(t); });
     for (const auto& prefab : m_glitterPrefabs) {
         // An unset element has no template: the store refuses the null handle, and the error is
         // logged with this component.
         const gp::Entity glitter = context.GetPrimaryEntity(prefab.Get());
         store.AddComponent(glitter, GlitterTag{glitter});
-        EntityPrefabSingleton::Instance()->Entities.push_back(glitter);
+        registered.push_back(glitter);
     }
 }
 

@@ -13,7 +13,7 @@ void RainSystem::OnCreate() {
 void RainSystem::OnUpdate() {
     if (m_rain->IsEmpty()) return;
     const float dt = gp::Time::DeltaTime();
-    m_rain->ForEach([dt](gp::Translation& t, const RainSpeedComponent& s) { t.Value.y -= s.speed * dt; });
+    m_rain->ForEach([dt](gp::Translation& t, const RainSpeedComponent& s) { t.value.y -= s.speed * dt; });
 }
 
 GP_ECS_SYSTEM(RainSystem, gp::SystemPhase::SIMULATION);

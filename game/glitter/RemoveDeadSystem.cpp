@@ -33,10 +33,10 @@ void RemoveDeadSystem::OnUpdate() {
             commands.RemoveComponent<gp::PhysicsDamping>(e);
             commands.RemoveComponent<gp::PhysicsCollider>(e);
             commands.RemoveComponent<gp::PhysicsCustomTags>(e);
-            const gp::Vec3& p = t.Value;
+            const gp::Vec3& p = t.value;
             if (p.x >= -PAPER_HALF_WIDTH && p.x <= PAPER_HALF_WIDTH && p.z >= -PAPER_HALF_DEPTH &&
                 p.z <= PAPER_HALF_DEPTH) {
-                commands.AddComponent(e, LandedGlitterData{p - layer, r.Value, gp::Vec3(0.0f)});
+                commands.AddComponent(e, LandedGlitterData{p - layer, r.value, gp::Vec3(0.0f)});
             }
         });
 }

@@ -16,8 +16,8 @@ void ShakeOffPaperSystem::OnUpdate() {
     // Destroyed after the walk, so the walk itself sees every loose grain once.
     m_loose->ForEach([&](gp::Entity e, gp::Translation& t) {
         const float r = random.Range(0.75f, 1.75f);
-        t.Value += gp::Vec3(0.0f, -STEP_DOWN * r, -STEP_BACK * r);
-        if (t.Value.y < 0.0f) m_fallen.push_back(e);
+        t.value += gp::Vec3(0.0f, -STEP_DOWN * r, -STEP_BACK * r);
+        if (t.value.y < 0.0f) m_fallen.push_back(e);
     });
     if (m_fallen.empty()) return;
     Store().DestroyEntities(m_fallen);

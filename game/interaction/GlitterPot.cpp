@@ -1,7 +1,11 @@
 #include "game/interaction/GlitterPot.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/app/Time.h"
+#include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
+#include "game/art/SphereChecker.h"
 
 GP_REFLECT(GlitterPot) {
     t.Base<gp::Behaviour>();
@@ -16,6 +20,8 @@ GP_REFLECT(GlitterPot) {
     // entry animation and the pointer.
     t.Field("m_canDrag", &GlitterPot::m_canDrag);
     t.Field("m_dragging", &GlitterPot::m_dragging);
+    t.Method("TransitionToScreen", &GlitterPot::TransitionToScreen);
+    t.Method("ReturnGlitterPot", &GlitterPot::ReturnGlitterPot);
 }
 
 void GlitterPot::Awake() {
@@ -32,4 +38,77 @@ void GlitterPot::Awake() {
     for (const gp::Ref<gp::ParticleSystem>& particles : m_PotGlitterParticles) {
         particles->SetStartColor(gp::ParticleColor(m_glitterColour));
     }
+}
+
+void GlitterPot::Update() {
+    if (gp::Input::GetMouseButtonDown(0)) {
+        if (m_canDrag) {
+            m_initialMousePos = gp::Input::MousePosition();
+            m_capsule->SetEnabled(true);
+            m_dragging = true;
+            CrossFade(ANIM_POTPOURGLITTER);
+            ShowPourGuide(true);
+        }
+    } else if (gp::Input::GetMouseButtonUp(0) && m_dragging) {
+        m_capsule->SetEnabled(false);
+        m_dragging = false;
+        CrossFade(ANIM_POTREADYTOPOUROUTRO);
+        ShowPourGuide(false);
+    }
+    if (gp::Input::GetMouseButton(0) && m_dragging) {
+        const gp::Vec3 pointer = gp::Input::MousePosition();
+        const gp::Vec3 d = pointer - m_initialMousePos;
+        const float dt = gp::Time::DeltaTime();
+        gp::Transform* t = GetTransform();
+        t->SetPosition(t->GetPosition() + gp::Vec3(0.0f, 0.0f, d.y * m_speed * dt));
+        t->SetPosition(t->GetPosition() + gp::Vec3(d.x * m_speed * dt, 0.0f, 0.0f));
+        m_initialMousePos = pointer;
+    }
+}
+
+void GlitterPot::OnTriggerEnter(gp::Collider* other) {
+    if (!other) return;
+    if (SphereChecker* probe = other->GetComponent<SphereChecker>()) probe->TriggerSphereCheck();
+}
+
+void GlitterPot::TransitionToScreen() {
+    if (m_potAnimator) m_potAnimator->PlayAnimation(ANIM_POTREADYTOPOUR, {}, 0, false);
+    StopSequence(m_move);
+    m_move = StartSequence(MoveTo(GLITTERPOT_POST_TRANSITION_POS(), gp::Vec3(ON_SCREEN_SCALE), true));
+}
+
+void GlitterPot::ReturnGlitterPot() {
+    ShowPourGuide(false);
+    m_canDrag = false;
+    m_dragging = false;
+    // The release that would have closed the capsule will not come: pouring has ended here.
+    if (gp::CapsuleCollider* capsule = m_capsule.Get()) capsule->SetEnabled(false);
+    if (m_potAnimator) m_potAnimator->PlayAnimation(ANIM_POTPOUROUTRO, {}, 0, false);
+    StopSequence(m_move);
+    m_move = StartSequence(MoveTo(m_startPosition, gp::Vec3(1.0f), false));
+}
+
+gp::Sequence GlitterPot::MoveTo(gp::Vec3 endPosition, gp::Vec3 targetScale, bool readyAtEnd) {
+    const float duration = TRANSITION_SECONDS;
+    float timer = 0;
+    const gp::Vec3 startPosition = GetTransform()->GetPosition();
+    while (timer < duration) {
+        timer += gp::Time::DeltaTime();
+        const float k = std::min(timer / duration, 1.0f);
+        gp::Transform* t = GetTransform();
+        t->SetPosition(gp::SlerpVector(startPosition, endPosition, k));
+        const gp::Vec3 scale = t->GetLocalScale();
+        t->SetLocalScale(scale + (targetScale - scale) * k);
+        co_await gp::NextFrame{};
+    }
+    if (readyAtEnd) m_canDrag = true;
+}
+
+void GlitterPot::CrossFade(const char* state) {
+    if (!m_potAnimator) return;
+    if (gp::Animator* animator = m_potAnimator->GetAnimator()) animator->CrossFade(state, CROSS_FADE);
+}
+
+void GlitterPot::ShowPourGuide(bool show) {
+    if (gp::GameObject* guide = m_pourGuide.Get()) guide->SetActive(show);
 }

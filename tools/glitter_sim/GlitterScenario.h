@@ -83,7 +83,7 @@ inline Census TakeCensus(gp::EntityStore& store) {
             const int column = a->Column(status);
             for (gp::Chunk* c : a->Chunks()) {
                 const auto* values = reinterpret_cast<const PhysicsStatus*>(a->ColumnData(c, column));
-                for (std::uint32_t i = 0; i < c->Count; ++i) {
+                for (std::uint32_t i = 0; i < c->count; ++i) {
                     if (values[i].Value == PhysicsStatus::FLYING) {
                         ++census.flying;
                     } else if (values[i].Value == PhysicsStatus::SETTLED) {

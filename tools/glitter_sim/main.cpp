@@ -65,7 +65,7 @@ std::uint64_t PositionsHash(gp::EntityStore& store) {
     store.CreateQuery(gp::QueryDesc().Read<GlitterTag>().Read<gp::Translation>())
         .ForEach([&](const gp::Translation& t) {
             unsigned char bytes[sizeof(gp::Vec3)];
-            std::memcpy(bytes, &t.Value, sizeof bytes);
+            std::memcpy(bytes, &t.value, sizeof bytes);
             for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
         });
     return h;
@@ -77,7 +77,7 @@ std::size_t SettledMovingBack(gp::EntityStore& store) {
     std::size_t n = 0;
     store.CreateQuery(gp::QueryDesc().Read<PhysicsStatus>().Read<gp::PhysicsVelocity>().With<GlitterTag>())
         .ForEach([&](const PhysicsStatus& s, const gp::PhysicsVelocity& v) {
-            n += s.Value == PhysicsStatus::SETTLED && v.Linear.z <= -0.2f ? 1 : 0;
+            n += s.Value == PhysicsStatus::SETTLED && v.linear.z <= -0.2f ? 1 : 0;
         });
     return n;
 }

@@ -9,6 +9,7 @@
 #include "engine/ecs/ConversionCallbacks.h"
 #include "engine/ecs/ConversionContext.h"
 #include "engine/ecs/EntityQuery.h"
+#include "engine/ecs/SceneSection.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/TransformLink.h"
 #include "engine/ecs/World.h"
@@ -27,7 +28,7 @@ namespace gp {
 namespace {
 
 struct Marker {
-    int Value = 0;
+    int value = 0;
 };
 
 std::vector<std::string>& Calls() {
@@ -142,25 +143,25 @@ TEST_F(ConversionTest, AMarkedTreeBecomesEntitiesWithItsPoseRenderDataAndPhysics
     EXPECT_EQ(Store().EntityCount(), 2u);
 
     const Entity table = statics[0];
-    EXPECT_EQ(Store().GetComponent<Translation>(table).Value, Vec3(0, 0.35f, 0));
-    EXPECT_NEAR(glm::abs(glm::dot(Store().GetComponent<Rotation>(table).Value, EulerDegrees(0, 90, 0))), 1.0f,
+    EXPECT_EQ(Store().GetComponent<Translation>(table).value, Vec3(0, 0.35f, 0));
+    EXPECT_NEAR(glm::abs(glm::dot(Store().GetComponent<Rotation>(table).value, EulerDegrees(0, 90, 0))), 1.0f,
                 1e-6f);
-    EXPECT_EQ(Store().GetComponent<NonUniformScale>(table).Value, Vec3(20, 0.6f, 24));
+    EXPECT_EQ(Store().GetComponent<NonUniformScale>(table).value, Vec3(20, 0.6f, 24));
     const PhysicsCollider box = Store().GetComponent<PhysicsCollider>(table);
-    EXPECT_EQ(box.Shape.Type, ShapeType::BOX);
-    EXPECT_EQ(box.Shape.HalfExtents(), Vec3(10, 0.3f, 12)) << "sizes take the object's scale";
+    EXPECT_EQ(box.shape.type, ShapeType::BOX);
+    EXPECT_EQ(box.shape.HalfExtents(), Vec3(10, 0.3f, 12)) << "sizes take the object's scale";
     const RenderMesh& render = Store().GetSharedComponent<RenderMesh>(table);
     EXPECT_EQ(render.material, Assets::Load<Material>("Materials/Flat")) << "the shared material itself";
 
     const Entity ball = bodies[0];
-    EXPECT_NEAR(glm::distance(Store().GetComponent<Translation>(ball).Value, Vec3(0, 0.35f + 2 * 0.6f, 0)),
+    EXPECT_NEAR(glm::distance(Store().GetComponent<Translation>(ball).value, Vec3(0, 0.35f + 2 * 0.6f, 0)),
                 0.0f, 1e-5f)
         << "the world position";
-    EXPECT_NEAR(Store().GetComponent<PhysicsCollider>(ball).Shape.Radius(), 0.5f * 24, 1e-4f)
+    EXPECT_NEAR(Store().GetComponent<PhysicsCollider>(ball).shape.Radius(), 0.5f * 24, 1e-4f)
         << "a sphere takes the largest world scale";
-    EXPECT_EQ(Store().GetComponent<PhysicsVelocity>(ball).Linear, Vec3(1, 0, 0));
-    EXPECT_FLOAT_EQ(Store().GetComponent<PhysicsMass>(ball).InverseMass, 0.5f);
-    EXPECT_EQ(Store().GetComponent<PhysicsGravityFactor>(ball).Value, 0.5f);
+    EXPECT_EQ(Store().GetComponent<PhysicsVelocity>(ball).linear, Vec3(1, 0, 0));
+    EXPECT_FLOAT_EQ(Store().GetComponent<PhysicsMass>(ball).inverseMass, 0.5f);
+    EXPECT_EQ(Store().GetComponent<PhysicsGravityFactor>(ball).value, 0.5f);
     EXPECT_TRUE(Store().HasComponent<PhysicsDamping>(ball) && Store().HasComponent<PhysicsCustomTags>(ball));
     EXPECT_FALSE(Store().HasComponent<RenderMesh>(ball)) << "a switched-off renderer draws nothing";
     EXPECT_TRUE(Store().HasComponent<LocalToWorld>(ball));
@@ -170,7 +171,7 @@ TEST_F(ConversionTest, AMarkedTreeBecomesEntitiesWithItsPoseRenderDataAndPhysics
         << "converted and destroyed by the end of the frame; the unmarked object stays";
 }
 
-TEST_F(ConversionTest, DeclaredPrefabsBecomeTemplatesConvertedFirstAndOnce) {
+TEST_F(ConversionTest, DeclaredPrefabsBecomeTemplatesConvertedFirstAndOncePerScene) {
     const Json scene = Json::parse(R"([
       { "name": "Spawner",
         "components": [ { "type": "ConvertToEntity", "fields": { "m_conversionMode": "CONVERT_AND_INJECT_GAME_OBJECT" } },
@@ -186,25 +187,41 @@ TEST_F(ConversionTest, DeclaredPrefabsBecomeTemplatesConvertedFirstAndOnce) {
     EXPECT_TRUE(Declarer::m_seen[1].IsNull()) << "nothing was made for a missing object";
     EXPECT_TRUE(Declarer::m_seenAsTemplate[0]);
     EXPECT_TRUE(Store().HasComponent<Prefab>(grain));
-    EXPECT_EQ(Store().GetComponent<Marker>(grain).Value, 7) << "the template's own callback ran";
-    EXPECT_EQ(Store().GetComponent<PhysicsCustomTags>(grain).Value, 5);
-    EXPECT_NEAR(Store().GetComponent<PhysicsCollider>(grain).Shape.Radius(), 0.04f, 1e-6f);
+    EXPECT_EQ(Store().GetComponent<Marker>(grain).value, 7) << "the template's own callback ran";
+    EXPECT_EQ(Store().GetComponent<PhysicsCustomTags>(grain).value, 5);
+    EXPECT_NEAR(Store().GetComponent<PhysicsCollider>(grain).shape.Radius(), 0.04f, 1e-6f);
     EXPECT_EQ(With(QueryDesc().With<Marker>()).size(), 1u) << "ordinary queries skip the template";
 
     // Copies carry everything but the template tag.
     const Entity copy = Store().Instantiate(grain);
     EXPECT_FALSE(Store().HasComponent<Prefab>(copy));
-    EXPECT_EQ(Store().GetComponent<PhysicsVelocity>(copy).Linear, Vec3(0, -3, 0));
+    EXPECT_EQ(Store().GetComponent<PhysicsVelocity>(copy).linear, Vec3(0, -3, 0));
 
     Frame();
     EXPECT_EQ(RootNames(*first), std::vector<std::string>{"Spawner"}) << "kept beside its entity";
 
     Calls().clear();
     Declarer::m_seen.clear();
-    Load("Second", scene);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"declare Spawner", "convert Spawner"}))
-        << "the prefab's template from the first scene is reused";
-    EXPECT_EQ(Declarer::m_seen[0], grain);
+    Scene* second = Load("Second", scene);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"declare Spawner", "declare Grain", "convert Grain",
+                                                 "convert Spawner"}))
+        << "a second scene declaring the prefab makes a template of its own";
+    const Entity secondGrain = Declarer::m_seen[0];
+    EXPECT_NE(secondGrain, grain);
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(grain).SceneHandle, first->GetHandle());
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(secondGrain).SceneHandle, second->GetHandle());
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(copy).SceneHandle, first->GetHandle())
+        << "a copy belongs to its template's scene";
+
+    // The first scene takes its template, the copy and its spawner's entity along.
+    const Entity secondCopy = Store().Instantiate(secondGrain);
+    SceneManager::UnloadSceneAsync("First");
+    Frame();
+    EXPECT_FALSE(Store().Exists(grain));
+    EXPECT_FALSE(Store().Exists(copy));
+    EXPECT_TRUE(Store().Exists(secondGrain));
+    EXPECT_TRUE(Store().Exists(secondCopy));
+    EXPECT_EQ(With(QueryDesc().With<Marker>()).size(), 2u) << "the second spawner and the second copy";
 }
 
 TEST_F(ConversionTest, AFailingCallbackIsLoggedAndTheRestConverts) {
@@ -216,7 +233,7 @@ TEST_F(ConversionTest, AFailingCallbackIsLoggedAndTheRestConverts) {
     EXPECT_TRUE(log.Contains("exception in Convert of Broken/Bad (")) << log.All();
     const std::vector<Entity> marked = With(QueryDesc().With<Marker>());
     ASSERT_EQ(marked.size(), 1u);
-    EXPECT_EQ(Store().GetComponent<Marker>(marked[0]).Value, 3);
+    EXPECT_EQ(Store().GetComponent<Marker>(marked[0]).value, 3);
 }
 
 }  // namespace

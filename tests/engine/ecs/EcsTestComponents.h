@@ -14,24 +14,24 @@ struct Velocity {
     float X = 0, Y = 0, Z = 0;
 };
 struct Health {
-    int Value = 100;  // a non-zero default: added components must start from it
+    int value = 100;  // a non-zero default: added components must start from it
 };
 struct Counter {
-    std::int64_t Value = 0;
+    std::int64_t value = 0;
 };
 struct Marked {};
 struct Frozen {};
 
 // A shared component of the tests' own.
 struct Team {
-    int Id = 0;
+    int id = 0;
     bool operator==(const Team&) const = default;
 };
 
 // Seven removable parts, as a frozen grain loses its physics body.
 template <int N>
 struct Part {
-    float Value = N;
+    float value = N;
 };
 
 }  // namespace gp::test

@@ -33,11 +33,11 @@ TEST(EntityCommandBuffer, PlaysBackInTheOrderRecorded) {
     EXPECT_FALSE(s.HasComponent<Health>(a)) << "nothing happens before playback";
     cb.Playback(s);
     EXPECT_TRUE(cb.IsEmpty());
-    EXPECT_EQ(s.GetComponent<Health>(a).Value, 2);
-    EXPECT_EQ(s.GetComponent<Health>(b).Value, 5);
+    EXPECT_EQ(s.GetComponent<Health>(a).value, 2);
+    EXPECT_EQ(s.GetComponent<Health>(b).value, 5);
     EXPECT_TRUE(s.HasComponent<Marked>(b));
-    EXPECT_EQ(s.GetSharedComponent<Team>(b).Id, 4);
-    EXPECT_EQ(s.GetComponent<Health>(c).Value, 6);
+    EXPECT_EQ(s.GetSharedComponent<Team>(b).id, 4);
+    EXPECT_EQ(s.GetComponent<Health>(c).value, 6);
     EXPECT_FALSE(s.HasComponent<Marked>(c));
     EXPECT_EQ(s.GetComponent<Position>(c).X, 3);
     EXPECT_EQ(s.GetComponent<Velocity>(c).X, 1);
@@ -60,7 +60,7 @@ TEST(EntityCommandBuffer, PlaceholdersStandForEntitiesMadeAtPlayback) {
     int checked = 0;
     for (const Entity e : positions) {
         if (s.HasComponent<Counter>(e)) {
-            EXPECT_EQ(s.GetComponent<Counter>(e).Value, 8);
+            EXPECT_EQ(s.GetComponent<Counter>(e).value, 8);
             EXPECT_EQ(s.GetComponent<Velocity>(e).Y, -1);
             EXPECT_FALSE(s.HasComponent<Prefab>(e));
         } else {

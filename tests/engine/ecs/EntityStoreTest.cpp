@@ -25,7 +25,7 @@ TEST(EntityStore, DestroyedHandlesNeverMatchLaterEntities) {
     for (int round = 0; round < 200; ++round) {
         for (int i = 0; i < 5; ++i) {
             const Entity e = s.CreateEntityWith(Health{round});
-            EXPECT_TRUE(issued.insert(e).second) << "handle reissued: " << e.Index << "/" << e.Version;
+            EXPECT_TRUE(issued.insert(e).second) << "handle reissued: " << e.index << "/" << e.version;
             live.push_back(e);
         }
         for (std::size_t i = 0; i < live.size(); i += 2) s.DestroyEntity(live[i]);
@@ -44,7 +44,7 @@ TEST(EntityStore, DeadAndNullHandlesThrowMissingReference) {
     const Entity e = s.CreateEntityWith(Health{1});
     s.DestroyEntity(e);
     const Entity reused = s.CreateEntityWith(Health{2});
-    EXPECT_EQ(reused.Index, e.Index);
+    EXPECT_EQ(reused.index, e.index);
     EXPECT_NE(reused, e);
     for (const Entity bad : {e, Entity::Null()}) {
         EXPECT_FALSE(s.Exists(bad));
@@ -55,7 +55,7 @@ TEST(EntityStore, DeadAndNullHandlesThrowMissingReference) {
         EXPECT_THROW(s.DestroyEntity(bad), MissingReferenceError);
         EXPECT_THROW(s.Instantiate(bad), MissingReferenceError);
     }
-    EXPECT_EQ(s.GetComponent<Health>(reused).Value, 2);
+    EXPECT_EQ(s.GetComponent<Health>(reused).value, 2);
     EXPECT_THROW(s.GetComponent<Position>(reused), EngineError);
 }
 
@@ -78,7 +78,7 @@ TEST(EntityStore, ArchetypeMovesKeepEveryValue) {
         EXPECT_EQ(s.GetComponent<Position>(e), (Position{float(i), float(-i), 1})) << i;
         EXPECT_EQ(s.HasComponent<Counter>(e), i % 7 != 0);
         if (i % 7 != 0) {
-            EXPECT_EQ(s.GetComponent<Counter>(e).Value, i);
+            EXPECT_EQ(s.GetComponent<Counter>(e).value, i);
         }
         EXPECT_EQ(s.HasComponent<Velocity>(e), i % 3 == 0);
         if (i % 3 == 0) {
@@ -98,15 +98,15 @@ TEST(EntityStore, AddingAComponentTheEntityHasChangesNothing) {
     EXPECT_FALSE(s.AddComponents(e, ComponentSet::Of<Health, Marked>()));
     const Entity arr[] = {e};
     s.AddComponent<Health>(arr);
-    EXPECT_EQ(s.GetComponent<Health>(e).Value, 7);
+    EXPECT_EQ(s.GetComponent<Health>(e).value, 7);
     EXPECT_EQ(s.Archetypes().size(), archetypes);
     // A new one starts from its default member values; SetComponent sets.
     EXPECT_TRUE(s.AddComponents(e, ComponentSet::Of<Counter>()));
     const Entity f = s.CreateEntity(ComponentSet::Of<Marked>());
     EXPECT_TRUE(s.AddComponent<Health>(f));
-    EXPECT_EQ(s.GetComponent<Health>(f).Value, 100);
+    EXPECT_EQ(s.GetComponent<Health>(f).value, 100);
     s.SetComponent(f, Health{5});
-    EXPECT_EQ(s.GetComponent<Health>(f).Value, 5);
+    EXPECT_EQ(s.GetComponent<Health>(f).value, 5);
 }
 
 TEST(EntityStore, BatchAddAndRemoveOverMixedArchetypes) {
@@ -130,13 +130,13 @@ TEST(EntityStore, BatchAddAndRemoveOverMixedArchetypes) {
         const bool chosen = i % 2 == 0 || i == 1;
         EXPECT_EQ(s.HasComponent<Health>(es[i]), chosen || i % 3 == 1) << i;
         if (i % 3 == 1) {
-            EXPECT_EQ(s.GetComponent<Health>(es[i]).Value, i) << "existing value kept";
+            EXPECT_EQ(s.GetComponent<Health>(es[i]).value, i) << "existing value kept";
         } else if (chosen) {
-            EXPECT_EQ(s.GetComponent<Health>(es[i]).Value, 100);
+            EXPECT_EQ(s.GetComponent<Health>(es[i]).value, 100);
         }
         EXPECT_EQ(s.GetComponent<Position>(es[i]).X, float(i));
         if (i % 3 == 2) {
-            EXPECT_EQ(s.GetSharedComponent<Team>(es[i]).Id, i % 2) << "shared value kept";
+            EXPECT_EQ(s.GetSharedComponent<Team>(es[i]).id, i % 2) << "shared value kept";
         }
     }
 
@@ -194,7 +194,7 @@ TEST(EntityStore, InstantiateCopiesATemplateInOneBatch) {
             EXPECT_TRUE(s.HasComponent<Marked>(e));
             EXPECT_EQ(s.GetComponent<Position>(e), (Position{1, 2, 3}));
             EXPECT_EQ(s.GetComponent<Velocity>(e).Y, -4);
-            EXPECT_EQ(s.GetSharedComponent<Team>(e).Id, 5);
+            EXPECT_EQ(s.GetSharedComponent<Team>(e).id, 5);
         }
         s.DestroyEntities(copies);
     }
@@ -323,4 +323,48 @@ TEST(EntityStore, TemplatesAreFoundByTheirSourceKey) {
     EXPECT_TRUE(s.FindTemplate(7).IsNull());
     s.DestroyEntity(t);
     EXPECT_TRUE(s.FindTemplate(42).IsNull());
+}
+
+// A scene's entities in the game: plain ones, a template, its copies and copies moved on to other
+// archetypes, all sharing one value, beside another scene's entities in the same archetypes.
+TEST(EntityStore, DestroyingASharedValueTakesItsChunksInEveryArchetypeAndNothingElse) {
+    EntityStore s;
+    std::vector<Entity> doomed(1500), kept(700);
+    s.CreateEntities(ComponentSet::Of<Position, Team>(), doomed);
+    s.CreateEntities(ComponentSet::Of<Position, Team>(), kept);
+    for (std::size_t i = 0; i < doomed.size(); ++i) s.SetSharedComponent(doomed[i], Team{1});
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        s.SetSharedComponent(kept[i], Team{2});
+        s.SetComponent(kept[i], Position{float(i)});
+    }
+    const Entity prefab = s.CreateTemplate({42, 1}, ComponentSet::Of<Position, Velocity>());
+    s.AddComponent(prefab, Team{1});
+    std::vector<Entity> copies(400);
+    s.Instantiate(prefab, copies);
+    s.AddComponent<Marked>(std::span<const Entity>(copies).first(100));
+    const Entity otherPrefab = s.CreateTemplate({42, 2}, ComponentSet::Of<Position>());
+    s.AddComponent(otherPrefab, Team{2});
+    const Entity untagged = s.CreateEntityWith(Position{5});
+    EXPECT_NE(otherPrefab, prefab) << "one template per authored object and scene";
+
+    const std::size_t before = s.EntityCount();
+    EXPECT_EQ(s.DestroyEntitiesWithSharedValue(Team{3}), 0u) << "a value no chunk has";
+    EXPECT_EQ(s.DestroyEntitiesWithSharedValue(Team{1}), doomed.size() + copies.size() + 1);
+    EXPECT_EQ(s.EntityCount(), before - doomed.size() - copies.size() - 1);
+
+    int alive = 0;
+    for (Entity e : doomed) alive += s.Exists(e);
+    for (Entity e : copies) alive += s.Exists(e);
+    EXPECT_EQ(alive, 0);
+    EXPECT_TRUE(s.FindTemplate({42, 1}).IsNull());
+    EXPECT_EQ(s.FindTemplate({42, 2}), otherPrefab);
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(s.GetComponent<Position>(kept[i]).X, float(i));
+    EXPECT_EQ(s.GetComponent<Position>(untagged).X, 5);
+    EXPECT_EQ(s.SharedValues().Table<Team>().LiveCount(), 1u);
+    EXPECT_EQ(CountOf(s, QueryDesc().With<Velocity>()), 0u);
+
+    // Freed slots serve new entities under new versions.
+    std::vector<Entity> fresh(1500);
+    s.CreateEntities(ComponentSet::Of<Position>(), fresh);
+    for (Entity e : doomed) ASSERT_FALSE(s.Exists(e));
 }

@@ -32,15 +32,15 @@ TEST_F(FrameJobsTest, SmallJobsRunInlineAfterTheirDependencies) {
         SCOPED_TRACE(limit);
         gp::JobScheduler::SetInlineEntityLimit(limit);
         gp::JobHandle first = q.ScheduleParallel([](const gp::ChunkView& c) {
-            for (auto& p : c.Write<gp::Translation>()) p.Value = gp::Vec3(1, 0, 0);
+            for (auto& p : c.Write<gp::Translation>()) p.value = gp::Vec3(1, 0, 0);
         });
         gp::JobHandle second = q.ScheduleParallel(
             [](const gp::ChunkView& c) {
-                for (auto& p : c.Write<gp::Translation>()) p.Value.x *= 3;
+                for (auto& p : c.Write<gp::Translation>()) p.value.x *= 3;
             },
             first);
         EXPECT_EQ(second.IsEmpty(), limit > 0) << "inline work leaves nothing to wait for";
-        for (gp::Entity e : es) EXPECT_EQ(store.GetComponent<gp::Translation>(e).Value.x, 3.0f);
+        for (gp::Entity e : es) EXPECT_EQ(store.GetComponent<gp::Translation>(e).value.x, 3.0f);
     }
     gp::JobScheduler::SetInlineEntityLimit(saved);
 }
@@ -55,31 +55,31 @@ TEST_F(FrameJobsTest, WorldTransformsAreRemadeOnlyForChangedChunks) {
     store.Instantiate(t, es);
     store.SetComponent(es[3], gp::Translation{gp::Vec3(1, 2, 3)});
     Frame();
-    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).Value[3], gp::Vec4(1, 2, 3, 1));
+    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).value[3], gp::Vec4(1, 2, 3, 1));
 
     // A marker written as derived data survives frames in which nothing changed.
     auto& all = store.CreateQuery(gp::QueryDesc().Write<gp::LocalToWorld>());
     all.ForEachChunk([](const gp::ChunkView& c) {
-        for (auto& m : c.WriteDerived<gp::LocalToWorld>()) m.Value[3].w = 7.0f;
+        for (auto& m : c.WriteDerived<gp::LocalToWorld>()) m.value[3].w = 7.0f;
     });
     Frame(3);
-    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).Value[3].w, 7.0f) << "unchanged: skipped";
+    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).value[3].w, 7.0f) << "unchanged: skipped";
 
     store.SetComponent(es[5], gp::Translation{gp::Vec3(4, 0, 0)});
     Frame();
-    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).Value[3], gp::Vec4(1, 2, 3, 1)) << "changed: remade";
-    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[5]).Value[3], gp::Vec4(4, 0, 0, 1));
+    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).value[3], gp::Vec4(1, 2, 3, 1)) << "changed: remade";
+    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[5]).value[3], gp::Vec4(4, 0, 0, 1));
 
     // A job that writes positions counts as a change too.
     all.ForEachChunk([](const gp::ChunkView& c) {
-        for (auto& m : c.WriteDerived<gp::LocalToWorld>()) m.Value[3].w = 7.0f;
+        for (auto& m : c.WriteDerived<gp::LocalToWorld>()) m.value[3].w = 7.0f;
     });
     auto& positions = store.CreateQuery(gp::QueryDesc().Write<gp::Translation>());
     positions.ScheduleParallel([](const gp::ChunkView& c) {
-        for (auto& p : c.Write<gp::Translation>()) p.Value.y += 1;
+        for (auto& p : c.Write<gp::Translation>()) p.value.y += 1;
     }).Complete();
     Frame();
-    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).Value[3], gp::Vec4(1, 3, 3, 1));
+    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).value[3], gp::Vec4(1, 3, 3, 1));
 }
 
 }  // namespace

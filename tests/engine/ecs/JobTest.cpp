@@ -54,11 +54,11 @@ TEST(Jobs, AReaderScheduledAfterAWriterSeesAllItsWrites) {
         .ScheduleParallel([](const ChunkView& c) {
             auto p = c.Read<Position>();
             auto n = c.Write<Counter>();
-            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].Value = std::int64_t(p[i].X);
+            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(p[i].X);
         });
     int wrong = 0;
     s.CreateQuery(QueryDesc().Read<Velocity, Counter>()).ForEach([&](const Velocity& v, const Counter& n) {
-        wrong += n.Value != std::int64_t(v.X * 2.0f);
+        wrong += n.value != std::int64_t(v.X * 2.0f);
     });
     EXPECT_EQ(wrong, 0);
 }
@@ -72,14 +72,14 @@ TEST(Jobs, AWriterWaitsForEarlierReaders) {
             if (c.ChunkIndex() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             auto v = c.Read<Velocity>();
             auto n = c.Write<Counter>();
-            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].Value = std::int64_t(v[i].X);
+            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(v[i].X);
         });
     s.CreateQuery(QueryDesc().Write<Velocity>()).ScheduleParallel([](const ChunkView& c) {
         for (Velocity& v : c.Write<Velocity>()) v.X = -1;
     });
     int wrong = 0;
     auto& q = s.CreateQuery(QueryDesc().Read<Velocity, Counter>());
-    q.ForEach([&](Entity, const Velocity& v, const Counter& n) { wrong += v.X != -1 || n.Value < 0; });
+    q.ForEach([&](Entity, const Velocity& v, const Counter& n) { wrong += v.X != -1 || n.value < 0; });
     EXPECT_EQ(wrong, 0);
 }
 
@@ -199,11 +199,11 @@ std::vector<float> Simulate() {
         rest.ScheduleParallel([](const ChunkView& c) {
             auto v = c.Read<Velocity>();
             auto n = c.Write<Counter>();
-            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].Value = std::abs(v[i].Y) < 0.5f;
+            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::abs(v[i].Y) < 0.5f;
         });
         std::vector<Entity> toFreeze;
         rest.ForEach([&](Entity e, const Counter& n) {
-            if (n.Value) toFreeze.push_back(e);
+            if (n.value) toFreeze.push_back(e);
         });
         s.AddComponent<Frozen>(toFreeze);
         if (frame == 0) s.AddComponent<Counter>(es);

@@ -82,10 +82,10 @@ protected:
 
 class CountMarked : public System {
 public:
-    std::size_t Seen = 0;
+    std::size_t seen = 0;
 
 protected:
-    void OnUpdate() override { Seen = Store().CreateQuery(QueryDesc().With<Marked>()).Count(); }
+    void OnUpdate() override { seen = Store().CreateQuery(QueryDesc().With<Marked>()).Count(); }
 };
 
 }  // namespace
@@ -97,7 +97,7 @@ TEST(World, ABufferedSystemsCommandsArePlayedBackRightAfterItsUpdate) {
     w.AddSystem<MarkSystem>(SystemPhase::SIMULATION);
     auto& counter = w.AddSystem<CountMarked>(SystemPhase::SIMULATION);
     w.Update(SystemPhase::SIMULATION);
-    EXPECT_EQ(counter.Seen, 2u);
+    EXPECT_EQ(counter.seen, 2u);
 }
 
 namespace {
@@ -122,17 +122,17 @@ protected:
 // Reads Position in a job after whatever its world says it must wait for.
 class ReadSystem : public System {
 public:
-    bool HadPendingDependency = false;
+    bool hadPendingDependency = false;
 
 protected:
     void OnCreate() override { m_query = &GetQuery(QueryDesc().Read<Position>().Write<Counter>()); }
     void OnUpdate() override {
-        HadPendingDependency = !Dependency().IsEmpty() && !Dependency().IsCompleted();
+        hadPendingDependency = !Dependency().IsEmpty() && !Dependency().IsCompleted();
         SetDependency(m_query->ScheduleParallel(
             [](const ChunkView& c) {
                 auto p = c.Read<Position>();
                 auto n = c.Write<Counter>();
-                for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].Value = std::int64_t(p[i].X);
+                for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(p[i].X);
             },
             Dependency()));
     }
@@ -141,11 +141,11 @@ protected:
 
 class UnrelatedSystem : public System {
 public:
-    bool DependencyEmpty = false;
+    bool dependencyEmpty = false;
 
 protected:
     void OnCreate() override { GetQuery(QueryDesc().Write<Health>()); }
-    void OnUpdate() override { DependencyEmpty = Dependency().IsEmpty(); }
+    void OnUpdate() override { dependencyEmpty = Dependency().IsEmpty(); }
 };
 
 }  // namespace
@@ -160,11 +160,11 @@ TEST(World, SystemsReceiveTheJobsOfWhatTheyTouch) {
     auto& reader = w.AddSystem<ReadSystem>(SystemPhase::SIMULATION);
     for (int frame = 1; frame <= 3; ++frame) {
         w.Update(SystemPhase::SIMULATION);
-        EXPECT_TRUE(reader.HadPendingDependency);
-        EXPECT_TRUE(unrelated.DependencyEmpty);
+        EXPECT_TRUE(reader.hadPendingDependency);
+        EXPECT_TRUE(unrelated.dependencyEmpty);
         int wrong = 0;
         w.Store().CreateQuery(QueryDesc().Read<Counter>()).ForEach([&](const Counter& n) {
-            wrong += n.Value != 3 * frame;
+            wrong += n.value != 3 * frame;
         });
         EXPECT_EQ(wrong, 0) << frame;
     }
@@ -198,7 +198,7 @@ TEST(TransformSystem, ComposesTranslationRotationAndScale) {
     const Entity noMatrix = s.CreateEntityWith(Translation{t});
     w.Update(SystemPhase::SIMULATION);
     for (const Case& c : cases) {
-        const Mat4 m = s.GetComponent<LocalToWorld>(c.e).Value;
+        const Mat4 m = s.GetComponent<LocalToWorld>(c.e).value;
         for (int col = 0; col < 4; ++col) {
             for (int row = 0; row < 4; ++row) {
                 EXPECT_NEAR(m[col][row], c.expected[col][row], 1e-5f) << c.name << " " << col << row;
@@ -232,10 +232,10 @@ TEST(EcsModule, RunsTheDefaultWorldsPhasesInTheirFrameStages) {
 
     FrameStages::Run(FrameStage::ECS_INITIALIZATION);
     EXPECT_EQ(InitTicker::s_updates, 1);
-    EXPECT_EQ(w.Store().GetComponent<LocalToWorld>(e).Value[3].x, 0.0f);
+    EXPECT_EQ(w.Store().GetComponent<LocalToWorld>(e).value[3].x, 0.0f);
     FrameStages::Run(FrameStage::ECS_SIMULATION);
     EXPECT_EQ(InitTicker::s_updates, 1);
-    EXPECT_EQ(w.Store().GetComponent<LocalToWorld>(e).Value[3].x, 4.0f);
+    EXPECT_EQ(w.Store().GetComponent<LocalToWorld>(e).value[3].x, 4.0f);
     EcsModule::RunPresentation();
 
     EcsModule::Stop();

@@ -34,8 +34,8 @@ TEST(ColliderGeometry, SphereAgainstEachShape) {
     };
     for (const Case& c : cases) {
         const SphereContact r = SphereVsShape(c.center, c.radius, c.shape, Vec3(0.0f), c.rotation, glm::conjugate(c.rotation));
-        EXPECT_NEAR(r.Separation, c.separation, 1e-5f) << c.name;
-        for (int a = 0; a < 3; ++a) EXPECT_NEAR(r.Normal[a], c.normal[a], 1e-5f) << c.name;
+        EXPECT_NEAR(r.separation, c.separation, 1e-5f) << c.name;
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(r.normal[a], c.normal[a], 1e-5f) << c.name;
     }
 }
 
@@ -61,20 +61,20 @@ TEST(ColliderGeometry, ClosestPointsOnSegments) {
 TEST(ColliderGeometry, BoundsAndMassOfShapes) {
     const Quat turned = glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1));
     const Aabb capsule = ColliderShape::Capsule(0.5f, 1.0f).WorldBounds({1, 2, 3}, turned);
-    EXPECT_NEAR(capsule.Max.x, 2.5f, 1e-5f);
-    EXPECT_NEAR(capsule.Max.y, 2.5f, 1e-5f);
+    EXPECT_NEAR(capsule.max.x, 2.5f, 1e-5f);
+    EXPECT_NEAR(capsule.max.y, 2.5f, 1e-5f);
     const Aabb box = ColliderShape::Box({1, 2, 3}).WorldBounds(Vec3(0.0f), turned);
-    EXPECT_NEAR(box.Max.x, 2.0f, 1e-5f);
-    EXPECT_NEAR(box.Max.y, 1.0f, 1e-5f);
-    EXPECT_NEAR(box.Max.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(box.max.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(box.max.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(box.max.z, 3.0f, 1e-5f);
 
     const PhysicsMass sphere = PhysicsMass::FromShape(ColliderShape::Sphere(0.5f), 2.0f);
-    EXPECT_FLOAT_EQ(sphere.InverseMass, 0.5f);
-    EXPECT_FLOAT_EQ(sphere.InverseInertia.x, 1.0f / (0.4f * 2.0f * 0.25f));
+    EXPECT_FLOAT_EQ(sphere.inverseMass, 0.5f);
+    EXPECT_FLOAT_EQ(sphere.inverseInertia.x, 1.0f / (0.4f * 2.0f * 0.25f));
     // A capsule with no core segment is a sphere.
     EXPECT_NEAR(ColliderShape::Capsule(0.5f, 0.0f).Inertia(2.0f).x, 0.4f * 2.0f * 0.25f, 1e-5f);
     const Vec3 longCapsule = ColliderShape::Capsule(0.1f, 2.0f).Inertia(1.0f);
     EXPECT_GT(longCapsule.x, 10.0f * longCapsule.y) << "a long capsule turns far more easily about its axis";
     const PhysicsMass kinematic = PhysicsMass::Kinematic();
-    EXPECT_EQ(kinematic.InverseMass, 0.0f);
+    EXPECT_EQ(kinematic.inverseMass, 0.0f);
 }

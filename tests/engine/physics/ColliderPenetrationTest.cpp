@@ -55,8 +55,8 @@ TEST(ColliderPenetration, KnownOverlapsOfEachPair) {
         const bool hit = ComputePenetration(c.a, c.pa, c.qa, c.b, c.pb, c.qb, &p);
         ASSERT_EQ(hit, c.overlap) << c.name;
         if (!hit) continue;
-        EXPECT_NEAR(p.Distance, c.distance, 1e-4f) << c.name;
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p.Direction[i], c.direction[i], 1e-4f) << c.name;
+        EXPECT_NEAR(p.distance, c.distance, 1e-4f) << c.name;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p.direction[i], c.direction[i], 1e-4f) << c.name;
     }
 }
 
@@ -81,12 +81,12 @@ TEST(ColliderPenetration, ReportedMoveJustSeparatesRandomPairs) {
         Penetration p;
         if (!ComputePenetration(a, pa, qa, b, Vec3(0.0f), qb, &p)) continue;
         ++overlaps[ka][kb];
-        ASSERT_NEAR(glm::length(p.Direction), 1.0f, 1e-4f);
-        const Vec3 out = pa + p.Direction * (p.Distance + 2e-3f);
+        ASSERT_NEAR(glm::length(p.direction), 1.0f, 1e-4f);
+        const Vec3 out = pa + p.direction * (p.distance + 2e-3f);
         EXPECT_FALSE(ComputePenetration(a, out, qa, b, Vec3(0.0f), qb, nullptr))
             << "kinds " << ka << "," << kb << " trial " << trial << ": still overlapping after the move";
-        if (p.Distance > 0.01f) {
-            const Vec3 in = pa + p.Direction * (p.Distance - 2e-3f);
+        if (p.distance > 0.01f) {
+            const Vec3 in = pa + p.direction * (p.distance - 2e-3f);
             EXPECT_TRUE(ComputePenetration(a, in, qa, b, Vec3(0.0f), qb, nullptr))
                 << "kinds " << ka << "," << kb << " trial " << trial << ": the move was longer than needed";
         }

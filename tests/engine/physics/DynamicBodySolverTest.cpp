@@ -19,11 +19,11 @@ constexpr float G = 9.81f;
 
 BodyDef Ball(const Vec3& position, const Vec3& velocity, float radius, const PhysicsMaterial& material = {}) {
     BodyDef d;
-    d.Position = position;
-    d.Velocity.Linear = velocity;
-    d.Collider = {ColliderShape::Sphere(radius), material};
-    d.Mass = PhysicsMass::FromShape(d.Collider.Shape, 1.0f);
-    d.Damping = {0.0f, 0.0f};
+    d.position = position;
+    d.velocity.linear = velocity;
+    d.collider = {ColliderShape::Sphere(radius), material};
+    d.mass = PhysicsMass::FromShape(d.collider.shape, 1.0f);
+    d.damping = {0.0f, 0.0f};
     return d;
 }
 
@@ -50,8 +50,8 @@ TEST(DynamicBodySolver, FreeFallFollowsGravityFactorAndDamping) {
     for (const Case& c : cases) {
         DynamicBodyBuffer bodies;
         BodyDef d = Ball({0, 100, 0}, c.v0, 0.05f);
-        d.GravityFactor.Value = c.gravityFactor;
-        d.Damping.Linear = c.linearDamping;
+        d.gravityFactor.value = c.gravityFactor;
+        d.damping.linear = c.linearDamping;
         bodies.Add(d);
         DynamicBodySolver solver;
         const int n = 60;
@@ -67,7 +67,7 @@ TEST(DynamicBodySolver, FreeFallFollowsGravityFactorAndDamping) {
             const float k = 1.0f / (1.0f + c.linearDamping * DT);
             expectX += c.v0 * (DT * k * (1.0f - damp) / (1.0f - k));
         }
-        const Vec3 v = bodies.Velocities()[0].Linear, x = bodies.Positions()[0];
+        const Vec3 v = bodies.Velocities()[0].linear, x = bodies.Positions()[0];
         for (int a = 0; a < 3; ++a) {
             EXPECT_NEAR(v[a], expectV[a], 1e-4f) << c.name;
             EXPECT_NEAR(x[a], expectX[a], 1e-3f) << c.name;
@@ -78,17 +78,17 @@ TEST(DynamicBodySolver, FreeFallFollowsGravityFactorAndDamping) {
 TEST(DynamicBodySolver, KinematicBodyKeepsItsVelocityAndPushesDynamicOnes) {
     DynamicBodyBuffer bodies;
     BodyDef wall = Ball({0, 0, 0}, {2, 0, 0}, 0.5f);
-    wall.Mass = PhysicsMass::Kinematic();
+    wall.mass = PhysicsMass::Kinematic();
     bodies.Add(wall);
     BodyDef ball = Ball({1.0f, 0, 0}, {0, 0, 0}, 0.25f);
-    ball.GravityFactor.Value = 0.0f;
+    ball.gravityFactor.value = 0.0f;
     bodies.Add(ball);
     DynamicBodySolver solver;
     StepN(solver, bodies, StaticColliderSet{}, 30);
-    EXPECT_EQ(bodies.Velocities()[0].Linear, Vec3(2, 0, 0));
+    EXPECT_EQ(bodies.Velocities()[0].linear, Vec3(2, 0, 0));
     EXPECT_NEAR(bodies.Positions()[0].x, 1.0f, 1e-4f);
     EXPECT_NEAR(bodies.Positions()[0].y, 0.0f, 1e-6f) << "no gravity on a kinematic body";
-    EXPECT_GE(bodies.Velocities()[1].Linear.x, 2.0f - 1e-3f) << "the ball is carried along";
+    EXPECT_GE(bodies.Velocities()[1].linear.x, 2.0f - 1e-3f) << "the ball is carried along";
     EXPECT_GE(bodies.Positions()[1].x - bodies.Positions()[0].x, 0.75f - 0.01f);
 }
 
@@ -122,14 +122,14 @@ TEST(DynamicBodySolver, RestsOnStaticCollidersWithoutJitter) {
         for (int i = 0; i < 240; ++i) {
             solver.Step(bodies.Columns(), statics, DT);
             drift = std::max(drift, glm::length(bodies.Positions()[0] - landed));
-            speed = std::max(speed, glm::length(bodies.Velocities()[0].Linear));
+            speed = std::max(speed, glm::length(bodies.Velocities()[0].linear));
         }
         EXPECT_LT(drift, 1e-5f) << c.name;
         EXPECT_LT(speed, 1e-3f) << c.name;
         // It rests on the surface, not in it.
         const StaticCollider& s = statics.Enabled()[0];
-        const float gap = SphereVsShape(bodies.Positions()[0], 0.04f, s.Shape, s.Position, s.Rotation,
-                                        s.InverseRotation).Separation;
+        const float gap = SphereVsShape(bodies.Positions()[0], 0.04f, s.shape, s.position, s.rotation,
+                                        s.inverseRotation).separation;
         EXPECT_NEAR(gap, 0.0f, 0.003f) << c.name;
     }
 }
@@ -213,11 +213,11 @@ TEST(DynamicBodySolver, RestitutionDecidesTheBounce) {
         statics.Add({ColliderShape::Box({1, 0.1f, 1}), {0.5f, c.restitution, 0.0f}}, {0, -0.1f, 0});
         DynamicBodyBuffer bodies;
         BodyDef d = Ball({0, 0.1f + c.approach * DT * 0.5f, 0}, {0, -c.approach, 0}, 0.1f, {0.5f, c.restitution, 0.0f});
-        d.GravityFactor.Value = 0.0f;
+        d.gravityFactor.value = 0.0f;
         bodies.Add(d);
         DynamicBodySolver solver;
         StepN(solver, bodies, statics, 3);
-        EXPECT_NEAR(bodies.Velocities()[0].Linear.y, c.expectUp, 0.02f) << "e=" << c.restitution;
+        EXPECT_NEAR(bodies.Velocities()[0].linear.y, c.expectUp, 0.02f) << "e=" << c.restitution;
     }
 }
 
@@ -230,12 +230,12 @@ TEST(DynamicBodySolver, HeadOnPairConservesMomentum) {
         DynamicBodyBuffer bodies;
         for (float x : {-0.5f, 0.5f}) {
             BodyDef d = Ball({x, 0, 0}, {x < 0 ? 2.0f : 0.0f, 0, 0}, 0.1f, {0.5f, c.restitution, 0.0f});
-            d.GravityFactor.Value = 0.0f;
+            d.gravityFactor.value = 0.0f;
             bodies.Add(d);
         }
         DynamicBodySolver solver;
         StepN(solver, bodies, StaticColliderSet{}, 60);
-        const float a = bodies.Velocities()[0].Linear.x, b = bodies.Velocities()[1].Linear.x;
+        const float a = bodies.Velocities()[0].linear.x, b = bodies.Velocities()[1].linear.x;
         EXPECT_NEAR(a + b, 2.0f, 1e-4f) << "e=" << c.restitution;
         EXPECT_NEAR(a, c.expectA, 0.02f) << "e=" << c.restitution;
         EXPECT_NEAR(b, c.expectB, 0.02f) << "e=" << c.restitution;
@@ -261,8 +261,8 @@ TEST(DynamicBodySolver, DisabledOrRemovedCollidersStopColliding) {
     EXPECT_FALSE(statics.Contains(floor));
     EXPECT_FALSE(statics.SetEnabled(floor, true)) << "a removed id names nothing";
     const StaticColliderId reused = statics.Add({ColliderShape::Box({1, 0.1f, 1}), {}}, {0, -5.1f, 0});
-    EXPECT_EQ(reused.Index, floor.Index);
-    EXPECT_NE(reused.Generation, floor.Generation);
+    EXPECT_EQ(reused.index, floor.index);
+    EXPECT_NE(reused.generation, floor.generation);
     EXPECT_FALSE(statics.Contains(floor)) << "the old id does not alias the new collider";
     EXPECT_TRUE(statics.IsEnabled(ledge) == false && statics.Count() == 2);
     StepN(solver, bodies, statics, 120);
@@ -276,13 +276,13 @@ TEST(DynamicBodySolver, BodiesWithoutColliderOrOutsideTheRunsAreUntouched) {
     bodies.Add(Ball({0, 0.5f, 0}, {0, 0, 0}, 0.1f));
     bodies.Add(Ball({0, 0.5f, 0}, {0, 0, 0}, 0.1f));
     BodyColumns run = bodies.Columns();
-    run.Colliders = nullptr;  // the whole run passes through everything
-    run.Count = 1;            // and the second body is not part of this step at all
+    run.colliders = nullptr;  // the whole run passes through everything
+    run.count = 1;            // and the second body is not part of this step at all
     DynamicBodySolver solver;
     for (int i = 0; i < 60; ++i) solver.Step(run, statics, DT);
     EXPECT_LT(bodies.Positions()[0].y, -1.0f);
     EXPECT_EQ(bodies.Positions()[1], Vec3(0, 0.5f, 0));
-    EXPECT_EQ(bodies.Velocities()[1].Linear, Vec3(0.0f));
+    EXPECT_EQ(bodies.Velocities()[1].linear, Vec3(0.0f));
 }
 
 // The same inputs give the same bits whatever the threads, the task size, or how the bodies are
@@ -307,8 +307,8 @@ TEST(DynamicBodySolver, DeterministicAcrossThreadsTaskSizesAndRuns) {
         DynamicBodyBuffer bodies;
         Rng rng(99);
         DynamicBodySolver solver;
-        solver.Settings().BodiesPerTask = s.bodiesPerTask;
-        solver.Settings().MinBodiesForThreads = s.minBodiesForThreads;
+        solver.Settings().bodiesPerTask = s.bodiesPerTask;
+        solver.Settings().minBodiesForThreads = s.minBodiesForThreads;
         for (int frame = 0; frame < 90; ++frame) {
             for (int i = 0; i < 30; ++i) {
                 bodies.Add(Grain(Vec3(frame * 0.02f, 2.0f, 0) + rng.InsideUnitSphere(),
@@ -316,22 +316,22 @@ TEST(DynamicBodySolver, DeterministicAcrossThreadsTaskSizesAndRuns) {
             }
             const BodyColumns all = bodies.Columns();
             std::vector<BodyColumns> runs;
-            const std::size_t per = (all.Count + s.runs - 1) / s.runs;
-            for (std::size_t begin = 0; begin < all.Count; begin += per) {
+            const std::size_t per = (all.count + s.runs - 1) / s.runs;
+            for (std::size_t begin = 0; begin < all.count; begin += per) {
                 BodyColumns r = all;
-                r.Count = std::min(per, all.Count - begin);
-                r.Positions += begin;
-                r.Rotations += begin;
-                r.Velocities += begin;
-                r.Masses += begin;
-                r.Colliders += begin;
-                r.GravityFactors += begin;
-                r.Dampings += begin;
+                r.count = std::min(per, all.count - begin);
+                r.positions += begin;
+                r.rotations += begin;
+                r.velocities += begin;
+                r.masses += begin;
+                r.colliders += begin;
+                r.gravityFactors += begin;
+                r.dampings += begin;
                 runs.push_back(r);
             }
             solver.Step(runs, statics, DT);
         }
-        ASSERT_GT(solver.LastStats().PairContacts, 0u) << "the pour must exercise body pairs";
+        ASSERT_GT(solver.LastStats().pairContacts, 0u) << "the pour must exercise body pairs";
         const std::vector<Vec3> positions(bodies.Positions().begin(), bodies.Positions().end());
         const std::vector<PhysicsVelocity> velocities(bodies.Velocities().begin(), bodies.Velocities().end());
         if (reference.empty()) {

@@ -31,11 +31,11 @@ inline void AddPaperAndTable(StaticColliderSet& statics) {
 
 inline BodyDef Grain(const Vec3& position, const Vec3& velocity, float radius = 0.04f) {
     BodyDef d;
-    d.Position = position;
-    d.Velocity.Linear = velocity;
-    d.Collider = {ColliderShape::Sphere(radius), GrainMaterial()};
-    d.Mass = PhysicsMass::FromShape(d.Collider.Shape, 0.002f);
-    d.Damping = {0.1f, 1.0f};
+    d.position = position;
+    d.velocity.linear = velocity;
+    d.collider = {ColliderShape::Sphere(radius), GrainMaterial()};
+    d.mass = PhysicsMass::FromShape(d.collider.shape, 0.002f);
+    d.damping = {0.1f, 1.0f};
     return d;
 }
 
@@ -55,10 +55,10 @@ inline float HeightAbovePaper(const Vec3& p, float radius) { return p.y - radius
 class PourSim {
 public:
     struct Frozen {
-        Vec3 Position;
-        float Radius;
-        int FramesFromFirstContact;  // -1: settled without touching the paper (on another grain)
-        Vec3 FirstContact;           // where it first touched the paper
+        Vec3 position;
+        float radius;
+        int framesFromFirstContact;  // -1: settled without touching the paper (on another grain)
+        Vec3 firstContact;           // where it first touched the paper
     };
 
     explicit PourSim(std::uint64_t seed = 1) : m_rng(seed) { AddPaperAndTable(m_statics); }
@@ -82,7 +82,7 @@ public:
     void Frame() {
         for (std::size_t i = m_bodies.Size(); i-- > 0;) {
             if (!m_settled[i]) continue;
-            const float radius = m_bodies.Colliders()[i].Shape.Radius();
+            const float radius = m_bodies.Colliders()[i].shape.Radius();
             m_frozen.push_back({m_bodies.Positions()[i], radius,
                                 m_firstContact[i] < 0 ? -1 : m_frame - m_firstContact[i], m_contactAt[i]});
             m_bodies.RemoveSwap(i);
@@ -96,12 +96,12 @@ public:
         m_solver.Step(m_bodies.Columns(), m_statics, DT);
         ++m_frame;
         for (std::size_t i = 0; i < m_bodies.Size(); ++i) {
-            const float radius = m_bodies.Colliders()[i].Shape.Radius();
+            const float radius = m_bodies.Colliders()[i].shape.Radius();
             if (m_firstContact[i] < 0 && HeightAbovePaper(m_bodies.Positions()[i], radius) < 0.002f) {
                 m_firstContact[i] = m_frame;
                 m_contactAt[i] = m_bodies.Positions()[i];
             }
-            if (InRestBox(m_bodies.Velocities()[i].Linear)) m_settled[i] = 1;
+            if (InRestBox(m_bodies.Velocities()[i].linear)) m_settled[i] = 1;
         }
     }
 

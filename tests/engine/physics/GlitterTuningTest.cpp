@@ -35,9 +35,9 @@ TEST(GlitterTuning, DroppedGrainSettlesWithinHalfASecondOfTouchingThePaper) {
         const PourSim::Frozen& g = sim.FrozenGrains()[0];
         const std::string what = "drop from " + std::to_string(c.height) + " at (" + std::to_string(c.velocity.x) +
                                  ", " + std::to_string(c.velocity.y) + ", " + std::to_string(c.velocity.z) + ")";
-        EXPECT_GE(g.FramesFromFirstContact, 0) << what;
-        EXPECT_LE(g.FramesFromFirstContact, HALF_SECOND) << what;
-        EXPECT_NEAR(HeightAbovePaper(g.Position, g.Radius), 0.0f, 0.003f) << what << ": lies on the paper";
+        EXPECT_GE(g.framesFromFirstContact, 0) << what;
+        EXPECT_LE(g.framesFromFirstContact, HALF_SECOND) << what;
+        EXPECT_NEAR(HeightAbovePaper(g.position, g.radius), 0.0f, 0.003f) << what << ": lies on the paper";
     }
 }
 
@@ -59,11 +59,11 @@ TEST(GlitterTuning, PourLandsOnThePaperAndSettlesPromptly) {
         ASSERT_EQ(sim.FrozenGrains().size(), static_cast<std::size_t>(spawned));
         int onOtherGrains = 0, slow = 0, sunk = 0, off = 0;
         for (const PourSim::Frozen& g : sim.FrozenGrains()) {
-            const float h = HeightAbovePaper(g.Position, g.Radius);
-            if (!OnPaperRect(g.Position)) ++off;
+            const float h = HeightAbovePaper(g.position, g.radius);
+            if (!OnPaperRect(g.position)) ++off;
             if (h < -0.005f) ++sunk;
-            if (g.FramesFromFirstContact < 0) ++onOtherGrains;
-            if (g.FramesFromFirstContact > HALF_SECOND) ++slow;
+            if (g.framesFromFirstContact < 0) ++onOtherGrains;
+            if (g.framesFromFirstContact > HALF_SECOND) ++slow;
         }
         EXPECT_EQ(off, 0) << "spout at " << spoutHeight;
         EXPECT_EQ(sunk, 0) << "spout at " << spoutHeight;
@@ -94,13 +94,13 @@ TEST(GlitterTuning, OverlappingSpawnsSeparateWithoutFlingingGrains) {
         for (int frame = 0; frame < 300 && sim.Bodies().Size() > 0; ++frame) {
             sim.Frame();
             for (const PhysicsVelocity& v : sim.Bodies().Velocities()) {
-                fastestSideways = std::max(fastestSideways, std::hypot(v.Linear.x, v.Linear.z));
+                fastestSideways = std::max(fastestSideways, std::hypot(v.linear.x, v.linear.z));
             }
         }
         ASSERT_EQ(sim.FrozenGrains().size(), 30u) << c.name;
         for (const PourSim::Frozen& g : sim.FrozenGrains()) {
-            EXPECT_TRUE(OnPaperRect(g.Position)) << c.name << ": grain at " << g.Position.x << ", " << g.Position.z;
-            EXPECT_LT(glm::length(Vec2(g.Position.x - c.center.x, g.Position.z - c.center.z)), c.spread + 0.1f) << c.name;
+            EXPECT_TRUE(OnPaperRect(g.position)) << c.name << ": grain at " << g.position.x << ", " << g.position.z;
+            EXPECT_LT(glm::length(Vec2(g.position.x - c.center.x, g.position.z - c.center.z)), c.spread + 0.1f) << c.name;
         }
         EXPECT_LT(fastestSideways, 1.5f) << c.name << ": overlap must not turn into speed";
     }
@@ -118,15 +118,15 @@ TEST(GlitterTuning, GrainsOnThePaperAreNotKnockedOffByLaterOnes) {
     sim.RunUntilFrozen();
     int touched = 0;
     for (const PourSim::Frozen& g : sim.FrozenGrains()) {
-        if (g.FramesFromFirstContact < 0 || !OnPaperRect(g.FirstContact)) continue;
+        if (g.framesFromFirstContact < 0 || !OnPaperRect(g.firstContact)) continue;
         ++touched;
-        const float slide = glm::length(Vec2(g.Position.x - g.FirstContact.x, g.Position.z - g.FirstContact.z));
-        const float fromEdge = std::min(PAPER_HALF_X - std::abs(g.FirstContact.x), PAPER_HALF_Z - std::abs(g.FirstContact.z));
-        EXPECT_LT(slide, 0.15f) << "touched at " << g.FirstContact.x << ", " << g.FirstContact.z;
+        const float slide = glm::length(Vec2(g.position.x - g.firstContact.x, g.position.z - g.firstContact.z));
+        const float fromEdge = std::min(PAPER_HALF_X - std::abs(g.firstContact.x), PAPER_HALF_Z - std::abs(g.firstContact.z));
+        EXPECT_LT(slide, 0.15f) << "touched at " << g.firstContact.x << ", " << g.firstContact.z;
         if (fromEdge >= 0.1f) {
-            EXPECT_TRUE(OnPaperRect(g.Position)) << "touched the paper at " << g.FirstContact.x << ", "
-                                                 << g.FirstContact.z << " and froze at " << g.Position.x << ", "
-                                                 << g.Position.z;
+            EXPECT_TRUE(OnPaperRect(g.position)) << "touched the paper at " << g.firstContact.x << ", "
+                                                 << g.firstContact.z << " and froze at " << g.position.x << ", "
+                                                 << g.position.z;
         }
     }
     EXPECT_GT(touched, 1000);

@@ -20,8 +20,8 @@ namespace {
 
 // What a job scheduled after the step saw.
 struct SeenAfterStep {
-    Vec3 Position{0.0f};
-    Vec3 Velocity{0.0f};
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};
 };
 
 class WorldTest : public ::testing::Test {
@@ -39,8 +39,8 @@ protected:
 
     Entity AddGrain(const Vec3& position, const Vec3& velocity, float radius = 0.04f) {
         const BodyDef g = Grain(position, velocity, radius);
-        return Store().CreateEntityWith(Translation{position}, Rotation{}, g.Velocity, g.Mass, g.Collider,
-                                        g.GravityFactor, g.Damping, PhysicsCustomTags{});
+        return Store().CreateEntityWith(Translation{position}, Rotation{}, g.velocity, g.mass, g.collider,
+                                        g.gravityFactor, g.damping, PhysicsCustomTags{});
     }
 
     EntityStore& Store() { return m_world.Store(); }
@@ -86,14 +86,14 @@ TEST_F(WorldTest, GrainEntitiesRestOnStaticEntitiesAndRegisteredColliders) {
     for (int f = 0; f < 120; ++f) Frame();
     m_world.CompleteAllJobs();
 
-    EXPECT_EQ(m_physics->Solver().LastStats().Bodies, onPaper.size() + 1);
+    EXPECT_EQ(m_physics->Solver().LastStats().bodies, onPaper.size() + 1);
     for (Entity e : onPaper) {
-        EXPECT_NEAR(Store().GetComponent<Translation>(e).Value.y, PAPER_TOP + 0.04f, 0.003f);
-        EXPECT_LT(glm::length(Store().GetComponent<PhysicsVelocity>(e).Linear), 0.01f);
+        EXPECT_NEAR(Store().GetComponent<Translation>(e).value.y, PAPER_TOP + 0.04f, 0.003f);
+        EXPECT_LT(glm::length(Store().GetComponent<PhysicsVelocity>(e).linear), 0.01f);
     }
-    EXPECT_NEAR(glm::length(Store().GetComponent<Translation>(onBall).Value - Vec3(3, 1, 0)), 0.54f, 0.003f);
-    EXPECT_EQ(Store().GetComponent<Translation>(frozen).Value, Vec3(1, PAPER_TOP - 0.005f, 1));
-    EXPECT_EQ(Store().GetComponent<Translation>(prefab).Value, Vec3(0, 5, 0));
+    EXPECT_NEAR(glm::length(Store().GetComponent<Translation>(onBall).value - Vec3(3, 1, 0)), 0.54f, 0.003f);
+    EXPECT_EQ(Store().GetComponent<Translation>(frozen).value, Vec3(1, PAPER_TOP - 0.005f, 1));
+    EXPECT_EQ(Store().GetComponent<Translation>(prefab).value, Vec3(0, 5, 0));
 }
 
 // A job that moves bodies before the step must be finished when the step reads them, and a job
@@ -103,7 +103,7 @@ TEST_F(WorldTest, StepIsOrderedAgainstJobsOnTheSameComponents) {
     m_world.AddSystem<JobSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER - 10},
                                  QueryDesc().Write<Translation>().With<PhysicsVelocity>(), [](const ChunkView& c) {
                                      if (c.ChunkIndex() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                     for (Translation& t : c.Write<Translation>()) t.Value.x += 1.0f;
+                                     for (Translation& t : c.Write<Translation>()) t.value.x += 1.0f;
                                  });
     m_world.AddSystem<JobSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER + 10},
                                  QueryDesc().Read<Translation, PhysicsVelocity>().Write<SeenAfterStep>(),
@@ -111,7 +111,7 @@ TEST_F(WorldTest, StepIsOrderedAgainstJobsOnTheSameComponents) {
                                      const auto t = c.Read<Translation>();
                                      const auto v = c.Read<PhysicsVelocity>();
                                      const auto seen = c.Write<SeenAfterStep>();
-                                     for (std::uint32_t i = 0; i < c.Count(); ++i) seen[i] = {t[i].Value, v[i].Linear};
+                                     for (std::uint32_t i = 0; i < c.Count(); ++i) seen[i] = {t[i].value, v[i].linear};
                                  });
     // Weightless bodies drifting along z: 0.1 per step. Enough of them for many chunks.
     std::vector<Entity> bodies;
@@ -124,8 +124,8 @@ TEST_F(WorldTest, StepIsOrderedAgainstJobsOnTheSameComponents) {
     int wrong = 0;
     for (Entity e : bodies) {
         const SeenAfterStep s = Store().GetComponent<SeenAfterStep>(e);
-        const Vec3 expected(1.0f, Store().GetComponent<Translation>(e).Value.y, 0.1f);
-        wrong += glm::length(s.Position - expected) > 1e-5f || glm::length(s.Velocity - Vec3(0, 0, 6)) > 1e-5f;
+        const Vec3 expected(1.0f, Store().GetComponent<Translation>(e).value.y, 0.1f);
+        wrong += glm::length(s.position - expected) > 1e-5f || glm::length(s.velocity - Vec3(0, 0, 6)) > 1e-5f;
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -158,6 +158,6 @@ TEST_F(WorldTest, StepsFollowTheFrameTime) {
             total += physics.StepsLastFrame();
         }
         world.CompleteAllJobs();
-        EXPECT_NEAR(world.Store().GetComponent<Translation>(body).Value.x, 0.1f * total, 1e-5f) << c.name;
+        EXPECT_NEAR(world.Store().GetComponent<Translation>(body).value.x, 0.1f * total, 1e-5f) << c.name;
     }
 }

@@ -31,7 +31,7 @@ TEST(CollisionJobTest, TheRestBoxHasStrictBoundsAndNoLowerBoundOnZ) {
             << cases[i].velocity.z << ")";
     }
     // Nothing turns a settled grain back.
-    for (auto& v : velocities) v.Linear = gp::Vec3(0, -9, 0);
+    for (auto& v : velocities) v.linear = gp::Vec3(0, -9, 0);
     CollisionSystem::CollisionJob{status, velocities}.Execute();
     EXPECT_EQ(status[0].Value, PhysicsStatus::SETTLED);
 }
@@ -97,7 +97,7 @@ TEST_F(FreezeTest, ASettledGrainFreezesInTheNextFrameAndLandsOnlyInsideThePaper)
             EXPECT_EQ(d.LandedRotation, turned);
             EXPECT_EQ(d.FallDirection, gp::Vec3(0.0f));
         }
-        EXPECT_EQ(Store().GetComponent<gp::Translation>(g).Value, cases[i].position) << "frozen where it lay";
+        EXPECT_EQ(Store().GetComponent<gp::Translation>(g).value, cases[i].position) << "frozen where it lay";
     }
     EXPECT_EQ(Store().GetComponent<PhysicsStatus>(flying).Value, PhysicsStatus::FLYING);
 }

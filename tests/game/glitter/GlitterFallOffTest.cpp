@@ -60,10 +60,10 @@ TEST_F(GlitterFallOffTest, ShuffleMovesEveryElement) {
         GlitterFallOff::Shuffle(a);
         std::vector<bool> seen(n, false);
         for (std::size_t i = 0; i < n; ++i) {
-            seen[a[i].Index] = true;
+            seen[a[i].index] = true;
             // j < i at every step makes one cycle through all elements: none stays in place.
             if (n >= 2) {
-                EXPECT_NE(a[i].Index, i) << "n = " << n;
+                EXPECT_NE(a[i].index, i) << "n = " << n;
             }
         }
         EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; })) << "a permutation";

@@ -78,7 +78,7 @@ TEST_F(GlitterLayerTest, EveryGrainIsInExactlyOneStageUntilNoneIsLeft) {
         Store().CreateQuery(gp::QueryDesc().Read<LandedGlitterData>().Read<gp::Translation>());
     std::size_t resting = 0;
     landed.ForEach(
-        [&](const gp::Translation& t) { resting += std::abs(t.Value.y - 0.79f) <= 0.0101f ? 1 : 0; });
+        [&](const gp::Translation& t) { resting += std::abs(t.value.y - 0.79f) <= 0.0101f ? 1 : 0; });
     EXPECT_EQ(resting, complete.landed) << "every landed grain lies on the paper's top (0.75) by its radius";
     gp::Transform* paper = gp::FindObjectOfType<ArtLayer>()->GetTransform();
     const gp::Vec3 down = paper->GetPosition();
@@ -88,7 +88,7 @@ TEST_F(GlitterLayerTest, EveryGrainIsInExactlyOneStageUntilNoneIsLeft) {
     }
     const float ride = paper->GetPosition().y + 0.55f;
     std::size_t riding = 0;
-    landed.ForEach([&](const gp::Translation& t) { riding += std::abs(t.Value.y - ride) < 1e-4f ? 1 : 0; });
+    landed.ForEach([&](const gp::Translation& t) { riding += std::abs(t.value.y - ride) < 1e-4f ? 1 : 0; });
     EXPECT_EQ(riding, complete.landed);
 
     // The first 5% fall-off, then everything; the loose grains sink away until none is left.
@@ -118,7 +118,7 @@ public:
     std::vector<gp::Vec3> Run(int pourFrames, bool threadsAtAnySize) {
         if (threadsAtAnySize) {
             // The step keeps small workloads on one thread; make it split this one.
-            gp::World::Default().GetSystem<gp::PhysicsStepSystem>()->Solver().Settings().MinBodiesForThreads = 0;
+            gp::World::Default().GetSystem<gp::PhysicsStepSystem>()->Solver().Settings().minBodiesForThreads = 0;
         }
         StartPouring();
         for (int f = 0; f < pourFrames; ++f) PourFrame(f);
@@ -132,7 +132,7 @@ public:
         std::vector<gp::Vec3> positions;
         Store()
             .CreateQuery(gp::QueryDesc().Read<GlitterTag>().Read<gp::Translation>())
-            .ForEach([&](const gp::Translation& t) { positions.push_back(t.Value); });
+            .ForEach([&](const gp::Translation& t) { positions.push_back(t.value); });
         return positions;
     }
 };

@@ -79,12 +79,12 @@ TEST_F(GlitterSpawnSystemTest, ABatchIsThirtyCopiesOfOneTemplateAroundTheSpout) 
         const gp::Vec3 u = replay.InsideUnitSphere();
         const float a = replay.Range(0.0f, 360.0f), b = replay.Range(0.0f, 360.0f),
                     c = replay.Range(0.0f, 360.0f);
-        EXPECT_EQ(store.GetComponent<gp::Translation>(g).Value, spout + u + pointer);
-        EXPECT_EQ(store.GetComponent<gp::Rotation>(g).Value, gp::EulerDegrees(a, b, c));
+        EXPECT_EQ(store.GetComponent<gp::Translation>(g).value, spout + u + pointer);
+        EXPECT_EQ(store.GetComponent<gp::Rotation>(g).value, gp::EulerDegrees(a, b, c));
         EXPECT_EQ(store.GetComponent<GlitterTag>(g).Entity, source) << "the template's own handle is kept";
-        EXPECT_EQ(store.GetComponent<gp::PhysicsCollider>(g).Shape,
-                  store.GetComponent<gp::PhysicsCollider>(source).Shape);
-        EXPECT_EQ(store.GetComponent<gp::PhysicsVelocity>(g).Linear, gp::Vec3(0, -3, 0))
+        EXPECT_EQ(store.GetComponent<gp::PhysicsCollider>(g).shape,
+                  store.GetComponent<gp::PhysicsCollider>(source).shape);
+        EXPECT_EQ(store.GetComponent<gp::PhysicsVelocity>(g).linear, gp::Vec3(0, -3, 0))
             << "the template's velocity";
         EXPECT_EQ(store.GetComponent<PhysicsStatus>(g).Value, PhysicsStatus::FLYING);
         EXPECT_TRUE(store.HasComponent<gp::LocalToWorld>(g));
@@ -174,7 +174,7 @@ TEST_F(GlitterSpawnSystemTest, EachBatchPicksOneTemplateWithEqualChances) {
         std::map<std::uint32_t, int> perTemplate;
         for (const gp::Entity g : Grains()) {
             if (!store.HasComponent<PhysicsStatus>(g)) continue;
-            perTemplate[store.GetComponent<GlitterTag>(g).Entity.Index]++;
+            perTemplate[store.GetComponent<GlitterTag>(g).Entity.index]++;
             store.RemoveComponent<PhysicsStatus>(g);  // counted
         }
         ASSERT_EQ(perTemplate.size(), 1u) << "frame " << f;

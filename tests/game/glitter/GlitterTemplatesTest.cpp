@@ -34,10 +34,10 @@ TEST_F(GlitterTemplatesTest, TheTestSceneRegistersItsThreeGrainsInOrder) {
         const gp::Entity t = templates[i];
         EXPECT_TRUE(Store().HasComponent<gp::Prefab>(t));
         EXPECT_EQ(Store().GetComponent<GlitterTag>(t).Entity, t);
-        EXPECT_NEAR(Store().GetComponent<gp::PhysicsCollider>(t).Shape.Radius(), radii[i], 1e-6f);
-        EXPECT_LT(Store().GetComponent<gp::PhysicsVelocity>(t).Linear.y, -CollisionSystem::REST_SPEED)
+        EXPECT_NEAR(Store().GetComponent<gp::PhysicsCollider>(t).shape.Radius(), radii[i], 1e-6f);
+        EXPECT_LT(Store().GetComponent<gp::PhysicsVelocity>(t).linear.y, -CollisionSystem::REST_SPEED)
             << "a grain leaves the spout too fast to count as settled";
-        EXPECT_EQ(Store().GetComponent<gp::PhysicsGravityFactor>(t).Value, 1.0f);
+        EXPECT_EQ(Store().GetComponent<gp::PhysicsGravityFactor>(t).value, 1.0f);
         EXPECT_TRUE(Store().GetSharedComponent<gp::RenderMesh>(t).material->HasProperty("_Color"));
     }
     EXPECT_EQ(Store().GetSharedComponent<gp::RenderMesh>(templates[0]).material,
@@ -70,7 +70,7 @@ TEST_F(GlitterTemplatesTest, AParticleBehaviourFliesAndKeepsItsObject) {
     ASSERT_EQ(grains.size(), 1u);
     EXPECT_EQ(Store().GetComponent<PhysicsStatus>(grains[0]).Value, PhysicsStatus::FLYING);
     gp::GameObject* object = gp::SceneManager::GetSceneByName("Single")->GetRootGameObjects().at(0);
-    EXPECT_EQ(Store().GetComponent<gp::TransformLink>(grains[0]).Transform, object->GetTransform()->GetId());
+    EXPECT_EQ(Store().GetComponent<gp::TransformLink>(grains[0]).transform, object->GetTransform()->GetId());
     EXPECT_FALSE(Store().HasComponent<Health>(grains[0])) << "the player conversion adds nothing";
 }
 

@@ -25,7 +25,7 @@ protected:
         }
     }
     gp::EntityStore& Store() { return m_world.Store(); }
-    gp::Vec3 Position(gp::Entity e) { return Store().GetComponent<gp::Translation>(e).Value; }
+    gp::Vec3 Position(gp::Entity e) { return Store().GetComponent<gp::Translation>(e).value; }
 
     gp::World m_world;
 };
@@ -44,7 +44,7 @@ TEST_F(PaperLiftAndCleanUpTest, LandedGrainsFollowThePaperOnlyWhileTheLayerIsCom
     EXPECT_NEAR(p.x, 1.5f, 1e-5f);
     EXPECT_NEAR(p.y, 2.55f, 1e-5f);
     EXPECT_NEAR(p.z, 2.75f, 1e-5f);
-    EXPECT_EQ(Store().GetComponent<gp::Rotation>(g).Value, turned) << "the rotation is left as it is";
+    EXPECT_EQ(Store().GetComponent<gp::Rotation>(g).value, turned) << "the rotation is left as it is";
 
     // The hands lift and tilt the paper: the grain rides 0.55 above it along its up axis.
     gp::Transform* paper = gp::FindObjectOfType<ArtLayer>()->GetTransform();

@@ -75,7 +75,7 @@ TEST_F(RainTest, AParticleStartsAroundTheControllerThenFallsAndAges) {
     EXPECT_LE(born, 9.0f);
     EXPECT_GE(speed, 1.0f);
     EXPECT_LE(speed, 2.0f);
-    EXPECT_EQ(store.GetComponent<gp::NonUniformScale>(e).Value, gp::Vec3(0.1f));
+    EXPECT_EQ(store.GetComponent<gp::NonUniformScale>(e).value, gp::Vec3(0.1f));
     const gp::RenderMesh& render = store.GetSharedComponent<gp::RenderMesh>(e);
     EXPECT_EQ(render.mesh, gp::MeshPrimitives::Sphere());
     EXPECT_EQ(render.material, GlitterMaterial());
@@ -88,12 +88,12 @@ TEST_F(RainTest, AParticleStartsAroundTheControllerThenFallsAndAges) {
     const gp::Vec3 p = rain->GetPositionAroundCenter(2.0f);
     EXPECT_EQ(p, m_center + gp::Vec3(std::cos(theta) * 2.0f, 0.0f, std::sin(theta) * d));
 
-    const gp::Vec3 start = store.GetComponent<gp::Translation>(e).Value;
+    const gp::Vec3 start = store.GetComponent<gp::Translation>(e).value;
     Frame();
     const float dt = gp::Time::DeltaTime();
-    EXPECT_FLOAT_EQ(store.GetComponent<gp::Translation>(e).Value.y, start.y - speed * dt);
+    EXPECT_FLOAT_EQ(store.GetComponent<gp::Translation>(e).value.y, start.y - speed * dt);
     EXPECT_FLOAT_EQ(store.GetComponent<LevelComponent>(e).level, level + dt);
-    EXPECT_EQ(store.GetComponent<gp::Translation>(e).Value.x, start.x);
+    EXPECT_EQ(store.GetComponent<gp::Translation>(e).value.x, start.x);
 }
 
 }  // namespace

@@ -103,10 +103,10 @@ TEST_F(StaticFeedTest, TheRegisteredColliderFollowsItsObjectsPoseScaleAndSize) {
     Frame();
     ASSERT_EQ(Registry().Enabled().size(), 1u);
     const StaticCollider& fed = Registry().Enabled()[0];
-    EXPECT_EQ(fed.Shape, ColliderShape::Box({1.0f, 0.5f, 0.5f}));
-    EXPECT_EQ(fed.Material, (PhysicsMaterial{0.9f, 0.1f, 0.0f}));
+    EXPECT_EQ(fed.shape, ColliderShape::Box({1.0f, 0.5f, 0.5f}));
+    EXPECT_EQ(fed.material, (PhysicsMaterial{0.9f, 0.1f, 0.0f}));
     const Vec3 center = Vec3(3, 0, 0) + EulerDegrees(0, 0, 90) * Vec3(0, 1, 0);
-    ExpectNear(fed.Position, center, 1e-5f, "the centre, turned with the object");
+    ExpectNear(fed.position, center, 1e-5f, "the centre, turned with the object");
 
     // A mesh collider feeds its bounding box.
     GameObject* meshObject = Make("mesh", {0, -5, 0}, {4, 0.5f, 4});
@@ -115,7 +115,7 @@ TEST_F(StaticFeedTest, TheRegisteredColliderFollowsItsObjectsPoseScaleAndSize) {
     ASSERT_EQ(Registry().Count(), 2u);
     bool foundMeshBox = false;
     for (const StaticCollider& c : Registry().Enabled())
-        foundMeshBox |= c.Shape == ColliderShape::Box({2, 0.25f, 2});
+        foundMeshBox |= c.shape == ColliderShape::Box({2, 0.25f, 2});
     EXPECT_TRUE(foundMeshBox);
 }
 
@@ -136,14 +136,14 @@ TEST_F(StaticFeedTest, AGrainLandsOnABoxColliderAndOnItsNewPlaceAfterItMoved) {
     const Entity first = drop({0, 2, 0});
     Frame(90);
     World::Default().CompleteAllJobs();
-    EXPECT_NEAR(store.GetComponent<Translation>(first).Value.y, 1.1f + radius, 0.01f);
-    EXPECT_LT(glm::length(store.GetComponent<PhysicsVelocity>(first).Linear), 0.05f);
+    EXPECT_NEAR(store.GetComponent<Translation>(first).value.y, 1.1f + radius, 0.01f);
+    EXPECT_LT(glm::length(store.GetComponent<PhysicsVelocity>(first).linear), 0.05f);
 
     // Moved down by a unit: a new grain lands on the new top, the first one falls to it.
     table->GetTransform()->SetPosition({0, 0, 0});
     const Entity second = drop({1, 1, 1});
     Frame(90);
     World::Default().CompleteAllJobs();
-    EXPECT_NEAR(store.GetComponent<Translation>(second).Value.y, 0.1f + radius, 0.01f);
-    EXPECT_NEAR(store.GetComponent<Translation>(first).Value.y, 0.1f + radius, 0.01f);
+    EXPECT_NEAR(store.GetComponent<Translation>(second).value.y, 0.1f + radius, 0.01f);
+    EXPECT_NEAR(store.GetComponent<Translation>(first).value.y, 0.1f + radius, 0.01f);
 }

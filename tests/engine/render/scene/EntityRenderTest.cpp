@@ -49,8 +49,8 @@ TEST_F(EntityRender, FiftyThousandEntitiesWithOneRenderMeshAreOneDrawCall) {
     // A square of grains 6 units across at the centre; each turned about the view axis.
     Rng rng(5);
     store.CreateQuery(QueryDesc().Write<Translation, Rotation>()).ForEach([&](Translation& t, Rotation& r) {
-        t.Value = {rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f), 0};
-        r.Value = glm::angleAxis(rng.Range(0.0f, 6.28f), Vec3(0, 0, 1));
+        t.value = {rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f), 0};
+        r.value = glm::angleAxis(rng.Range(0.0f, 6.28f), Vec3(0, 0, 1));
     });
 
     Frame(1);

@@ -1,0 +1,29 @@
+#pragma once
+// The brush that paints a layer's glue. Its sweep animation carries two event points: the first
+// fades the current layer's glue in, the second says the glue is painted, which brings the
+// layer's pot on screen.
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace gp {
+class Animator;
+}
+class Level;
+
+class Paintbrush : public gp::Behaviour {
+public:
+    static constexpr const char* ANIM_SWEEP = "Paintbrush-Sweep";
+
+    // Takes its animation player, finds its level and registers with it (which plays the sweep).
+    void Awake() override;
+
+    void PlayPaintSweep();
+    // Event points of the sweep.
+    void FadeInArtLayer();
+    void FinishedPaintingGlue();
+
+private:
+    GP_REFLECT_ACCESS(Paintbrush);
+    gp::Ref<gp::Animator> m_animator;
+    gp::Ref<Level> m_level;
+};

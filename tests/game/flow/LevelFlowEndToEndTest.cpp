@@ -1,0 +1,195 @@
+// The real game, headless, played by its built-in player: progress across runs, the loop past the
+// last picture, a kill in the middle of a level, and screenshots at chosen frames.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/SaveData/Base64.h"
+#include "core/SaveData/GZip.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using gp::test::RunProcess;
+
+const std::vector<std::string> QUIET = {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"};
+
+std::vector<std::string> Args(const gp::test::TempDir& data, std::vector<std::string> more) {
+    std::vector<std::string> args = {"--headless", "--data-dir", data.Path().string(), "--assets-dir",
+                                     std::string(GP_SOURCE_DIR) + "/assets"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// One value of the store, as text; "" when absent.
+std::string Stored(const std::filesystem::path& store, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+std::string IntegrityCheck(const std::filesystem::path& store) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// The table of a bucket record, as JSON text.
+std::string BucketTable(const std::filesystem::path& store, const std::string& bucket) {
+    const std::string record = Stored(store, bucket);
+    std::smatch m;
+    if (!std::regex_search(record, m, std::regex("\"data\":\"([^\"]*)\""))) return record;
+    const auto gz = LMCore::SaveData::Base64::Decode(m[1].str());
+    const auto table = gz ? LMCore::SaveData::GZip::Decompress(*gz) : std::nullopt;
+    return table ? *table : "";
+}
+
+std::vector<std::string> Lines(const std::string& output, const std::string& containing) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(start, end - start);
+        if (line.find(containing) != std::string::npos) out.push_back(line);
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST(LevelFlowEndToEnd, ProgressIsSavedAtEachCompletionAndTheNextRunPlaysOn) {
+    gp::test::TempDir data;
+    const auto store = data / "prefs.sqlite3";
+    const auto first =
+        RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("index 0, scene Avocado"), std::string::npos) << first.output;
+    EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"), "{\"progress_manager_level\":1}");
+    EXPECT_EQ(Stored(store, "DisplayLevel"), "2");
+
+    const auto second =
+        RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("level complete: level 2, index 1, scene Balloons"), std::string::npos)
+        << second.output;
+    EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"), "{\"progress_manager_level\":2}");
+    EXPECT_EQ(Stored(store, "DisplayLevel"), "3");
+}
+
+TEST(LevelFlowEndToEnd, ThirtySevenLevelsLoopBackAndLeaveNothingBehind) {
+    gp::test::TempDir data;
+    const auto run =
+        RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "37"}), QUIET);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+    const auto completed = Lines(run.output, "level complete: ");
+    ASSERT_EQ(completed.size(), 37u);
+    EXPECT_NE(completed.front().find("level 1, index 0, scene Avocado"), std::string::npos)
+        << completed.front();
+    EXPECT_NE(completed[35].find("level 36, index 35, scene ZigZags"), std::string::npos) << completed[35];
+    // Index 36 is past the catalogue: the loop buffer of the Main scene (all 36) starts it again.
+    EXPECT_NE(completed.back().find("level 37, index 36, scene Avocado"), std::string::npos)
+        << completed.back();
+
+    // Before each level: the entity, static collider and scene object counts of the first.
+    const auto requests = Lines(run.output, "level flow: requesting level index");
+    ASSERT_EQ(requests.size(), 37u);
+    const std::regex counts("with (\\d+) entities, (\\d+) static colliders, (\\d+) scene objects");
+    std::smatch m0;
+    ASSERT_TRUE(std::regex_search(requests.front(), m0, counts)) << requests.front();
+    for (const std::string& line : requests) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, counts)) << line;
+        EXPECT_EQ(m[1].str(), m0[1].str()) << line;
+        EXPECT_EQ(m[2].str(), m0[2].str()) << line;
+        EXPECT_EQ(m[3].str(), m0[3].str()) << line;
+    }
+}
+
+TEST(LevelFlowEndToEnd, AKillInTheMiddleOfALevelResumesAtThatLevel) {
+    gp::test::TempDir data;
+    const auto store = data / "prefs.sqlite3";
+    // Play on without end; kill the game once it is well into the second level.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string exe = gp::test::GlitterpotExe();
+    const auto args = Args(data, {"--autoplay"});
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 2);
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        for (const auto& e : QUIET) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t n;
+    // Mid-level: the player pours the second layer of the second level.
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<std::size_t>(n));
+        const std::size_t second = output.find("requesting level index 1");
+        if (second != std::string::npos &&
+            output.find("autoplay: pouring layer 1", second) != std::string::npos)
+            break;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << output;
+    EXPECT_EQ(IntegrityCheck(store), "ok");
+    EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"), "{\"progress_manager_level\":1}");
+    EXPECT_EQ(Stored(store, "DisplayLevel"), "2");
+
+    const auto again = RunProcess(exe, Args(data, {"--autoplay", "--levels", "1"}), QUIET);
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find("level complete: level 2, index 1, scene Balloons"), std::string::npos)
+        << again.output;
+}
+
+TEST(LevelFlowEndToEnd, ScreenshotsAtChosenFrames) {
+    gp::test::TempDir data;
+    const auto shot = data / "shot.png";
+    const auto run = RunProcess(
+        gp::test::GlitterpotExe(),
+        Args(data,
+             {"--autoplay", "--frames", "40", "--screenshot", shot.string(), "--screenshot-at", "10,30"}),
+        {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* name : {"shot-10.png", "shot-30.png", "shot.png"}) {
+        EXPECT_GT(std::filesystem::file_size(data / name), 1000u) << name;
+    }
+    const auto bad = RunProcess(gp::test::GlitterpotExe(), Args(data, {"--screenshot-at", "10"}), QUIET);
+    EXPECT_EQ(bad.exitCode, 2) << "frames without a file to name them after";
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+#include "tools/artbake/Bake.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "tools/artbake/PngFile.h"
+#include "tools/artbake/Probes.h"
+#include "tools/artbake/SvgDocument.h"
+
+namespace artbake {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    auto operator<=>(const Rgb&) const = default;
+};
+
+std::string Hex(Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
+// The one colour of a layer: the commonest among its fully covered pixels, which must be nearly
+// all of them (edges blend, the fill does not).
+std::optional<Rgb> LayerColour(const gp::Image& img, std::string* error) {
+    std::map<Rgb, int> counts;
+    int solid = 0;
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+        if (img.pixels[i + 3] != 255) continue;
+        ++counts[{img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]}];
+        ++solid;
+    }
+    if (solid == 0) {
+        *error = "no pixel of it is fully covered";
+        return std::nullopt;
+    }
+    const auto top = std::max_element(counts.begin(), counts.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (top->second < solid * 0.97) {
+        *error = "it has more than one colour (" + Hex(top->first) + " fills only " +
+                 std::to_string(100 * top->second / solid) + "% of it)";
+        return std::nullopt;
+    }
+    return top->first;
+}
+
+// The glitter of a layer: its colour a little more saturated and brighter, so the grains read as
+// the same colour catching light.
+Rgb GlitterOf(Rgb c) {
+    const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+    const float max = std::max({r, g, b}), min = std::min({r, g, b});
+    float h = 0;
+    const float d = max - min;
+    if (d > 0) {
+        if (max == r) h = std::fmod((g - b) / d + 6.0f, 6.0f);
+        else if (max == g) h = (b - r) / d + 2.0f;
+        else h = (r - g) / d + 4.0f;
+    }
+    const float s = max > 0 ? d / max : 0;
+    const float s2 = std::min(1.0f, s * 1.15f + (s > 0.05f ? 0.05f : 0.0f));
+    const float v2 = std::min(1.0f, max * 1.1f + 0.08f);
+    const float c2 = v2 * s2, x = c2 * (1 - std::fabs(std::fmod(h, 2.0f) - 1)), m = v2 - c2;
+    float rr = 0, gg = 0, bb = 0;
+    switch (int(h) % 6) {
+        case 0: rr = c2, gg = x; break;
+        case 1: rr = x, gg = c2; break;
+        case 2: gg = c2, bb = x; break;
+        case 3: gg = x, bb = c2; break;
+        case 4: rr = x, bb = c2; break;
+        default: rr = c2, bb = x; break;
+    }
+    auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(rr + m), byte(gg + m), byte(bb + m)};
+}
+
+// A swatch element's colour: the centre of the element drawn alone.
+std::optional<Rgb> SwatchColour(const SvgDocument& doc, const std::string& id, std::string* error) {
+    auto img = doc.RenderElement(id, 8, 8, error);
+    if (!img) return std::nullopt;
+    const std::uint8_t* p = &img->pixels[(4 * 8 + 4) * 4];
+    if (p[3] != 255) {
+        *error = "the swatch " + id + " is not an opaque fill";
+        return std::nullopt;
+    }
+    return Rgb{p[0], p[1], p[2]};
+}
+
+gp::Image MaskOf(const gp::Image& layer) {
+    gp::Image mask = layer;
+    for (std::size_t i = 0; i < mask.pixels.size(); i += 4) mask.pixels[i] = mask.pixels[i + 1] = mask.pixels[i + 2] = 255;
+    return mask;
+}
+
+// A thin line along the edges of every layer, in grey ink, faint enough to read as printed on
+// the paper.
+gp::Image OutlineOf(const std::array<gp::Image, ArtManifest::LAYER_COUNT>& masks) {
+    const int w = masks[0].width, h = masks[0].height;
+    constexpr int RADIUS = 1;
+    constexpr float STRENGTH = 0.42f;
+    gp::Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int edge = 0;
+            for (const gp::Image& m : masks) {
+                int lo = 255, hi = 0;
+                for (int dy = -RADIUS; dy <= RADIUS; ++dy) {
+                    for (int dx = -RADIUS; dx <= RADIUS; ++dx) {
+                        const int xx = std::clamp(x + dx, 0, w - 1), yy = std::clamp(y + dy, 0, h - 1);
+                        const int a = m.pixels[(std::size_t(yy) * w + xx) * 4 + 3];
+                        lo = std::min(lo, a);
+                        hi = std::max(hi, a);
+                    }
+                }
+                edge = std::max(edge, hi - lo);
+            }
+            std::uint8_t* o = &out.pixels[(std::size_t(y) * w + x) * 4];
+            o[0] = o[1] = o[2] = 80;
+            o[3] = std::uint8_t(std::lround(edge * STRENGTH));
+        }
+    }
+    return out;
+}
+
+Json LayerMaterial(const std::string& mask, int layer) {
+    return Json{{"shader", "Paper"},
+                {"colors", {{"_Color", {1, 1, 1, 0}}}},
+                {"floats", {{"_Glossiness", 0.7}, {"_BumpTiling", 3}}},
+                {"textures", {{"_MainTex", mask}, {"_BumpMap", "Builtin/GlueNormal"}}},
+                {"keywords", {"_NORMALMAP"}},
+                {"blend", "alpha"},
+                {"cull", "off"},
+                {"queue", 3001 + layer},
+                {"zwrite", false}};
+}
+
+Json OutlineMaterial(const std::string& outline) {
+    return Json{{"shader", "Paper"},
+                {"colors", {{"_Color", {1, 1, 1, 1}}}},
+                {"textures", {{"_MainTex", outline}}},
+                {"blend", "alpha"},
+                {"cull", "off"},
+                {"queue", 3000},
+                {"zwrite", false}};
+}
+
+// nlohmann's indented text, with lists of plain numbers (probes, colours) kept on one line.
+std::string Pretty(const Json& j) {
+    const std::string text = j.dump(2);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            const std::size_t end = text.find(']', i);
+            const std::string inner = text.substr(i + 1, end - i - 1);
+            if (end != std::string::npos && inner.find_first_of("[{\"") == std::string::npos) {
+                out += '[';
+                bool space = false;
+                for (char c : inner) {
+                    if (c == ' ' || c == '\n') {
+                        space = true;
+                        continue;
+                    }
+                    if (space && out.back() != '[') out += ' ';
+                    space = false;
+                    out += c;
+                }
+                out += ']';
+                i = end;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool SameImage(const gp::Image& a, const gp::Image& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (std::abs(int(a.pixels[i]) - int(b.pixels[i])) > 1) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const std::string& name,
+                                        std::string* error) {
+    auto fail = [&](const std::string& why) {
+        *error = svg.filename().string() + ": " + why;
+        return std::nullopt;
+    };
+    auto doc = SvgDocument::Open(svg, error);
+    if (!doc) return std::nullopt;
+    double boxWidth = 0, boxHeight = 0;
+    if (!doc->ViewBox(&boxWidth, &boxHeight)) return fail("no viewBox");
+    if (std::fabs(boxHeight / boxWidth - 1.5) > 1e-6) return fail("the viewBox is not 2 wide to 3 high, as the paper");
+
+    const std::string base = "art/baked/" + name + "/";
+    BakedPicture out;
+    out.name = name;
+    Json manifest{{"name", name}};
+    std::array<gp::Image, ArtManifest::LAYER_COUNT> masks;
+    Json layers = Json::array();
+    for (int i = 0; i < ArtManifest::LAYER_COUNT; ++i) {
+        const std::string id = "#layer" + std::to_string(i);
+        if (!doc->Has(id)) return fail("no group " + id);
+        std::string why;
+        auto img = doc->RenderLayer(id, MASK_WIDTH, MASK_HEIGHT, &why);
+        if (!img) return fail(id + ": " + why);
+        auto colour = LayerColour(*img, &why);
+        if (!colour) return fail(id + ": " + why);
+        Rgb glitter = GlitterOf(*colour);
+        if (doc->Has("#glitter" + std::to_string(i))) {
+            auto swatch = SwatchColour(*doc, "#glitter" + std::to_string(i), &why);
+            if (!swatch) return fail(why);
+            glitter = *swatch;
+        }
+        masks[i] = MaskOf(*img);
+        Json probes = Json::array();
+        for (gp::Vec2 p : PlaceProbes(masks[i])) {
+            // Millimetres are plenty, and keep the manifest readable.
+            probes.push_back({std::round(double(p.x) * 1000) / 1000, std::round(double(p.y) * 1000) / 1000});
+        }
+        const std::string stem = "layer" + std::to_string(i);
+        layers.push_back({{"colour", Hex(*colour)},
+                          {"glitter", Hex(glitter)},
+                          {"mask", base + stem},
+                          {"material", base + stem},
+                          {"probes", probes}});
+        out.files.push_back({name + "/" + stem + ".png", masks[i], {}});
+        out.files.push_back({name + "/" + stem + ".material.json", std::nullopt, LayerMaterial(base + stem, i)});
+    }
+    if (!doc->Has("#table")) return fail("no swatch #table for the table colour");
+    std::string why;
+    auto table = SwatchColour(*doc, "#table", &why);
+    if (!table) return fail(why);
+    manifest["table"] = Hex(*table);
+    manifest["layers"] = layers;
+    manifest["outline"] = base + "outline";
+    manifest["outlineMaterial"] = base + "outline";
+    out.files.push_back({name + "/outline.png", OutlineOf(masks), {}});
+    out.files.push_back({name + "/outline.material.json", std::nullopt, OutlineMaterial(base + "outline")});
+    out.files.push_back({name + ".json", std::nullopt, manifest});
+    return out;
+}
+
+bool WritePicture(const BakedPicture& picture, const std::filesystem::path& bakedDir, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(bakedDir / picture.name, ec);
+    for (const BakedFile& f : picture.files) {
+        const auto path = bakedDir / f.path;
+        if (f.image) {
+            if (!WritePng(*f.image, path, error)) return false;
+        } else {
+            std::ofstream out(path);
+            out << Pretty(f.json) << "\n";
+            if (!out) {
+                *error = "cannot write " + path.string();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ComparePicture(const BakedPicture& picture, const std::filesystem::path& bakedDir,
+                    std::vector<std::string>* differences) {
+    for (const BakedFile& f : picture.files) {
+        const auto path = bakedDir / f.path;
+        if (!std::filesystem::exists(path)) {
+            differences->push_back(f.path + ": missing");
+            continue;
+        }
+        if (f.image) {
+            std::string why;
+            auto baked = gp::Image::LoadPng(path, &why);
+            if (!baked || !SameImage(*baked, *f.image)) differences->push_back(f.path + ": differs from its source");
+            continue;
+        }
+        std::ifstream in(path);
+        const Json baked = Json::parse(in, nullptr, false);
+        if (baked != f.json) differences->push_back(f.path + ": differs from its source");
+    }
+}
+
+}  // namespace artbake
