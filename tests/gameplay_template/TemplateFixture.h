@@ -51,9 +51,7 @@ class TemplateTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        m_settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        gp::Engine::Stop();
-        StartEngine(m_settings);
+        StartWithGameAssets();
     }
 
     // The start-up object, a canvas, then `objects` (JSON objects, ids from 100 up are free).

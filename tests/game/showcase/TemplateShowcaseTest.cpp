@@ -150,10 +150,7 @@ TEST_F(TemplateShowcaseLayout, EveryLabelFitsAndTheTimelinesTapTheirButtons) {
 }
 
 TEST_F(TemplateShowcaseLayout, TouchingTheWorldShowsWhatTheTouchComponentsReport) {
-    gp::EngineSettings s = m_settings;
-    s.assetsDir = SourceAssets();
-    s.firstScene = "TemplateShowcase";
-    StartEngine(s);
+    StartWithGameAssets("TemplateShowcase");
     Frame(3);
     auto label = [] { return Named("Canvas/Page/TouchArea/Touch")->GetComponent<gp::ui::Text>()->GetText(); };
     EXPECT_EQ(label(), "Touch: none   Swipe: none");
