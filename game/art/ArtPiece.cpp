@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/app/Time.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

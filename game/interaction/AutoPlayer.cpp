@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/app/AppEvents.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Time.h"
+#include "engine/base/AppEvents.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsStepSystem.h"

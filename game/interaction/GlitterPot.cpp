@@ -1,7 +1,7 @@
 #include "game/interaction/GlitterPot.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"

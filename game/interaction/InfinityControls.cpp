@@ -1,6 +1,6 @@
 #include "game/interaction/InfinityControls.h"
 
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 

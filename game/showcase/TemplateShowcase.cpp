@@ -1,10 +1,10 @@
 #include "game/showcase/TemplateShowcase.h"
 
 #include "core/Utils/TimeUtils.h"
-#include "engine/app/AppEvents.h"
-#include "engine/app/Time.h"
+#include "engine/base/AppEvents.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "gameplay_template/Bank/ResourcesManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/Engine.h"
-#include "engine/app/FrameStages.h"
+#include "engine/base/FrameStages.h"
 #include "engine/reflect/Reflect.h"
 #include "gameplay_template/Score/RankedPlayer.h"
 

@@ -1,6 +1,6 @@
 #include "gameplay_template/Services/Analytics.h"
 
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "gameplay_template/Services/OutsideServices.h"
 

@@ -6,8 +6,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/app/Time.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Prefs.h"
