@@ -7,6 +7,9 @@ namespace {
 
 std::unique_ptr<PrefStore> s_store;
 bool s_open = false;
+bool s_inFrame = false;
+bool s_flushedThisFrame = false;
+bool s_flushPending = false;
 
 }  // namespace
 
@@ -21,10 +24,32 @@ bool Prefs::Open(const std::filesystem::path& file) {
 void Prefs::Close() {
     s_store.reset();
     s_open = false;
+    s_flushPending = false;
 }
 
 bool Prefs::IsOpen() {
     return s_open;
+}
+
+bool Prefs::Flush() {
+    if (s_inFrame && s_flushedThisFrame) {
+        s_flushPending = true;
+        return true;
+    }
+    if (s_inFrame) s_flushedThisFrame = true;
+    return Store().Flush();
+}
+
+void Prefs::BeginFrame() {
+    s_inFrame = true;
+    s_flushedThisFrame = false;
+    s_flushPending = false;
+}
+
+void Prefs::EndFrame() {
+    s_inFrame = false;
+    if (s_flushPending) Store().Flush();
+    s_flushPending = false;
 }
 
 PrefStore& Prefs::Store() {

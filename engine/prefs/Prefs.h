@@ -42,7 +42,12 @@ public:
     }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static bool Flush() { return Store().Flush(); }
+    // Commits now, except that within a frame (between BeginFrame and EndFrame) only the first
+    // flush commits at once: later ones are carried out together at EndFrame, so that however many
+    // notices ask for a save in one frame, the disk sees at most two synced commits.
+    static bool Flush();
+    static void BeginFrame();
+    static void EndFrame();
 };
 
 }  // namespace gp

@@ -295,6 +295,34 @@ TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
              return ReadBytes(tmp / "other.sqlite3");
          },
          false},
+        {"another program's database",
+         [](const std::string&) {
+             TempDir tmp;
+             Exec(tmp / "other.sqlite3", "CREATE TABLE other(x); INSERT INTO other VALUES(7)");
+             return ReadBytes(tmp / "other.sqlite3");
+         },
+         false},
+        {"prefs table without its primary key",
+         [](const std::string&) {
+             TempDir tmp;
+             Exec(tmp / "other.sqlite3", "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)");
+             return ReadBytes(tmp / "other.sqlite3");
+         },
+         false},
+        {"our table beside another",
+         [](const std::string&) {
+             TempDir tmp;
+             Exec(tmp / "other.sqlite3", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TABLE other(x)");
+             return ReadBytes(tmp / "other.sqlite3");
+         },
+         false},
+        {"our table with a trigger",
+         [](const std::string&) {
+             TempDir tmp;
+             Exec(tmp / "other.sqlite3", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+             return ReadBytes(tmp / "other.sqlite3");
+         },
+         false},
     };
     TempDir source;
     const std::string realDatabase = RealDatabase(source);
@@ -340,9 +368,11 @@ TEST(PrefStore, UsableFilesOpenInPlace) {
     };
     const Case cases[] = {
         {"empty file", [](const std::filesystem::path& f) { WriteBytes(f, ""); }},
-        {"database without our table",
+        {"store written before, reopened",
          [](const std::filesystem::path& f) {
-             Exec(f, "CREATE TABLE other(x); INSERT INTO other VALUES(7)");
+             PrefStore store(f);
+             store.SetInt("old", 1);
+             store.Flush();
          }},
     };
     for (const Case& c : cases) {
@@ -360,9 +390,6 @@ TEST(PrefStore, UsableFilesOpenInPlace) {
         EXPECT_EQ(PrefStore(file).GetInt("k"), 9);
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
-        if (std::string(c.name) == "database without our table") {
-            EXPECT_EQ(QueryText(file, "SELECT x FROM other"), "7");
-        }
     }
 }
 
@@ -426,7 +453,8 @@ TEST(PrefStore, RunsInMemoryWhenTheFileCannotBeCreated) {
 }
 
 TEST(PrefStore, DamagedFileInAReadOnlyFolderIsLeftAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    PermissionsHold permissions;
+    if (!permissions.Holds()) GTEST_SKIP() << "root ignores folder permissions";
     TempDir dir;
     const auto file = dir / "prefs.sqlite3";
     const std::string garbage = RandomBytes(4096, 20);
@@ -441,4 +469,33 @@ TEST(PrefStore, DamagedFileInAReadOnlyFolderIsLeftAlone) {
     EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
     store.SetInt("k", 1);
     EXPECT_EQ(store.GetInt("k"), 1);
+}
+
+TEST(PrefStore, ReadOnlyFileLoadsWithOneWarningAndIsNotWritten) {
+    PermissionsHold permissions;
+    if (!permissions.Holds()) GTEST_SKIP() << "root ignores file permissions";
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    {
+        PrefStore store(file);
+        store.SetInt("level", 12);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string before = ReadBytes(file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    ProblemLog log;
+    {
+        PrefStore store(file);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("read"), std::string::npos) << log.Lines()[0];
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("level"), 12);
+        store.SetInt("level", 13);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(store.GetInt("level"), 13);
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
 }
