@@ -4,6 +4,7 @@
 // --screenshot when the run ends.
 #include <filesystem>
 
+#include "engine/base/AppEvents.h"
 #include "engine/base/EngineModule.h"
 #include "engine/base/EngineSettings.h"
 #include "engine/base/FrameStages.h"
@@ -40,6 +41,7 @@ void SaveScreenshotOfFrame() {
             Log::Info(Str("screenshot of frame ", frame, " written to ", path.string()));
         } else {
             Log::Error(Str("no screenshot of frame ", frame, " written to ", path.string(), ": ", error));
+            AppEvents::ReportOutputFailure();
         }
         return;
     }
@@ -80,6 +82,7 @@ void Stop() {
             Log::Info(Str("screenshot written to ", s_screenshotPath.string()));
         } else {
             Log::Error(Str("no screenshot written to ", s_screenshotPath.string(), ": ", error));
+            AppEvents::ReportOutputFailure();
         }
     }
     Shader::ClearCache();
