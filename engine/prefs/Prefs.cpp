@@ -1,6 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace gp {
 namespace {
@@ -10,6 +12,15 @@ bool s_open = false;
 bool s_inFrame = false;
 bool s_flushedThisFrame = false;
 bool s_flushPending = false;
+std::vector<std::pair<int, std::function<void()>>> s_preparers;
+int s_nextPreparer = 1;
+
+bool PrepareAndCommit() {
+    // A preparer may remove itself or another one while it runs.
+    const auto preparers = s_preparers;
+    for (const auto& [id, prepare] : preparers) prepare();
+    return Prefs::Store().Flush();
+}
 
 }  // namespace
 
@@ -37,7 +48,7 @@ bool Prefs::Flush() {
         return true;
     }
     if (s_inFrame) s_flushedThisFrame = true;
-    return Store().Flush();
+    return PrepareAndCommit();
 }
 
 void Prefs::BeginFrame() {
@@ -48,8 +59,18 @@ void Prefs::BeginFrame() {
 
 void Prefs::EndFrame() {
     s_inFrame = false;
-    if (s_flushPending) Store().Flush();
+    const bool pending = s_flushPending;
     s_flushPending = false;
+    if (pending) PrepareAndCommit();
+}
+
+int Prefs::AddFlushPreparer(std::function<void()> prepare) {
+    s_preparers.emplace_back(s_nextPreparer, std::move(prepare));
+    return s_nextPreparer++;
+}
+
+void Prefs::RemoveFlushPreparer(int id) {
+    std::erase_if(s_preparers, [id](const auto& entry) { return entry.first == id; });
 }
 
 PrefStore& Prefs::Store() {

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,12 @@ public:
     static bool Flush();
     static void BeginFrame();
     static void EndFrame();
+
+    // Work that brings the store up to date right before each commit (the save store encodes its
+    // changed buckets), so that a commit carried out later includes what changed meanwhile and
+    // the work is done once per commit rather than once per request.
+    static int AddFlushPreparer(std::function<void()> prepare);
+    static void RemoveFlushPreparer(int id);
 };
 
 }  // namespace gp
