@@ -265,7 +265,14 @@ struct DamageCase {
     const char* name;
     std::string (*make)(const std::string& realDatabase);
     bool withJournal;
+    const char* sql = nullptr;  // instead of make: a database of someone else made by this SQL
 };
+
+std::string DatabaseMadeBy(const char* sql) {
+    TempDir tmp;
+    Exec(tmp / "other.sqlite3", sql);
+    return ReadBytes(tmp / "other.sqlite3");
+}
 
 TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
     const DamageCase cases[] = {
@@ -288,41 +295,11 @@ TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
              return d;
          },
          false},
-        {"prefs table of another shape",
-         [](const std::string&) {
-             TempDir tmp;
-             Exec(tmp / "other.sqlite3", "CREATE TABLE prefs(name, data)");
-             return ReadBytes(tmp / "other.sqlite3");
-         },
-         false},
-        {"another program's database",
-         [](const std::string&) {
-             TempDir tmp;
-             Exec(tmp / "other.sqlite3", "CREATE TABLE other(x); INSERT INTO other VALUES(7)");
-             return ReadBytes(tmp / "other.sqlite3");
-         },
-         false},
-        {"prefs table without its primary key",
-         [](const std::string&) {
-             TempDir tmp;
-             Exec(tmp / "other.sqlite3", "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)");
-             return ReadBytes(tmp / "other.sqlite3");
-         },
-         false},
-        {"our table beside another",
-         [](const std::string&) {
-             TempDir tmp;
-             Exec(tmp / "other.sqlite3", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TABLE other(x)");
-             return ReadBytes(tmp / "other.sqlite3");
-         },
-         false},
-        {"our table with a trigger",
-         [](const std::string&) {
-             TempDir tmp;
-             Exec(tmp / "other.sqlite3", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
-             return ReadBytes(tmp / "other.sqlite3");
-         },
-         false},
+        {"prefs table of another shape", nullptr, false, "CREATE TABLE prefs(name, data)"},
+        {"another program's database", nullptr, false, "CREATE TABLE other(x); INSERT INTO other VALUES(7)"},
+        {"prefs table without its primary key", nullptr, false, "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)"},
+        {"our table beside another", nullptr, false, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TABLE other(x)"},
+        {"our table with a trigger", nullptr, false, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
     };
     TempDir source;
     const std::string realDatabase = RealDatabase(source);
@@ -331,7 +308,7 @@ TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const auto file = dir / "prefs.sqlite3";
-        const std::string damaged = c.make(realDatabase);
+        const std::string damaged = c.sql ? DatabaseMadeBy(c.sql) : c.make(realDatabase);
         WriteBytes(file, damaged);
         const std::string journal = RandomBytes(3000, 4);
         if (c.withJournal) WriteBytes(dir / "prefs.sqlite3-journal", journal);
