@@ -300,7 +300,8 @@ PrefStore::OpenResult PrefStore::LoadRows(std::string& reason) {
             return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
         }
         sqlite3_stmt* row = st.Get();
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT ||
+            static_cast<std::size_t>(sqlite3_column_bytes(row, 0)) > MAX_TEXT_BYTES) {
             ++skipped;
             continue;
         }
@@ -320,7 +321,8 @@ PrefStore::OpenResult PrefStore::LoadRows(std::string& reason) {
                 m_values[std::move(key)] = static_cast<float>(v);
                 continue;
             }
-        } else if (type == "string" && valueType == SQLITE_TEXT) {
+        } else if (type == "string" && valueType == SQLITE_TEXT &&
+                   static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) <= MAX_TEXT_BYTES) {
             m_values[std::move(key)] = ColumnString(row, 2);
             continue;
         }
@@ -329,7 +331,8 @@ PrefStore::OpenResult PrefStore::LoadRows(std::string& reason) {
     if (skipped > 0) {
         // They stay in the file untouched until their key is written, deleted or all are cleared.
         Log::Warning(Str("prefs: ignored ", skipped, " entries of ", m_file.string(),
-                         " whose value does not match their type"));
+                         " whose value does not match their type or whose key or text is larger than ",
+                         MAX_TEXT_BYTES, " bytes"));
     }
     return OpenResult::OPENED;
 }

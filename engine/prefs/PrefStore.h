@@ -12,6 +12,7 @@
 // cannot be created, the store runs in memory only.
 //
 // Main thread only.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -34,6 +35,11 @@ public:
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
+
+    // A stored key or text longer than this is no entry of ours (the longest the game writes, a
+    // bucket record, is a few kilobytes and refused beyond 8 MiB); it is ignored at load like a
+    // row of the wrong type, and left in the file.
+    static constexpr std::size_t MAX_TEXT_BYTES = 16u << 20;
 
     bool HasKey(std::string_view key) const;
     // The keys that begin with `prefix`, in order.

@@ -170,6 +170,8 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
     const std::vector<Case> cases = {
         {"a seed with a leading blank", nothing, {"--seed", " -1"}, -1, 2, "--seed needs a whole number", nothing},
         {"a folder as the input file", nothing, {"--input", "{data}"}, -1, 2, "is a folder, not a file", nothing},
+        {"an input file that never ends", nothing, {"--input", "/dev/zero"}, -1, 2, "/dev/zero is larger than 67108864 bytes",
+         nothing},
         {"an input line of 10 MB",
          [](const Path& data) { std::ofstream(data / "in.txt") << "1 move " << std::string(10 << 20, '1') << " 2\n"; },
          {"--input", "{data}/in.txt"}, -1, 2, "line 1 is longer than 4096 bytes", nothing},

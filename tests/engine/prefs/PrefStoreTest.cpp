@@ -394,14 +394,15 @@ TEST(PrefStore, RowsWhoseValueDoesNotMatchTheirTypeAreIgnoredButKept) {
     Exec(file,
          "INSERT INTO prefs VALUES('good', 'int', 1), ('text int', 'int', 'abc'), "
          "('huge int', 'int', 1099511627776), ('text float', 'float', 'x'), "
-         "('number string', 'string', 5), ('blob string', 'string', x'00ff')");
+         "('number string', 'string', 5), ('blob string', 'string', x'00ff'), "
+         "('huge string', 'string', printf('%.*c', 16777217, 'x'))");
     ProblemLog log;
     {
         PrefStore store(file);
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(store.GetInt("good"), 1);
         for (const char* key :
-             {"text int", "huge int", "text float", "number string", "blob string"}) {
+             {"text int", "huge int", "text float", "number string", "blob string", "huge string"}) {
             EXPECT_FALSE(store.HasKey(key)) << key;
         }
         store.SetInt("other", 2);
@@ -409,7 +410,7 @@ TEST(PrefStore, RowsWhoseValueDoesNotMatchTheirTypeAreIgnoredButKept) {
         ASSERT_TRUE(store.Flush());
     }
     // Only the deleted one is gone from the file.
-    EXPECT_EQ(QueryText(file, "SELECT count(*) FROM prefs"), "6");
+    EXPECT_EQ(QueryText(file, "SELECT count(*) FROM prefs"), "7");
     EXPECT_EQ(QueryText(file, "SELECT count(*) FROM prefs WHERE key = 'text int'"), "0");
 }
 
