@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 
@@ -75,8 +75,8 @@ void OpenLogFile() {
         // Called under the log's lock, so lines from several threads never interleave.
         DebuggerState& s = State();
         if (!s.out) return;
-        const int written = std::fprintf(s.out, "%s [%s] %.*s\n", UtcTimestamp().c_str(), gp::LogLevelName(level),
-                                         static_cast<int>(line.size()), line.data());
+        const int written = std::fprintf(s.out, "%s [%s] %.*s\n", UtcTimestamp().c_str(),
+                                         gp::LogLevelName(level), static_cast<int>(line.size()), line.data());
         if (written < 0 || std::fflush(s.out) != 0) {
             // Said once, straight to stderr: logging it would come back here, under the lock.
             const int err = errno;

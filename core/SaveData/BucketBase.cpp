@@ -62,7 +62,9 @@ std::optional<std::string> BucketBase::CompressData(std::string_view bytes) cons
     return GZip::Compress(bytes);
 }
 
-std::string BucketBase::EncodeRecord() const { return RecordOf(JsonSerializer::JsonEncode(JsonValue(m_data))); }
+std::string BucketBase::EncodeRecord() const {
+    return RecordOf(JsonSerializer::JsonEncode(JsonValue(m_data)));
+}
 
 std::string BucketBase::RecordOf(const std::string& table) const {
     std::string failure = "zlib reported an error";
@@ -116,7 +118,8 @@ void BucketBase::KeepDamagedEntry() {
     if (!gp::Prefs::HasKey(bucketKey)) return;
     const std::string kept = DamagedKey();
     gp::Prefs::Store().CopyKey(bucketKey, kept);
-    gp::Log::Info(gp::Str("Save data: the unreadable entry of bucket \"", bucketKey, "\" is kept as \"", kept, "\""));
+    gp::Log::Info(
+        gp::Str("Save data: the unreadable entry of bucket \"", bucketKey, "\" is kept as \"", kept, "\""));
 }
 
 void BucketBase::LoadFromDisk() {

@@ -42,7 +42,9 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
     while (std::getline(in, line)) {
         number++;
         if (line.size() > MAX_LINE_BYTES) {
-            if (error) *error = "line " + std::to_string(number) + " is longer than " + std::to_string(MAX_LINE_BYTES) + " bytes";
+            if (error)
+                *error = "line " + std::to_string(number) + " is longer than " +
+                         std::to_string(MAX_LINE_BYTES) + " bytes";
             return false;
         }
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);

@@ -24,8 +24,9 @@ bool InstanceLock::Acquire(const std::filesystem::path& folder, std::string* err
         const int err = errno;
         ::close(fd);
         if (error) {
-            *error = err == EWOULDBLOCK ? "another glitterpot is already running on the data folder " + folder.string()
-                                        : "cannot lock " + file.string() + ": " + std::strerror(err);
+            *error = err == EWOULDBLOCK
+                         ? "another glitterpot is already running on the data folder " + folder.string()
+                         : "cannot lock " + file.string() + ": " + std::strerror(err);
         }
         return false;
     }

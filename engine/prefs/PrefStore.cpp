@@ -149,8 +149,9 @@ PrefStore::PrefStore(std::filesystem::path file) : m_file(std::move(file)), m_me
     switch (TryOpen(reason)) {
         case OpenResult::OPENED:
             if (m_readOnly) {
-                Log::Warning(Str("prefs: ", m_file.string(),
-                                 " may only be read; the saved game is loaded, but nothing is saved this run"));
+                Log::Warning(
+                    Str("prefs: ", m_file.string(),
+                        " may only be read; the saved game is loaded, but nothing is saved this run"));
             }
             break;
         case OpenResult::DAMAGED:
@@ -387,7 +388,8 @@ bool PrefStore::HasKey(std::string_view key) const {
 
 std::vector<std::string> PrefStore::KeysStartingWith(std::string_view prefix) const {
     std::vector<std::string> keys;
-    for (auto it = m_values.lower_bound(prefix); it != m_values.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = m_values.lower_bound(prefix); it != m_values.end() && it->first.starts_with(prefix);
+         ++it) {
         keys.push_back(it->first);
     }
     return keys;
@@ -517,10 +519,12 @@ bool PrefStore::WriteChanges(std::string& error) {
                 if ((rc = sqlite3_bind_text(st, 2, "int", -1, SQLITE_STATIC)) != SQLITE_OK) return fail(key);
                 if ((rc = sqlite3_bind_int(st, 3, *i)) != SQLITE_OK) return fail(key);
             } else if (const float* f = std::get_if<float>(&it->second)) {
-                if ((rc = sqlite3_bind_text(st, 2, "float", -1, SQLITE_STATIC)) != SQLITE_OK) return fail(key);
+                if ((rc = sqlite3_bind_text(st, 2, "float", -1, SQLITE_STATIC)) != SQLITE_OK)
+                    return fail(key);
                 if ((rc = sqlite3_bind_double(st, 3, static_cast<double>(*f))) != SQLITE_OK) return fail(key);
             } else {
-                if ((rc = sqlite3_bind_text(st, 2, "string", -1, SQLITE_STATIC)) != SQLITE_OK) return fail(key);
+                if ((rc = sqlite3_bind_text(st, 2, "string", -1, SQLITE_STATIC)) != SQLITE_OK)
+                    return fail(key);
                 if ((rc = BindText(st, 3, std::get<std::string>(it->second))) != SQLITE_OK) return fail(key);
             }
         } else if (!m_clearAll) {

@@ -65,7 +65,8 @@ bool Image::SavePng(const std::filesystem::path& path, std::string* error) const
     // stb's own file writer ignores write errors; a full disk would leave a cut PNG behind.
     std::string png;
     const auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
     };
     if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) {
         if (error) *error = "cannot encode the PNG for " + path.string();

@@ -18,8 +18,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
-#include "engine/render/StampSurface.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StampSurface.h"
 #include "engine/scene/Assets.h"
 
 namespace gp {

@@ -50,8 +50,10 @@ TEST(Base64, KnownValuesAndRoundTrip) {
         EXPECT_EQ(Base64::Decode(Base64::Encode(bytes.substr(0, n))), bytes.substr(0, n));
     }
     // Wrapped as base64(1) and MIME tools write it; the breaks carry no meaning.
-    const std::pair<const char*, const char*> wrapped[] = {
-        {"Zm9v\nYmFy", "foobar"}, {"Zm9v\r\nYmFy\n", "foobar"}, {"Zm\n9vYg==", "foob"}, {"\nZm9vYg=\n=\n", "foob"}};
+    const std::pair<const char*, const char*> wrapped[] = {{"Zm9v\nYmFy", "foobar"},
+                                                           {"Zm9v\r\nYmFy\n", "foobar"},
+                                                           {"Zm\n9vYg==", "foob"},
+                                                           {"\nZm9vYg=\n=\n", "foob"}};
     for (const auto& [text, bytes] : wrapped) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Base64::Decode(text).value_or("?"), bytes);

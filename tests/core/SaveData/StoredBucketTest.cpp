@@ -112,7 +112,8 @@ TEST_F(StoredBucket, DamagedEntryStartsEmptyAndIsKeptUntilTheBucketIsSaved) {
         {"data is an array", CompressedRecordOf("[5]")},
         {"data is empty", CompressedRecordOf("")},
         {"data inflates past the bound",
-         CompressedRecordOf("{\"stats_boot_count\":5, \"x\":\"" + std::string(BucketRecord::MAX_TABLE_BYTES, 'x') + "\"}")},
+         CompressedRecordOf("{\"stats_boot_count\":5, \"x\":\"" +
+                            std::string(BucketRecord::MAX_TABLE_BYTES, 'x') + "\"}")},
         {"entry longer than any record", std::string(2 * BucketRecord::MAX_TABLE_BYTES + 1, ' ') + "{}"},
     };
     for (const auto& c : cases) {
@@ -166,7 +167,8 @@ TEST_F(StoredBucket, RecordWithWrappedBase64Loads) {
     std::string record = CompressedRecordOf(R"({"stats_boot_count":41})");
     // A JSON "\n" after every 8 characters of the Base64 text.
     const std::size_t data = record.find("\"data\":\"") + 8;
-    for (std::size_t at = data + 8, end = record.find('"', data); at < end; at += 10, end += 2) record.insert(at, "\\n");
+    for (std::size_t at = data + 8, end = record.find('"', data); at < end; at += 10, end += 2)
+        record.insert(at, "\\n");
     gp::Prefs::SetString("BUCKET_USE_STATS", record);
     LogCapture log;
     SaveDataManager store;
@@ -198,7 +200,8 @@ TEST_F(StoredBucket, TableTooLargeToStoreIsNotWrittenAndTheOthersSave) {
     EXPECT_EQ(log.Errors().size(), 1u);
     store.SetInt("stats_boot_count", {}, 4);
     EXPECT_TRUE(store.Save());
-    EXPECT_EQ(BucketRecord::Decode(gp::Prefs::GetString("BUCKET_USE_STATS"), error)->at("stats_boot_count"), JsonValue(4));
+    EXPECT_EQ(BucketRecord::Decode(gp::Prefs::GetString("BUCKET_USE_STATS"), error)->at("stats_boot_count"),
+              JsonValue(4));
 }
 
 TEST_F(StoredBucket, EntryOfAnotherTypeStartsEmpty) {

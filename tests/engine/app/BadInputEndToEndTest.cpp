@@ -41,8 +41,8 @@ GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::str
     }
     std::vector<std::string> all = {"--headless", "--frames", "3", "--data-dir", data.Path().string()};
     all.insert(all.end(), args.begin(), args.end());
-    const auto r = gp::test::RunProcess(gp::test::GlitterpotExe(), all, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"},
-                                        fileSizeLimit);
+    const auto r = gp::test::RunProcess(gp::test::GlitterpotExe(), all,
+                                        {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, fileSizeLimit);
     return {r.exitCode, r.output};
 }
 
@@ -52,8 +52,10 @@ std::string Sql(const std::filesystem::path& file, const std::string& sql) {
     std::string result;
     if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-            if (const unsigned char* text = sqlite3_column_text(st, 0)) result = reinterpret_cast<const char*>(text);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            if (const unsigned char* text = sqlite3_column_text(st, 0))
+                result = reinterpret_cast<const char*>(text);
         }
         sqlite3_finalize(st);
     }
@@ -151,14 +153,15 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
         std::vector<std::string> args;
         long long fileSizeLimit;
         int exitCode;
-        std::string line;                              // printed once
-        std::function<void(const Path& data)> after;   // checks what was kept
+        std::string line;                             // printed once
+        std::function<void(const Path& data)> after;  // checks what was kept
     };
     const auto save = [](const Path& data) { return data / "prefs.sqlite3"; };
     const auto storeWith = [&](std::string sql) {
         return [&, sql](const Path& data) { SqlExec(save(data), sql); };
     };
-    const std::string ourTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);";
+    const std::string ourTable =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);";
     const auto movedAside = [](const Path& data) {
         int moved = 0;
         for (const auto& e : std::filesystem::directory_iterator(data)) {
@@ -168,50 +171,111 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
     };
     const auto nothing = [](const Path&) {};
     const std::vector<Case> cases = {
-        {"a seed with a leading blank", nothing, {"--seed", " -1"}, -1, 2, "--seed needs a whole number", nothing},
-        {"a folder as the input file", nothing, {"--input", "{data}"}, -1, 2, "is a folder, not a file", nothing},
-        {"an input file that never ends", nothing, {"--input", "/dev/zero"}, -1, 2, "/dev/zero is larger than 67108864 bytes",
+        {"a seed with a leading blank",
+         nothing,
+         {"--seed", " -1"},
+         -1,
+         2,
+         "--seed needs a whole number",
+         nothing},
+        {"a folder as the input file",
+         nothing,
+         {"--input", "{data}"},
+         -1,
+         2,
+         "is a folder, not a file",
+         nothing},
+        {"an input file that never ends",
+         nothing,
+         {"--input", "/dev/zero"},
+         -1,
+         2,
+         "/dev/zero is larger than 67108864 bytes",
          nothing},
         {"an input line of 10 MB",
-         [](const Path& data) { std::ofstream(data / "in.txt") << "1 move " << std::string(10 << 20, '1') << " 2\n"; },
-         {"--input", "{data}/in.txt"}, -1, 2, "line 1 is longer than 4096 bytes", nothing},
-        {"a screenshot into a folder that cannot be made", nothing, {"--screenshot", "{data}/prefs.sqlite3/shot.png"}, -1, 1,
-         "no screenshot written to", nothing},
-        {"a screenshot to a full disk", nothing, {"--screenshot", "{data}/shot.png"}, 0, 1,
-         "no screenshot written to", [](const Path& data) { EXPECT_FALSE(std::filesystem::exists(data / "shot.png")); }},
-        {"a log file that cannot be written", nothing, {}, 0, 0,
-         "Debugger: cannot write the log file", nothing},
+         [](const Path& data) {
+             std::ofstream(data / "in.txt") << "1 move " << std::string(10 << 20, '1') << " 2\n";
+         },
+         {"--input", "{data}/in.txt"},
+         -1,
+         2,
+         "line 1 is longer than 4096 bytes",
+         nothing},
+        {"a screenshot into a folder that cannot be made",
+         nothing,
+         {"--screenshot", "{data}/prefs.sqlite3/shot.png"},
+         -1,
+         1,
+         "no screenshot written to",
+         nothing},
+        {"a screenshot to a full disk",
+         nothing,
+         {"--screenshot", "{data}/shot.png"},
+         0,
+         1,
+         "no screenshot written to",
+         [](const Path& data) { EXPECT_FALSE(std::filesystem::exists(data / "shot.png")); }},
+        {"a log file that cannot be written",
+         nothing,
+         {},
+         0,
+         0,
+         "Debugger: cannot write the log file",
+         nothing},
         {"a statistics record with line breaks in its Base64",
          storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', " +
                    Quoted(WrappedRecord(R"({"stats_boot_count":41})")) + ")"),
-         {}, -1, 0, "level flow: requesting level index 0",
+         {},
+         -1,
+         0,
+         "level flow: requesting level index 0",
          [&](const Path& data) { EXPECT_EQ(StoredBootCount(save(data)), 42); }},
         {"a damaged statistics record",
-         storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', 'garbage{')"), {}, -1, 0,
+         storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', 'garbage{')"),
+         {},
+         -1,
+         0,
          "bucket \"BUCKET_USE_STATS\" could not be read",
          [&](const Path& data) {
-             EXPECT_EQ(Sql(save(data), "SELECT value FROM prefs WHERE key LIKE 'BUCKET\\_USE\\_STATS.damaged-%' ESCAPE '\\'"),
-                       "garbage{");
+             EXPECT_EQ(
+                 Sql(save(data),
+                     "SELECT value FROM prefs WHERE key LIKE 'BUCKET\\_USE\\_STATS.damaged-%' ESCAPE '\\'"),
+                 "garbage{");
              EXPECT_EQ(StoredBootCount(save(data)), 1);
          }},
         {"a statistics record that inflates past the bound",
-         storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', " +
-                   Quoted(WrappedRecord(R"({"stats_boot_count":41, "x":")" + std::string(5 << 20, 'x') + "\"}")) +
-                   "), ('Audio', 'string', " + Quoted(WrappedRecord(R"({"MUSIC_ENABLED":0})")) + ")"),
-         {}, -1, 0, "inflates to more than 4194304 bytes",
+         storeWith(
+             ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', " +
+             Quoted(WrappedRecord(R"({"stats_boot_count":41, "x":")" + std::string(5 << 20, 'x') + "\"}")) +
+             "), ('Audio', 'string', " + Quoted(WrappedRecord(R"({"MUSIC_ENABLED":0})")) + ")"),
+         {},
+         -1,
+         0,
+         "inflates to more than 4194304 bytes",
          [&](const Path& data) {
-             EXPECT_EQ(Sql(save(data), "SELECT count(*) FROM prefs WHERE key LIKE 'BUCKET_USE_STATS.damaged-%'"), "1");
+             EXPECT_EQ(
+                 Sql(save(data), "SELECT count(*) FROM prefs WHERE key LIKE 'BUCKET_USE_STATS.damaged-%'"),
+                 "1");
              EXPECT_EQ(StoredBootCount(save(data)), 1);
              EXPECT_NE(Sql(save(data), "SELECT value FROM prefs WHERE key = 'Audio'"), "");
          }},
-        {"another program's database", storeWith("CREATE TABLE notes(t); INSERT INTO notes VALUES('mine')"), {}, -1, 0,
-         "not a preference store", [&](const Path& data) {
+        {"another program's database",
+         storeWith("CREATE TABLE notes(t); INSERT INTO notes VALUES('mine')"),
+         {},
+         -1,
+         0,
+         "not a preference store",
+         [&](const Path& data) {
              movedAside(data);
              EXPECT_EQ(StoredBootCount(save(data)), 1);
          }},
         {"a prefs table without its primary key",
-         storeWith("CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)"), {}, -1, 0,
-         "not a preference store", [&](const Path& data) {
+         storeWith("CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)"),
+         {},
+         -1,
+         0,
+         "not a preference store",
+         [&](const Path& data) {
              movedAside(data);
              EXPECT_EQ(StoredBootCount(save(data)), 1);
          }},
@@ -242,7 +306,8 @@ TEST(BadInputEndToEnd, EveryOrdinaryQuitSignalSavesAndASecondRunIsRefused) {
             const int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             dup2(devnull, 2);
-            execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+            execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", d.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         // The log names the first level once the game runs.
@@ -253,12 +318,14 @@ TEST(BadInputEndToEnd, EveryOrdinaryQuitSignalSavesAndASecondRunIsRefused) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (sig == SIGTERM) {
-            const auto second = gp::test::RunProcess(gp::test::GlitterpotExe(),
-                                                     {"--headless", "--frames", "2", "--data-dir", data.Path().string()},
-                                                     {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"});
+            const auto second =
+                gp::test::RunProcess(gp::test::GlitterpotExe(),
+                                     {"--headless", "--frames", "2", "--data-dir", data.Path().string()},
+                                     {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"});
             EXPECT_EQ(second.exitCode, 2) << second.output;
-            EXPECT_NE(second.output.find("glitterpot: another glitterpot is already running on the data folder"),
-                      std::string::npos)
+            EXPECT_NE(
+                second.output.find("glitterpot: another glitterpot is already running on the data folder"),
+                std::string::npos)
                 << second.output;
         }
         kill(pid, sig);

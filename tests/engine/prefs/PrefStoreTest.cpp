@@ -277,16 +277,14 @@ std::string DatabaseMadeBy(const char* sql) {
 TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
     const DamageCase cases[] = {
         {"random garbage", [](const std::string&) { return RandomBytes(8192, 1); }, false},
-        {"random garbage with a leftover journal",
-         [](const std::string&) { return RandomBytes(8192, 2); }, true},
-        {"database truncated to half",
-         [](const std::string& db) { return db.substr(0, db.size() / 2); }, false},
-        {"magic overwritten",
-         [](const std::string& db) { return "not a database!!" + db.substr(16); }, false},
+        {"random garbage with a leftover journal", [](const std::string&) { return RandomBytes(8192, 2); },
+         true},
+        {"database truncated to half", [](const std::string& db) { return db.substr(0, db.size() / 2); },
+         false},
+        {"magic overwritten", [](const std::string& db) { return "not a database!!" + db.substr(16); },
+         false},
         {"header fields overwritten",
-         [](const std::string& db) {
-             return db.substr(0, 16) + std::string(84, '\xff') + db.substr(100);
-         },
+         [](const std::string& db) { return db.substr(0, 16) + std::string(84, '\xff') + db.substr(100); },
          false},
         {"inner pages overwritten",
          [](const std::string& db) {
@@ -297,9 +295,14 @@ TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
          false},
         {"prefs table of another shape", nullptr, false, "CREATE TABLE prefs(name, data)"},
         {"another program's database", nullptr, false, "CREATE TABLE other(x); INSERT INTO other VALUES(7)"},
-        {"prefs table without its primary key", nullptr, false, "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)"},
-        {"our table beside another", nullptr, false, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TABLE other(x)"},
-        {"our table with a trigger", nullptr, false, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
+        {"prefs table without its primary key", nullptr, false,
+         "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)"},
+        {"our table beside another", nullptr, false,
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE "
+         "TABLE other(x)"},
+        {"our table with a trigger", nullptr, false,
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE "
+         "TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
     };
     TempDir source;
     const std::string realDatabase = RealDatabase(source);
