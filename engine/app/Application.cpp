@@ -99,7 +99,8 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
     Engine::Quit();
     Engine::Stop();
     Signals::RestoreDefaults();
-    return 0;
+    // A screenshot that was asked for and not written is a failed run, though the game itself ran.
+    return AppEvents::OutputFailed() ? 1 : 0;
 }
 
 }  // namespace gp
