@@ -152,6 +152,9 @@ public:
                 world.Update(gp::SystemPhase::SIMULATION);
                 world.CompleteAllJobs();
             }
+            // Back to where the pot starts without landed grains, so that both cases pour the same
+            // stream at the same place and differ only in what has landed.
+            m_potFrame = 0;
         }
         if (c.kind == Kind::LIFTED) {
             SetLayerCompleted(m_level, true);
