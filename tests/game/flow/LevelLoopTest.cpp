@@ -162,13 +162,16 @@ TEST_F(LevelLoopTest, BetweenTwoLevelsNothingIsLeftAndEveryReaderWaits) {
                     // The readers run every frame of the gap (spawning, lift, clean-up) and find no
                     // level: nothing is spawned while the old level's entities go with its scene.
                     const std::size_t entities = AutoPlayer::CountsNow().entities;
-                    if (framesThisGap++ > 0)
+                    if (framesThisGap++ > 0) {
                         EXPECT_LE(entities, gapEntities) << "gap frame " << framesThisGap;
+                    }
                     gapEntities = entities;
                     ++gapFrames;
                 }
             } else if (seen != level) {
-                if (levelsSeen > 0) EXPECT_EQ(gapEntities, 0u) << "the old level's entities are gone";
+                if (levelsSeen > 0) {
+                    EXPECT_EQ(gapEntities, 0u) << "the old level's entities are gone";
+                }
                 framesThisGap = 0;
                 seen = level;
                 ++levelsSeen;
