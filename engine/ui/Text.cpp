@@ -84,14 +84,28 @@ void Text::Populate(const Rect& rect, float scaleFactor, UIGeometry& out) {
     const Color color = GetDrawColor();
     const float w = float(font->AtlasWidth());
     const float h = float(font->AtlasHeight());
-    for (const PlacedGlyph& g : m_layout.glyphs) {
-        const Vec2 min = rect.Min() + g.quad.Min() / scaleFactor;
-        const Vec2 max = rect.Min() + g.quad.Max() / scaleFactor;
-        // Atlas rows run from the top; texture coordinates from the bottom.
-        const Vec2 uvMin(float(g.atlasX) / w, 1.0f - float(g.atlasY + g.height) / h);
-        const Vec2 uvMax(float(g.atlasX + g.width) / w, 1.0f - float(g.atlasY) / h);
-        out.AddRect(min, max, uvMin, uvMax, color, key);
+    const auto glyphs = [&](Vec2 offset, Color c) {
+        for (const PlacedGlyph& g : m_layout.glyphs) {
+            const Vec2 min = rect.Min() + offset + g.quad.Min() / scaleFactor;
+            const Vec2 max = rect.Min() + offset + g.quad.Max() / scaleFactor;
+            // Atlas rows run from the top; texture coordinates from the bottom.
+            const Vec2 uvMin(float(g.atlasX) / w, 1.0f - float(g.atlasY + g.height) / h);
+            const Vec2 uvMax(float(g.atlasX + g.width) / w, 1.0f - float(g.atlasY) / h);
+            out.AddRect(min, max, uvMin, uvMax, c, key);
+        }
+    };
+    const auto faded = [&](Color c) { return Color(c.r, c.g, c.b, c.a * color.a); };
+    if (m_shadowColor.a > 0) glyphs(m_shadowOffset, faded(m_shadowColor));
+    if (m_outlineColor.a > 0 && m_outlineWidth > 0) {
+        // Copies round a circle, about one every two pixels of its rim, so wide outlines stay round.
+        const float radiusPixels = m_outlineWidth * scaleFactor;
+        const int copies = std::clamp(int(std::ceil(radiusPixels * 3.2f)), 8, 24);
+        for (int i = 0; i < copies; ++i) {
+            const float a = 6.2831853f * float(i) / float(copies);
+            glyphs(Vec2(std::cos(a), std::sin(a)) * m_outlineWidth, faded(m_outlineColor));
+        }
     }
+    glyphs(Vec2(0), color);
 }
 
 }  // namespace gp::ui
@@ -123,4 +137,8 @@ GP_REFLECT(gp::ui::Text) {
     t.Field("m_resizeTextForBestFit", &Text::m_resizeTextForBestFit);
     t.Field("m_resizeTextMinSize", &Text::m_resizeTextMinSize);
     t.Field("m_resizeTextMaxSize", &Text::m_resizeTextMaxSize);
+    t.Field("m_outlineColor", &Text::m_outlineColor);
+    t.Field("m_outlineWidth", &Text::m_outlineWidth);
+    t.Field("m_shadowColor", &Text::m_shadowColor);
+    t.Field("m_shadowOffset", &Text::m_shadowOffset);
 }
