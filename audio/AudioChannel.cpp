@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/app/Time.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 
 namespace LMAudio {

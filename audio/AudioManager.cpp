@@ -6,10 +6,10 @@
 #include "core/Debugging/Debugger.h"
 #include "core/Umbrella.h"
 #include "core/Utils/SequenceRunner.h"
-#include "engine/app/Time.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
 
@@ -47,12 +47,6 @@ gp::Sequence VolumeFade(gp::Ref<AudioChannel> channel, float target, float time)
 
 void AudioManager::Initialise(IDelegate* del) {
     m_delegate = del;
-    m_delegateComponent = nullptr;
-    m_delegateIsComponent = false;
-    if (auto* component = dynamic_cast<gp::Component*>(del)) {
-        m_delegateComponent = component;
-        m_delegateIsComponent = true;
-    }
     if (!del) {
         Debugger::LogWarning(DebugSystems::AUDIO,
                              "no audio delegate: no channels, every sound plays through a temporary source");
@@ -83,10 +77,7 @@ void AudioManager::PopulateChannels(const gp::AudioMixerPtr& mixer) {
     }
 }
 
-AudioManager::IDelegate* AudioManager::Delegate() const {
-    if (m_delegateIsComponent && !m_delegateComponent) return nullptr;
-    return m_delegate;
-}
+AudioManager::IDelegate* AudioManager::Delegate() const { return m_delegate.Get(); }
 
 const AudioSoundList* AudioManager::GetAudioSoundList() const {
     const IDelegate* del = Delegate();
@@ -106,7 +97,7 @@ void AudioManager::SetSFXEnabled(bool enabled) {
 }
 
 void AudioManager::PersistSwitches() {
-    if (!m_delegate) return;  // the stored switches were never read
+    if (!m_delegate.WasSet()) return;  // the stored switches were never read
     LMCore::Umbrella::CoreAccess& core = LMCore::Umbrella::Instance().Core();
     core.SetBool(MUSIC_ENABLED_KEY, m_musicEnabled);
     core.SetBool(SFX_ENABLED_KEY, m_sfxEnabled);

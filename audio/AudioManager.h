@@ -22,6 +22,7 @@
 #include "engine/audio/AudioMixerSnapshot.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/InterfaceRef.h"
 #include "engine/scene/Ref.h"
 
 namespace LMAudio {
@@ -97,10 +98,7 @@ private:
     void TransitionTo(const gp::AudioMixerSnapshotPtr& snapshot, const char* name);
     void PersistSwitches();
 
-    IDelegate* m_delegate = nullptr;
-    // The delegate is a behaviour on the start-up object: this handle tells when it is gone.
-    gp::Ref<gp::Component> m_delegateComponent;
-    bool m_delegateIsComponent = false;
+    gp::InterfaceRef<IDelegate> m_delegate;  // a behaviour on the start-up object
     std::vector<gp::Ref<AudioChannel>> m_channels;
     bool m_sfxEnabled = true;
     bool m_musicEnabled = true;

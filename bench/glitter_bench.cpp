@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/TransformSystem.h"
@@ -35,7 +35,7 @@
 #include "tools/glitter_sim/GlitterScenario.h"
 
 #if GP_HAVE_BULLET
-#include <btBulletDynamicsCommon.h>
+#include "bench/support/BulletPour.h"
 #endif
 
 namespace {
@@ -126,123 +126,46 @@ void PourLayerOurs(benchmark::State& state) {
 
 #if GP_HAVE_BULLET
 // The same grains in Bullet: the templates' radii, speeds and bodies, the same draws from the same
-// seed (template, offset in the unit sphere, three Euler angles), the scene's paper and table, one
-// fixed step a frame, and the freeze rule: a body whose velocity was in the rest box after a step
-// leaves the world at the start of the next frame.
-class BulletPour {
+// seed (template, offset in the unit sphere, three Euler angles), the scene's paper and table, and
+// the game's frame order: settled grains freeze, the step, then the new grains.
+class BulletLayer {
 public:
-    BulletPour()
-        : m_dispatcher(&m_configuration),
-          m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration),
-          m_paperShape(btVector3(5.0f, 0.05f, 7.5f)),
-          m_tableShape(btVector3(10.0f, 0.3f, 12.0f)) {
-        m_world.setGravity(btVector3(0, -9.81f, 0));
-        AddStatic(&m_paperShape, {0.0f, 0.70f, 0.0f});
-        AddStatic(&m_tableShape, {0.0f, 0.35f, 0.0f});
-        for (const Grain& g : GRAIN_TYPES) m_shapes.push_back(std::make_unique<btSphereShape>(g.radius));
-        m_rng.Seed(SEED);
-    }
-    ~BulletPour() {
-        for (btRigidBody* b : m_flying) m_world.removeRigidBody(b);
-        for (auto& b : m_statics) m_world.removeRigidBody(b.get());
-    }
+    BulletLayer() { m_rng.Seed(SEED); }
 
     void Frame(int frame) {
-        // Freeze what the last frame found at rest.
-        for (std::size_t i = m_flying.size(); i-- > 0;) {
-            if (!m_settled[i]) continue;
-            const btVector3& p = m_flying[i]->getWorldTransform().getOrigin();
-            if (std::abs(p.x()) <= 5.0f && std::abs(p.z()) <= 7.5f) ++m_landed;
-            m_world.removeRigidBody(m_flying[i]);
-            m_pool.push_back(m_flying[i]);
-            m_flying[i] = m_flying.back();
-            m_flying.pop_back();
-            m_settled[i] = m_settled.back();
-            m_settled.pop_back();
-        }
-        m_world.stepSimulation(DTF, 0, DTF);
+        m_pour.FreezeSettled();
+        m_pour.Step(DTF);
         const gp::Vec3 spout = PotOnRaster(frame) + gp::Vec3(0.0f, -0.5f, 0.0f);
-        const int type = m_rng.Range(0, 3);
-        for (int i = 0; i < 30; ++i) {
-            const gp::Vec3 p = spout + m_rng.InsideUnitSphere();
+        const Grain& grain = GRAIN_TYPES[m_rng.Range(0, 3)];
+        gp::bench::GrainSpawn spawns[30];
+        for (gp::bench::GrainSpawn& s : spawns) {
+            s.position = spout + m_rng.InsideUnitSphere();
             const float a = m_rng.Range(0.0f, 360.0f), b = m_rng.Range(0.0f, 360.0f),
                         c = m_rng.Range(0.0f, 360.0f);
-            const gp::Quat q = gp::EulerDegrees(a, b, c);
-            btRigidBody* body = Acquire(type);
-            btTransform t(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
-            body->setWorldTransform(t);
-            body->setLinearVelocity(btVector3(0, GRAIN_TYPES[type].speed, 0));
-            body->setAngularVelocity(btVector3(0, 0, 0));
-            m_world.addRigidBody(body);
-            m_flying.push_back(body);
-            m_settled.push_back(0);
+            s.rotation = gp::EulerDegrees(a, b, c);
+            s.radius = grain.radius;
+            s.speed = grain.speed;
         }
-        for (std::size_t i = 0; i < m_flying.size(); ++i) {
-            const btVector3& v = m_flying[i]->getLinearVelocity();
-            m_settled[i] = v.x() > -0.2f && v.x() < 0.2f && v.y() > -0.2f && v.y() < 0.2f && v.z() < 0.2f;
-        }
+        m_pour.Add(spawns);
     }
-    std::size_t Flying() const { return m_flying.size(); }
-    std::size_t Landed() const { return m_landed; }
+    std::size_t Flying() const { return m_pour.Flying(); }
+    std::size_t Landed() const { return m_pour.Landed(); }
 
 private:
     struct Grain {
         float radius, speed;
     };
-    static constexpr Grain GRAIN_TYPES[3] = {{0.03f, -2.5f}, {0.04f, -3.0f}, {0.05f, -3.5f}};
-    static constexpr float MASS = 0.002f, FRICTION = 0.8f, ROLLING = 1.0f;
+    static constexpr Grain GRAIN_TYPES[3] = {{0.03f, 2.5f}, {0.04f, 3.0f}, {0.05f, 3.5f}};
 
-    void AddStatic(btCollisionShape* shape, const gp::Vec3& center) {
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
-        info.m_startWorldTransform.setIdentity();
-        info.m_startWorldTransform.setOrigin(btVector3(center.x, center.y, center.z));
-        info.m_friction = FRICTION;
-        m_statics.push_back(std::make_unique<btRigidBody>(info));
-        m_world.addRigidBody(m_statics.back().get());
-    }
-    // Pooled bodies, so the timing is Bullet's step rather than the allocator.
-    btRigidBody* Acquire(int type) {
-        btSphereShape* shape = m_shapes[static_cast<std::size_t>(type)].get();
-        btVector3 inertia;
-        shape->calculateLocalInertia(MASS, inertia);
-        if (!m_pool.empty()) {
-            btRigidBody* body = m_pool.back();
-            m_pool.pop_back();
-            body->setCollisionShape(shape);
-            body->setMassProps(MASS, inertia);
-            body->updateInertiaTensor();
-            body->clearForces();
-            body->forceActivationState(ACTIVE_TAG);
-            return body;
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(MASS, nullptr, shape, inertia);
-        info.m_friction = FRICTION;
-        info.m_rollingFriction = ROLLING;
-        info.m_linearDamping = 0.1f;
-        info.m_angularDamping = 1.0f;
-        m_owned.push_back(std::make_unique<btRigidBody>(info));
-        return m_owned.back().get();
-    }
-
-    btDefaultCollisionConfiguration m_configuration;
-    btCollisionDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
-    btBoxShape m_paperShape, m_tableShape;
-    std::vector<std::unique_ptr<btSphereShape>> m_shapes;
-    std::vector<std::unique_ptr<btRigidBody>> m_statics, m_owned;
-    std::vector<btRigidBody*> m_flying, m_pool;
-    std::vector<std::uint8_t> m_settled;
+    gp::bench::BulletPour m_pour;
     gp::Rng m_rng;
-    std::size_t m_landed = 0;
 };
 
 void PourLayerBullet(benchmark::State& state) {
     double flying = 0, landed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto pour = std::make_unique<BulletPour>();
+        auto pour = std::make_unique<BulletLayer>();
         state.ResumeTiming();
         for (int f = 0; f < POUR_FRAMES; ++f) {
             pour->Frame(f);

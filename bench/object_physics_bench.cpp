@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Time.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ObjectPhysics.h"

@@ -11,8 +11,8 @@
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 
-#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/World.h"
@@ -21,9 +21,7 @@
 #include "engine/physics/PhysicsStepSystem.h"
 #include "engine/physics/StaticColliderSet.h"
 
-#if GP_HAVE_BULLET
-#include <btBulletDynamicsCommon.h>
-#endif
+#include "bench/support/BulletPour.h"
 
 namespace {
 
@@ -34,15 +32,9 @@ constexpr int GRAINS_PER_FRAME = 30;
 constexpr int WARM_UP_FRAMES = 180;
 // Grains frozen on the paper before the pour, for the benchmark that shows they cost nothing.
 constexpr int FROZEN_GRAINS = 50000;
-// Paper (top at 0.75) on a table, the same boxes for both engines.
-const Vec3 PAPER_HALF(5.0f, 0.05f, 7.5f), PAPER_CENTER(0.0f, 0.70f, 0.0f);
-const Vec3 TABLE_HALF(10.0f, 0.3f, 12.0f), TABLE_CENTER(0.0f, 0.35f, 0.0f);
-constexpr float FRICTION = 0.8f, ROLLING_FRICTION = 1.0f;
-constexpr float GRAIN_MASS = 0.002f, LINEAR_DAMPING = 0.1f, ANGULAR_DAMPING = 1.0f;
-
-bool InRestBox(float x, float y, float z) {
-    return x > -0.2f && x < 0.2f && y > -0.2f && y < 0.2f && z < 0.2f;
-}
+// The paper, the table, the grains' bodies and the rest test are the Bullet peer's, so both
+// engines pour the same grains on the same scene.
+using namespace gp::bench;
 
 // Spout position at a frame: rows along x over the middle of the paper, stepping in z.
 Vec3 Spout(int frame, float height) {
@@ -80,7 +72,7 @@ private:
 class OurPour {
 public:
     OurPour() {
-        const PhysicsMaterial surface{FRICTION, 0.0f, 0.0f};
+        const PhysicsMaterial surface{SURFACE_FRICTION, 0.0f, 0.0f};
         m_statics.Add({ColliderShape::Box(PAPER_HALF), surface}, PAPER_CENTER);
         m_statics.Add({ColliderShape::Box(TABLE_HALF), surface}, TABLE_CENTER);
     }
@@ -99,16 +91,16 @@ public:
             BodyDef d;
             d.position = s.position;
             d.velocity.linear = Vec3(0.0f, -s.speed, 0.0f);
-            d.collider = {ColliderShape::Sphere(s.radius), {FRICTION, 0.0f, ROLLING_FRICTION}};
+            d.collider = {ColliderShape::Sphere(s.radius), {GRAIN_FRICTION, 0.0f, GRAIN_ROLLING_FRICTION}};
             d.mass = PhysicsMass::FromShape(d.collider.shape, GRAIN_MASS);
-            d.damping = {LINEAR_DAMPING, ANGULAR_DAMPING};
+            d.damping = {GRAIN_LINEAR_DAMPING, GRAIN_ANGULAR_DAMPING};
             m_bodies.Add(d);
             m_settled.push_back(0);
         }
         m_solver.Step(m_bodies.Columns(), m_statics, DT);
         const std::span<PhysicsVelocity> v = m_bodies.Velocities();
         for (std::size_t i = 0; i < v.size(); ++i) {
-            m_settled[i] = InRestBox(v[i].linear.x, v[i].linear.y, v[i].linear.z) ? 1 : 0;
+            m_settled[i] = InRestBox(v[i].linear) ? 1 : 0;
         }
     }
 
@@ -136,7 +128,7 @@ public:
         Time::Reset();
         m_physics = &m_world.AddSystem<PhysicsStepSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER});
         EntityStore& store = m_world.Store();
-        const PhysicsMaterial surface{FRICTION, 0.0f, 0.0f};
+        const PhysicsMaterial surface{SURFACE_FRICTION, 0.0f, 0.0f};
         store.CreateEntityWith(Translation{PAPER_CENTER}, PhysicsCollider{ColliderShape::Box(PAPER_HALF), surface});
         store.CreateEntityWith(Translation{TABLE_CENTER}, PhysicsCollider{ColliderShape::Box(TABLE_HALF), surface});
         const ColliderShape shape = ColliderShape::Sphere(0.04f);
@@ -145,9 +137,9 @@ public:
         store.AddComponent(m_template, Rotation{});
         store.AddComponent(m_template, PhysicsVelocity{});
         store.AddComponent(m_template, PhysicsMass::FromShape(shape, GRAIN_MASS));
-        store.AddComponent(m_template, PhysicsCollider{shape, {FRICTION, 0.0f, ROLLING_FRICTION}});
+        store.AddComponent(m_template, PhysicsCollider{shape, {GRAIN_FRICTION, 0.0f, GRAIN_ROLLING_FRICTION}});
         store.AddComponent(m_template, PhysicsGravityFactor{});
-        store.AddComponent(m_template, PhysicsDamping{LINEAR_DAMPING, ANGULAR_DAMPING});
+        store.AddComponent(m_template, PhysicsDamping{GRAIN_LINEAR_DAMPING, GRAIN_ANGULAR_DAMPING});
         store.AddComponent(m_template, PhysicsCustomTags{});
         if constexpr (WITH_FROZEN) {
             Rng rng(7);
@@ -172,7 +164,7 @@ public:
             const ColliderShape shape = ColliderShape::Sphere(spawns[i].radius);
             store.SetComponent(grains[i], Translation{spawns[i].position});
             store.SetComponent(grains[i], PhysicsVelocity{{0.0f, -spawns[i].speed, 0.0f}, Vec3(0.0f)});
-            store.SetComponent(grains[i], PhysicsCollider{shape, {FRICTION, 0.0f, ROLLING_FRICTION}});
+            store.SetComponent(grains[i], PhysicsCollider{shape, {GRAIN_FRICTION, 0.0f, GRAIN_ROLLING_FRICTION}});
             store.SetComponent(grains[i], PhysicsMass::FromShape(shape, GRAIN_MASS));
         }
         Time::BeginFrame(DT);
@@ -181,7 +173,7 @@ public:
         m_flyingCount = 0;
         m_flying->ForEach([&](Entity e, const PhysicsVelocity& v) {
             ++m_flyingCount;
-            if (InRestBox(v.linear.x, v.linear.y, v.linear.z)) m_settled.push_back(e);
+            if (InRestBox(v.linear)) m_settled.push_back(e);
         });
     }
 
@@ -202,113 +194,28 @@ private:
 };
 
 #if GP_HAVE_BULLET
-class BulletPour {
+// The same pour in Bullet, in the same order: settled grains freeze, the new grains, the step.
+class BulletSpoutPour {
 public:
-    BulletPour()
-        : m_dispatcher(&m_configuration),
-          m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration),
-          m_paperShape(btVector3(PAPER_HALF.x, PAPER_HALF.y, PAPER_HALF.z)),
-          m_tableShape(btVector3(TABLE_HALF.x, TABLE_HALF.y, TABLE_HALF.z)) {
-        m_world.setGravity(btVector3(0, -9.81f, 0));
-        AddStatic(&m_paperShape, PAPER_CENTER);
-        AddStatic(&m_tableShape, TABLE_CENTER);
-        // One shared shape per millimetre of radius: Bullet bodies cannot carry a radius inline.
-        for (int i = 0; i <= 20; ++i) m_grainShapes.push_back(std::make_unique<btSphereShape>(0.03f + 0.001f * i));
-    }
-
-    ~BulletPour() {
-        for (btRigidBody* b : m_flying) m_world.removeRigidBody(b);
-        for (auto& b : m_statics) m_world.removeRigidBody(b.get());
-    }
-
     void Frame(int frame, float height) {
-        for (std::size_t i = m_flying.size(); i-- > 0;) {
-            if (!m_settled[i]) continue;
-            m_world.removeRigidBody(m_flying[i]);
-            m_pool.push_back(m_flying[i]);
-            m_flying[i] = m_flying.back();
-            m_flying.pop_back();
-            m_settled[i] = m_settled.back();
-            m_settled.pop_back();
-            ++m_frozen;
-        }
+        m_pour.FreezeSettled();
         Spawn spawns[GRAINS_PER_FRAME];
         m_sequence.Next(frame, height, spawns);
-        for (const Spawn& s : spawns) {
-            const int shapeIndex = static_cast<int>(std::lround((s.radius - 0.03f) * 1000.0f));
-            btSphereShape* shape = m_grainShapes[static_cast<std::size_t>(shapeIndex)].get();
-            btRigidBody* body = Acquire(shape);
-            btTransform t;
-            t.setIdentity();
-            t.setOrigin(btVector3(s.position.x, s.position.y, s.position.z));
-            body->setWorldTransform(t);
-            body->setLinearVelocity(btVector3(0, -s.speed, 0));
-            body->setAngularVelocity(btVector3(0, 0, 0));
-            m_world.addRigidBody(body);
-            m_flying.push_back(body);
-            m_settled.push_back(0);
+        GrainSpawn grains[GRAINS_PER_FRAME];
+        for (int i = 0; i < GRAINS_PER_FRAME; ++i) {
+            grains[i].position = spawns[i].position;
+            grains[i].radius = spawns[i].radius;
+            grains[i].speed = spawns[i].speed;
         }
-        m_world.stepSimulation(DT, 0, DT);
-        for (std::size_t i = 0; i < m_flying.size(); ++i) {
-            const btVector3& v = m_flying[i]->getLinearVelocity();
-            m_settled[i] = InRestBox(v.x(), v.y(), v.z()) ? 1 : 0;
-        }
+        m_pour.Add(grains);
+        m_pour.Step(DT);
     }
-
-    std::size_t Flying() const { return m_flying.size(); }
-    std::size_t Frozen() const { return m_frozen; }
+    std::size_t Flying() const { return m_pour.Flying(); }
+    std::size_t Frozen() const { return m_pour.Frozen(); }
 
 private:
-    void AddStatic(btCollisionShape* shape, const Vec3& center) {
-        btTransform t;
-        t.setIdentity();
-        t.setOrigin(btVector3(center.x, center.y, center.z));
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
-        info.m_startWorldTransform = t;
-        info.m_friction = FRICTION;
-        info.m_restitution = 0.0f;
-        m_statics.push_back(std::make_unique<btRigidBody>(info));
-        m_world.addRigidBody(m_statics.back().get());
-    }
-
-    // Bodies are pooled so the timing is Bullet's step, not our allocator.
-    btRigidBody* Acquire(btSphereShape* shape) {
-        btVector3 inertia;
-        shape->calculateLocalInertia(GRAIN_MASS, inertia);
-        btRigidBody* body;
-        if (!m_pool.empty()) {
-            body = m_pool.back();
-            m_pool.pop_back();
-            body->setCollisionShape(shape);
-            body->setMassProps(GRAIN_MASS, inertia);
-            body->updateInertiaTensor();
-            body->clearForces();
-            body->forceActivationState(ACTIVE_TAG);
-        } else {
-            btRigidBody::btRigidBodyConstructionInfo info(GRAIN_MASS, nullptr, shape, inertia);
-            info.m_friction = FRICTION;
-            info.m_rollingFriction = ROLLING_FRICTION;
-            info.m_restitution = 0.0f;
-            info.m_linearDamping = LINEAR_DAMPING;
-            info.m_angularDamping = ANGULAR_DAMPING;
-            m_owned.push_back(std::make_unique<btRigidBody>(info));
-            body = m_owned.back().get();
-        }
-        return body;
-    }
-
-    btDefaultCollisionConfiguration m_configuration;
-    btCollisionDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
-    btBoxShape m_paperShape, m_tableShape;
-    std::vector<std::unique_ptr<btSphereShape>> m_grainShapes;
-    std::vector<std::unique_ptr<btRigidBody>> m_statics, m_owned;
-    std::vector<btRigidBody*> m_flying, m_pool;
-    std::vector<std::uint8_t> m_settled;
+    BulletPour m_pour;
     SpawnSequence m_sequence;
-    std::size_t m_frozen = 0;
 };
 #endif
 
@@ -349,7 +256,7 @@ BENCHMARK(RunPour<OurPour>)->Name("Pour/ours")->Apply(PourArgs);
 BENCHMARK(RunPour<EntityPour<false>>)->Name("Pour/entities")->Apply(PourArgs);
 BENCHMARK(RunPour<EntityPour<true>>)->Name("Pour/entities_50k_frozen")->Apply(PourArgs);
 #if GP_HAVE_BULLET
-BENCHMARK(RunPour<BulletPour>)->Name("Pour/bullet")->Args({40, 1})->Args({80, 1})->ArgNames({"spout_dm", "threads"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(RunPour<BulletSpoutPour>)->Name("Pour/bullet")->Args({40, 1})->Args({80, 1})->ArgNames({"spout_dm", "threads"})->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

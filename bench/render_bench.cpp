@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineSettings.h"
+#include "engine/base/EngineSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/ecs/TransformComponents.h"

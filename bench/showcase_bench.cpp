@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/app/EngineSettings.h"
+#include "engine/base/EngineSettings.h"
 #include "engine/base/Log.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/World.h"

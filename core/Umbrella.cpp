@@ -159,17 +159,9 @@ void Umbrella::AudioAccess::SetMusicEnabled(bool enabled) {
 // --- haptics ---------------------------------------------------------------------------------
 
 Umbrella::HapticsAccess::HapticsAccess(LMHaptics::Haptics::IHapticsManager* hapticsManager)
-    : m_hapticsManager(hapticsManager) {
-    if (auto* component = dynamic_cast<gp::Component*>(hapticsManager)) {
-        m_hapticsComponent = component;
-        m_isComponent = true;
-    }
-}
+    : m_hapticsManager(hapticsManager) {}
 
-LMHaptics::Haptics::IHapticsManager* Umbrella::HapticsAccess::Manager() const {
-    if (m_isComponent && !m_hapticsComponent) return nullptr;
-    return m_hapticsManager;
-}
+LMHaptics::Haptics::IHapticsManager* Umbrella::HapticsAccess::Manager() const { return m_hapticsManager.Get(); }
 
 void Umbrella::HapticsAccess::Trigger(HapticType hapticType) {
     if (auto* manager = Manager()) manager->Trigger(hapticType);

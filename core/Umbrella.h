@@ -15,6 +15,7 @@
 #include "audio/IAudioManager.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/InterfaceRef.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Canvas.h"
 #include "haptics/IHapticsManager.h"
@@ -139,10 +140,8 @@ public:
     private:
         LMHaptics::Haptics::IHapticsManager* Manager() const;
 
-        LMHaptics::Haptics::IHapticsManager* m_hapticsManager = nullptr;
-        // The manager is a behaviour on a scene object: this handle tells when it is gone.
-        gp::Ref<gp::Component> m_hapticsComponent;
-        bool m_isComponent = false;
+        // The manager is a behaviour on a scene object, which may go first.
+        gp::InterfaceRef<LMHaptics::Haptics::IHapticsManager> m_hapticsManager;
     };
 
     // Created on first use and never replaced.

@@ -1,3 +1,11 @@
+#include <cstdlib>
+
 #include "engine/app/Application.h"
 
-int main(int argc, char** argv) { return gp::Application::Main(argc, argv); }
+int main(int argc, char** argv) {
+    gp::EngineSettings program;
+    program.appName = "glitterpot";
+    program.dataFolderName = "glitterpot";
+    if (const char* assets = std::getenv("GLITTERPOT_ASSETS"); assets && *assets) program.assetsDir = assets;
+    return gp::Application::Main(argc, argv, program);
+}

@@ -1,23 +1,20 @@
 #pragma once
-// The behaviour on the root of every screen resource; the game's screens derive from it. Its two
-// handlers are meant for the screen's controls (a back button, a click on the black backdrop) and
-// both take the top screen off the stack.
+// The behaviour on the root of every screen resource of the game's stack (ScreenManager); the
+// game's screens derive from it.
 #include "core/UI/UIAnimator.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "ui/ScreenID.h"
+#include "ui/StackScreen.h"
 
 namespace UI {
 
-class Screen : public gp::Behaviour {
+class Screen : public StackScreen {
 public:
-    virtual void OnBackPressed();
-    virtual void OnBlackClicked();
-
     ScreenID GetScreenID() const { return m_screenID; }
 
 protected:
     GP_REFLECT_ACCESS(Screen);
+    void PopTopScreen() override;
 
     // Authored on the resource.
     ScreenID m_screenID = ScreenID::NONE;

@@ -2,7 +2,7 @@
 
 #include "core/Debugging/Debugger.h"
 #include "core/NativeMessages/NativeAppNoticeBroadcast.h"
-#include "engine/app/AppEvents.h"
+#include "engine/base/AppEvents.h"
 #include "engine/reflect/Reflect.h"
 
 namespace LMCore {

@@ -8,17 +8,9 @@ namespace LMCore::UI {
 using Debugging::Debugger;
 using Debugging::DebugSystems;
 
-CoreUI::CoreUI(IDelegate* del) : m_delegate(del) {
-    if (auto* component = dynamic_cast<gp::Component*>(del)) {
-        m_delegateComponent = component;
-        m_delegateIsComponent = true;
-    }
-}
+CoreUI::CoreUI(IDelegate* del) : m_delegate(del) {}
 
-CoreUI::IDelegate* CoreUI::GetDelegate() const {
-    if (m_delegateIsComponent && !m_delegateComponent) return nullptr;
-    return m_delegate;
-}
+CoreUI::IDelegate* CoreUI::GetDelegate() const { return m_delegate.Get(); }
 
 void CoreUI::ShowPopUpInfo(std::function<void()> closedCallback, std::string_view overrideBodyText) {
     IDelegate* del = GetDelegate();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/InterfaceRef.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Canvas.h"
 
@@ -35,9 +36,7 @@ public:
     IDelegate* GetDelegate() const;
 
 private:
-    IDelegate* m_delegate = nullptr;
-    gp::Ref<gp::Component> m_delegateComponent;
-    bool m_delegateIsComponent = false;
+    gp::InterfaceRef<IDelegate> m_delegate;
 };
 
 }  // namespace LMCore::UI

@@ -4,9 +4,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/app/EngineModule.h"
-#include "engine/app/FrameStages.h"
-#include "engine/app/Time.h"
+#include "engine/base/EngineModule.h"
+#include "engine/base/FrameStages.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Assets.h"
 
 namespace gp {

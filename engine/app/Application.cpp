@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/app/AppEvents.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
+#include "engine/base/AppEvents.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Signals.h"
 #include "engine/scene/Assets.h"
@@ -13,20 +13,21 @@
 
 namespace gp {
 
-int Application::Main(int argc, char** argv) {
+int Application::Main(int argc, char** argv, const EngineSettings& program) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return Run(args);
+    return Run(args, program);
 }
 
-int Application::Run(const std::vector<std::string>& args) {
-    CommandLineResult cl = CommandLine::Parse(args);
+int Application::Run(const std::vector<std::string>& args, const EngineSettings& program) {
+    CommandLineResult cl = CommandLine::Parse(args, program);
+    const char* name = program.appName.c_str();
     if (cl.action == CommandLineResult::Action::HELP) {
-        std::fputs(CommandLine::Usage().c_str(), stdout);
+        std::fputs(CommandLine::Usage(program).c_str(), stdout);
         return 0;
     }
     if (cl.action == CommandLineResult::Action::ERROR) {
-        std::fprintf(stderr, "glitterpot: %s\n", cl.error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, cl.error.c_str());
         return 2;
     }
     EngineSettings settings = cl.settings;
@@ -38,11 +39,11 @@ int Application::Run(const std::vector<std::string>& args) {
     Signals::InstallQuitHandlers();
     std::string error;
     if (!Engine::Start(settings, &error)) {
-        std::fprintf(stderr, "glitterpot: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 2;
     }
     if (!settings.firstScene.empty() && !SceneManager::IsSceneValid(settings.firstScene)) {
-        std::fprintf(stderr, "glitterpot: no scene named '%s' in %s\n", settings.firstScene.c_str(),
+        std::fprintf(stderr, "%s: no scene named '%s' in %s\n", name, settings.firstScene.c_str(),
                      Assets::Root().c_str());
         Engine::Stop();
         return 2;

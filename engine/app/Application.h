@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EngineSettings.h"
+
 namespace gp {
 
 class Application {
 public:
-    static int Main(int argc, char** argv);
-    static int Run(const std::vector<std::string>& args);
+    // `program` names the program (EngineSettings::appName, dataFolderName) and may set other
+    // defaults; the command line goes over it.
+    static int Main(int argc, char** argv, const EngineSettings& program);
+    static int Run(const std::vector<std::string>& args, const EngineSettings& program);
 };
 
 }  // namespace gp

@@ -50,12 +50,12 @@ bool ParseSize(const std::string& text, int* w, int* h) {
 
 }  // namespace
 
-std::string CommandLine::Usage() {
-    return "usage: glitterpot [options]\n"
+std::string CommandLine::Usage(const EngineSettings& defaults) {
+    return "usage: " + defaults.appName + " [options]\n"
            "\n"
            "  --help                 show this text and exit\n"
            "  --data-dir DIR         where the save file and the log live\n"
-           "                         (default: the per-user data folder, ~/.local/share/glitterpot)\n"
+           "                         (default: the per-user data folder, ~/.local/share/" + defaults.dataFolderName + ")\n"
            "  --headless             no window\n"
            "  --frames N             quit through the normal quit path after N frames\n"
            "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
@@ -70,8 +70,9 @@ std::string CommandLine::Usage() {
            "  --assets-dir DIR       where the game's assets are (default: found automatically)\n";
 }
 
-CommandLineResult CommandLine::Parse(const std::vector<std::string>& args) {
+CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const EngineSettings& defaults) {
     CommandLineResult r;
+    r.settings = defaults;
     auto fail = [&](std::string why) {
         r.action = CommandLineResult::Action::ERROR;
         r.error = std::move(why);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineSettings.h"
+#include "engine/base/EngineSettings.h"
 
 namespace gp {
 
@@ -17,8 +17,9 @@ struct CommandLineResult {
 
 class CommandLine {
 public:
-    static CommandLineResult Parse(const std::vector<std::string>& args);
-    static std::string Usage();
+    // Flags override `defaults`, which carry the program's names.
+    static CommandLineResult Parse(const std::vector<std::string>& args, const EngineSettings& defaults = {});
+    static std::string Usage(const EngineSettings& defaults);
 };
 
 }  // namespace gp

@@ -2,14 +2,15 @@
 
 #include <chrono>
 
-#include "engine/app/AppEvents.h"
-#include "engine/app/EngineModule.h"
-#include "engine/app/FrameStages.h"
 #include "engine/app/ScriptedInput.h"
-#include "engine/app/Time.h"
+#include "engine/base/AppEvents.h"
+#include "engine/base/EngineModule.h"
+#include "engine/base/FrameStages.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Gamepad.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -92,7 +93,8 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     Assets::SetRoot(settings.assetsDir.empty() ? Paths::FindAssetsDirectory() : settings.assetsDir);
 
     std::string why;
-    s.dataDir = settings.dataDir.empty() ? Paths::DefaultDataDirectory(&why) : settings.dataDir;
+    s.dataDir = settings.dataDir.empty() ? Paths::DefaultDataDirectory(settings.dataFolderName, &why)
+                                         : settings.dataDir;
     if (s.dataDir.empty() || !Paths::PrepareDataDirectory(s.dataDir, &why)) {
         if (error) *error = why;
         return false;
@@ -152,6 +154,7 @@ void Engine::Stop() {
     Assets::Clear();
     SceneManager::Reset();
     ScriptedInput::Clear();
+    Gamepad::Close();
     auto callbacks = std::move(StopCallbacks());
     StopCallbacks().clear();
     for (auto& fn : callbacks) fn();

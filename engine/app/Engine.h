@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/EngineSettings.h"
+#include "engine/base/EngineSettings.h"
 
 namespace gp {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/AppEvents.h"
+#include "engine/base/AppEvents.h"
 #include "engine/input/Input.h"
 
 namespace gp {

@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "engine/app/EngineModule.h"
-#include "engine/app/EngineSettings.h"
-#include "engine/app/FrameStages.h"
-#include "engine/app/Time.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioVoicePool.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/EngineModule.h"
+#include "engine/base/EngineSettings.h"
+#include "engine/base/FrameStages.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Assets.h"
 
 namespace gp {

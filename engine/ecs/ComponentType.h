@@ -17,7 +17,6 @@
 
 #include "engine/ecs/SharedValueTable.h"
 #include "engine/ecs/TypeName.h"
-#include "engine/render/RenderMesh.h"
 
 namespace gp {
 
@@ -29,10 +28,9 @@ inline constexpr std::size_t MAX_COMPONENT_TYPES = 256;
 
 enum class ComponentKind : std::uint8_t { VALUE, TAG, SHARED };
 
+// Specialised to true beside the type's definition (RenderMesh, for one), before any use.
 template <class T>
 inline constexpr bool IS_SHARED_COMPONENT = false;
-template <>
-inline constexpr bool IS_SHARED_COMPONENT<RenderMesh> = true;
 
 struct ComponentTypeInfo {
     std::string name;

@@ -28,7 +28,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/app/EngineModule.h"
+#include "engine/base/EngineModule.h"
 #include "engine/ecs/ConversionContext.h"
 #include "engine/ecs/Entity.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ecs/EcsModule.h"
 
-#include "engine/app/EngineModule.h"
-#include "engine/app/FrameStages.h"
+#include "engine/base/EngineModule.h"
+#include "engine/base/FrameStages.h"
 #include "engine/ecs/World.h"
 
 namespace gp {

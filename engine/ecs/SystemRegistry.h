@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineModule.h"
+#include "engine/base/EngineModule.h"
 #include "engine/ecs/System.h"
 #include "engine/ecs/SystemPhase.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/EngineModule.h"
-#include "engine/app/FrameStages.h"
-#include "engine/app/Time.h"
+#include "engine/base/EngineModule.h"
+#include "engine/base/FrameStages.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collider2D.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsStepSystem.h"
 
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "engine/ecs/TransformComponents.h"

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/app/Engine.h"
-#include "engine/app/FrameStages.h"
+#include "engine/base/FrameStages.h"
 
 namespace gp {
 namespace {
@@ -68,7 +67,6 @@ bool Gamepad::Open(std::string* whyNot) {
     GamepadState& s = State();
     if (!s.looked) {
         s.looked = true;
-        Engine::AtStop([] { Close(); });
         if (s.backend.open) {
             s.hasRumble = s.backend.open(&s.name, &s.whyNot);
         } else {

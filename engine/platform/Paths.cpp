@@ -3,13 +3,17 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <system_error>
 
 namespace gp {
 
-std::filesystem::path Paths::DefaultDataDirectory(std::string* error) {
-    char* path = SDL_GetPrefPath(nullptr, "glitterpot");
+std::filesystem::path Paths::DefaultDataDirectory(const std::string& folderName, std::string* error) {
+    // Without a name SDL would hand out the pref root itself, shared by every program.
+    if (folderName.empty()) {
+        if (error) *error = "no data folder: the program names none and no --data-dir was given";
+        return {};
+    }
+    char* path = SDL_GetPrefPath(nullptr, folderName.c_str());
     if (!path) {
         if (error) *error = std::string("no per-user data folder: ") + SDL_GetError();
         return {};
@@ -34,7 +38,6 @@ bool Paths::PrepareDataDirectory(const std::filesystem::path& dir, std::string* 
 }
 
 std::filesystem::path Paths::FindAssetsDirectory() {
-    if (const char* env = std::getenv("GLITTERPOT_ASSETS"); env && *env) return env;
     auto looksRight = [](const std::filesystem::path& p) {
         std::error_code ec;
         return std::filesystem::is_directory(p / "scenes", ec);

@@ -7,13 +7,14 @@ namespace gp {
 
 class Paths {
 public:
-    // SDL's per-user pref path for "glitterpot" ($XDG_DATA_HOME/glitterpot/, by default
-    // ~/.local/share/glitterpot/); created if missing. Empty (and *error set) when it cannot be.
-    static std::filesystem::path DefaultDataDirectory(std::string* error);
+    // SDL's per-user pref path for `folderName` ($XDG_DATA_HOME/<folderName>/, by default
+    // ~/.local/share/<folderName>/); created if missing. Empty (and *error set) when it cannot be
+    // or no name is given.
+    static std::filesystem::path DefaultDataDirectory(const std::string& folderName, std::string* error);
     // Creates `dir` if needed and checks that it is a writable directory.
     static bool PrepareDataDirectory(const std::filesystem::path& dir, std::string* error);
-    // The assets folder: $GLITTERPOT_ASSETS, else "assets" next to the program or up to two
-    // folders above it, else the source tree's.
+    // The assets folder: "assets" next to the program or up to two folders above it, else the
+    // source tree's.
     static std::filesystem::path FindAssetsDirectory();
 };
 

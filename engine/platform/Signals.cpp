@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "engine/app/AppEvents.h"
+#include "engine/base/AppEvents.h"
 
 namespace gp {
 namespace {

@@ -11,11 +11,11 @@
 #include <link.h>
 #endif
 
-#include "engine/app/AppEvents.h"
-#include "engine/app/EngineSettings.h"
+#include "engine/base/AppEvents.h"
+#include "engine/base/EngineSettings.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/GraphicsDevice.h"
+#include "engine/platform/GraphicsDevice.h"
 
 namespace gp {
 namespace {
@@ -210,7 +210,7 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
 
     const int w = settings.windowWidth > 0 ? settings.windowWidth : 540;
     const int h = settings.windowHeight > 0 ? settings.windowHeight : 960;
-    s_state.window = SDL_CreateWindow("glitterpot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    s_state.window = SDL_CreateWindow(settings.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       w, h,
                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
                                           SDL_WINDOW_ALLOW_HIGHDPI);

@@ -4,6 +4,8 @@
 // an object shared by reference, so changing a property on it changes every entity that uses it.
 #include <memory>
 
+#include "engine/ecs/ComponentType.h"
+
 namespace gp {
 
 class Mesh;
@@ -18,5 +20,8 @@ struct RenderMesh {
         return mesh == other.mesh && material == other.material && layer == other.layer;
     }
 };
+
+template <>
+inline constexpr bool IS_SHARED_COMPONENT<RenderMesh> = true;
 
 }  // namespace gp

@@ -4,11 +4,11 @@
 // --screenshot when the run ends.
 #include <filesystem>
 
-#include "engine/app/EngineModule.h"
-#include "engine/app/EngineSettings.h"
-#include "engine/app/FrameStages.h"
-#include "engine/app/Time.h"
+#include "engine/base/EngineModule.h"
+#include "engine/base/EngineSettings.h"
+#include "engine/base/FrameStages.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EcsModule.h"
 #include "engine/ecs/World.h"
 #include "engine/platform/Paths.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/render/GraphicsDevice.h"
+#include "engine/platform/GraphicsDevice.h"
 
 namespace gp {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraView.h"
-#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderQueue.h"

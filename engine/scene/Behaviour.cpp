@@ -21,7 +21,15 @@ SequenceHandle Behaviour::StartSequence(Sequence sequence) {
         Log::Error(Str("cannot start a sequence on ", GetPath(), ": its object is inactive"));
         return {};
     }
-    return SequenceScheduler::Start(this, std::move(sequence));
+    SequenceOwner owner;
+    owner.key = this;
+    owner.token = (static_cast<std::uint64_t>(GetId().generation) << 32) | GetId().index;
+    owner.alive = [](std::uint64_t token) {
+        return ObjectTable::Find(ObjectId{static_cast<std::uint32_t>(token),
+                                          static_cast<std::uint32_t>(token >> 32)}) != nullptr;
+    };
+    owner.describe = [](const void* key) { return static_cast<const Behaviour*>(key)->GetPath(); };
+    return SequenceScheduler::Start(owner, std::move(sequence));
 }
 
 void Behaviour::StopSequence(SequenceHandle handle) { SequenceScheduler::Stop(handle); }

@@ -90,21 +90,15 @@ void SceneRuntime::CompactList(int l) {
 }
 
 template <class Fn>
-void SceneRuntime::Dispatch(int l, const char* hookName, Fn&& call) {
+void SceneRuntime::Dispatch(int l, const char* hookName, bool startedOnly, Fn&& call) {
     RuntimeState& s = State();
     s.iterating[l]++;
     // Behaviours enabled during the pass are appended and wait for the next one.
     const std::size_t n = s.lists[l].items.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = s.lists[l].items[i];
-        if (!b || !b->m_started) continue;
-        try {
-            call(b);
-        } catch (const std::exception& ex) {
-            ReportHookException(b, hookName, ex.what());
-        } catch (...) {
-            ReportHookException(b, hookName, "unknown exception");
-        }
+        if (!b || (startedOnly && !b->m_started)) continue;
+        Guard(b, hookName, [&] { call(b); });
     }
     s.iterating[l]--;
     if (s.iterating[l] == 0) CompactList(l);
@@ -134,39 +128,24 @@ void SceneRuntime::RunStarts() {
 }
 
 void SceneRuntime::RunFixedUpdate() {
-    Dispatch(LIST_FIXED_UPDATE, "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+    Dispatch(LIST_FIXED_UPDATE, "FixedUpdate", true, [](Behaviour* b) { b->FixedUpdate(); });
 }
 
 void SceneRuntime::RunUpdate() {
-    Dispatch(LIST_UPDATE, "Update", [](Behaviour* b) { b->Update(); });
+    Dispatch(LIST_UPDATE, "Update", true, [](Behaviour* b) { b->Update(); });
 }
 
 void SceneRuntime::RunLateUpdate() {
-    Dispatch(LIST_LATE_UPDATE, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    Dispatch(LIST_LATE_UPDATE, "LateUpdate", true, [](Behaviour* b) { b->LateUpdate(); });
 }
 
+// Application notices reach every enabled behaviour, started or not.
 void SceneRuntime::SendApplicationPause(bool paused) {
-    RuntimeState& s = State();
-    s.iterating[LIST_PAUSE]++;
-    const std::size_t n = s.lists[LIST_PAUSE].items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = s.lists[LIST_PAUSE].items[i];
-        if (b) Guard(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
-    }
-    s.iterating[LIST_PAUSE]--;
-    if (s.iterating[LIST_PAUSE] == 0) CompactList(LIST_PAUSE);
+    Dispatch(LIST_PAUSE, "OnApplicationPause", false, [paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 
 void SceneRuntime::SendApplicationQuit() {
-    RuntimeState& s = State();
-    s.iterating[LIST_QUIT]++;
-    const std::size_t n = s.lists[LIST_QUIT].items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = s.lists[LIST_QUIT].items[i];
-        if (b) Guard(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
-    }
-    s.iterating[LIST_QUIT]--;
-    if (s.iterating[LIST_QUIT] == 0) CompactList(LIST_QUIT);
+    Dispatch(LIST_QUIT, "OnApplicationQuit", false, [](Behaviour* b) { b->OnApplicationQuit(); });
 }
 
 // --- activation ------------------------------------------------------------------------------

@@ -84,7 +84,7 @@ private:
     static void RemoveFromLists(Behaviour* b);
     static void CompactList(int list);
     template <class Fn>
-    static void Dispatch(int list, const char* hookName, Fn&& call);
+    static void Dispatch(int list, const char* hookName, bool startedOnly, Fn&& call);
     static void DestroyGameObjectNow(GameObject* go);
     static void DestroyComponentNow(Component* c);
     static void CollectTree(GameObject* go, std::vector<GameObject*>& out);

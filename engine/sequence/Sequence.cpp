@@ -4,10 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Time.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/GameObject.h"
+#include "engine/base/Time.h"
 
 namespace gp {
 namespace {
@@ -40,10 +38,7 @@ void DestroyRun(SequenceRun& run) {
     }
 }
 
-bool OwnerAlive(const SequenceRun& run) {
-    if (!run.owner) return true;
-    return ObjectTable::Find(ObjectId{run.ownerIndex, run.ownerGeneration}) != nullptr;
-}
+bool OwnerAlive(const SequenceRun& run) { return !run.owner.alive || run.owner.alive(run.owner.token); }
 
 // Resumes the innermost coroutine of a run; reports an exception with the owner's path.
 void Resume(SequenceRun& run) {
@@ -65,7 +60,8 @@ void Resume(SequenceRun& run) {
             std::rethrow_exception(error);
         } catch (const std::exception& ex) {
             Log::Error(Str("exception in a sequence of ",
-                           run.owner && OwnerAlive(run) ? run.owner->GetPath() : std::string("(no owner)"),
+                           run.owner.describe && OwnerAlive(run) ? run.owner.describe(run.owner.key)
+                                                                 : std::string("(no owner)"),
                            ": ", ex.what()));
         } catch (...) {
             Log::Error("unknown exception in a sequence");
@@ -170,18 +166,14 @@ void Sequence::await_resume() {
     if (m_handle && m_handle.promise().error) std::rethrow_exception(m_handle.promise().error);
 }
 
-SequenceHandle SequenceScheduler::Start(Behaviour* owner, Sequence sequence) {
+SequenceHandle SequenceScheduler::Start(const SequenceOwner& owner, Sequence sequence) {
     if (!sequence.IsValid()) return {};
     auto run = std::make_unique<SequenceRun>();
     run->id = State().nextId++;
     run->root = sequence.Release();
     run->current = run->root;
     run->root.promise().run = run.get();
-    if (owner) {
-        run->owner = owner;
-        run->ownerIndex = owner->GetId().index;
-        run->ownerGeneration = owner->GetId().generation;
-    }
+    run->owner = owner;
     SequenceRun* raw = run.get();
     State().runs.push_back(std::move(run));
     const SequenceHandle handle{raw->id};
@@ -200,9 +192,9 @@ void SequenceScheduler::Stop(SequenceHandle handle) {
     }
 }
 
-void SequenceScheduler::StopAllOwnedBy(const Behaviour* owner) {
+void SequenceScheduler::StopAllOwnedBy(const void* ownerKey) {
     for (auto& r : State().runs) {
-        if (r->owner == owner && !r->finished) {
+        if (r->owner.key == ownerKey && !r->finished) {
             if (r->running) {
                 r->stopRequested = true;
             } else {

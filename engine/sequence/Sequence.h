@@ -18,11 +18,11 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace gp {
 
-class Behaviour;
 struct SequenceRun;
 
 enum class SequenceWait : std::uint8_t { NONE, NEXT_FRAME, GAME_TIME, REAL_TIME, END_OF_FRAME, PREDICATE };
@@ -87,6 +87,17 @@ struct SequenceHandle {
     bool operator==(const SequenceHandle&) const = default;
 };
 
+// Who a sequence belongs to, told without naming the owner's type (the scene's behaviours own most
+// sequences, and the scene builds on this module): StopAllOwnedBy finds the sequences by `key`;
+// the sequence ends, untouched, once `alive(token)` is false; `describe(key)` names a live owner
+// in the log.
+struct SequenceOwner {
+    const void* key = nullptr;
+    std::uint64_t token = 0;
+    bool (*alive)(std::uint64_t token) = nullptr;
+    std::string (*describe)(const void* key) = nullptr;
+};
+
 // Internal: what a suspended root sequence waits for.
 struct SequenceRun {
     std::uint64_t id = 0;
@@ -96,9 +107,7 @@ struct SequenceRun {
     long long suspendFrame = 0;
     double wakeTime = 0;
     std::function<bool()> predicate;
-    Behaviour* owner = nullptr;
-    std::uint32_t ownerIndex = 0;  // the owner's object id, to check it is still alive
-    std::uint32_t ownerGeneration = 0;
+    SequenceOwner owner;  // none for a sequence of a plain object
     bool running = false;       // inside a resume right now
     bool stopRequested = false; // stop arrived while running: destroy once it suspends
     bool finished = false;
@@ -160,9 +169,9 @@ struct WaitUntil {
 // SEQUENCES stage and ResumeEndOfFrame in END_OF_FRAME.
 class SequenceScheduler {
 public:
-    static SequenceHandle Start(Behaviour* owner, Sequence sequence);
+    static SequenceHandle Start(const SequenceOwner& owner, Sequence sequence);
     static void Stop(SequenceHandle handle);
-    static void StopAllOwnedBy(const Behaviour* owner);
+    static void StopAllOwnedBy(const void* ownerKey);
     static bool IsRunning(SequenceHandle handle);
     static void ResumeFrame();
     static void ResumeEndOfFrame();

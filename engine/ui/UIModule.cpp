@@ -1,7 +1,7 @@
 // The UI engine module: pointer events on UI elements at the UI_EVENTS stage of every frame, and
 // the canvases drawn over the frame after the scene.
-#include "engine/app/EngineModule.h"
-#include "engine/app/FrameStages.h"
+#include "engine/base/EngineModule.h"
+#include "engine/base/FrameStages.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "audio/SoundCue.h"
-#include "engine/app/Time.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -74,8 +74,7 @@ void ArtPiece::GameplayEvents_LevelComplete() {
     for (const gp::Ref<gp::GameObject>& sparkles : m_sparkleParticles) sparkles->SetActive(true);
 }
 
-gp::Sequence ArtPiece::LerpColour(gp::Ref<gp::MeshRenderer> mesh, gp::Color newColour, float seconds,
-                                  bool) {
+gp::Sequence ArtPiece::LerpColour(gp::Ref<gp::MeshRenderer> mesh, gp::Color newColour, float seconds, bool) {
     float timer = 0;
     mesh->GetGameObject()->SetActive(true);
     const gp::Color start = mesh->GetMaterial()->GetColor(COLOR);
@@ -100,7 +99,8 @@ void ArtPiece::RegisterSphere(SphereChecker* sphere) {
 }
 
 void ArtPiece::TriggeredSphere(SphereChecker* sphere) {
-    const auto it = std::find(m_inactiveSpheres.begin(), m_inactiveSpheres.end(), gp::Ref<SphereChecker>(sphere));
+    const auto it =
+        std::find(m_inactiveSpheres.begin(), m_inactiveSpheres.end(), gp::Ref<SphereChecker>(sphere));
     if (it != m_inactiveSpheres.end()) {
         m_inactiveSpheres.erase(it);
         gp::Object::Destroy(sphere->GetGameObject());

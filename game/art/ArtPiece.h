@@ -30,8 +30,8 @@ public:
     static constexpr float PROBE_SPREAD_Z = 1.333f;
 
     struct Layers {
-        gp::Ref<gp::MeshRenderer> layerMesh;  // its object starts switched off
-        gp::Color layerColour;                // the finished colour
+        gp::Ref<gp::MeshRenderer> layerMesh;      // its object starts switched off
+        gp::Color layerColour;                    // the finished colour
         std::shared_ptr<gp::Texture> glueNormal;  // the normal map while it is glue
     };
 

@@ -22,7 +22,8 @@ void Level::Awake() {
 }
 
 void Level::OnDestroy() {
-    GameplayEvents::PaintbrushFinishPainting.Unsubscribe(this, &Level::GameplayEvents_PaintbrushFinishPainting);
+    GameplayEvents::PaintbrushFinishPainting.Unsubscribe(this,
+                                                         &Level::GameplayEvents_PaintbrushFinishPainting);
 }
 
 void Level::RegisterPaintbrush(Paintbrush* paintbrush) {

@@ -6,15 +6,16 @@
 #include "engine/physics/Physics.h"
 
 bool CollisionHelper::DoesIntersectWithOtherSpawnedObjects(gp::GameObject* target,
-                                                           const std::vector<gp::GameObject*>& objectsToCheck,
+                                                           const std::vector<gp::Ref<gp::GameObject>>& objectsToCheck,
                                                            float distance) {
     gp::Collider* targetCollider = target ? target->GetComponent<gp::Collider>() : nullptr;
     if (!targetCollider) return true;
     if (objectsToCheck.empty()) return false;
     const gp::Vec3 targetPosition = target->GetTransform()->GetPosition();
     const gp::Quat targetRotation = target->GetTransform()->GetRotation();
-    for (gp::GameObject* other : objectsToCheck) {
-        if (!other || !gp::Ref<gp::GameObject>(other) || other == target) continue;
+    for (const gp::Ref<gp::GameObject>& handle : objectsToCheck) {
+        gp::GameObject* other = handle.Get();
+        if (!other || other == target) continue;
         const gp::Vec3 position = other->GetTransform()->GetPosition();
         const gp::Vec3 d = position - targetPosition;
         if (!(glm::dot(d, d) < distance * distance)) continue;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityStore.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/World.h"

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/app/Time.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityStore.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "engine/ecs/TransformComponents.h"

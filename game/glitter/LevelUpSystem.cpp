@@ -1,6 +1,6 @@
 #include "game/glitter/LevelUpSystem.h"
 
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "game/glitter/GlitterComponents.h"

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/app/AppEvents.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Time.h"
+#include "engine/base/AppEvents.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsStepSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "engine/physics/PhysicsStepSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -37,7 +37,8 @@ AutoPlayer::Counts AutoPlayer::CountsNow() {
     if (gp::World::HasDefault()) {
         gp::World& world = gp::World::Default();
         c.entities = world.Store().EntityCount();
-        if (auto* step = world.GetSystem<gp::PhysicsStepSystem>()) c.staticColliders = step->StaticColliderCount();
+        if (auto* step = world.GetSystem<gp::PhysicsStepSystem>())
+            c.staticColliders = step->StaticColliderCount();
     }
     c.sceneObjects = gp::SceneManager::GetLoadedObjectCount();
     return c;
@@ -59,8 +60,9 @@ void AutoPlayer::OnDestroy() {
 
 void AutoPlayer::OnScenarioRequested(int levelIndex) {
     const Counts c = CountsNow();
-    gp::Log::Info(gp::Str("level flow: requesting level index ", levelIndex, " with ", c.entities, " entities, ",
-                          c.staticColliders, " static colliders, ", c.sceneObjects, " scene objects"));
+    gp::Log::Info(gp::Str("level flow: requesting level index ", levelIndex, " with ", c.entities,
+                          " entities, ", c.staticColliders, " static colliders, ", c.sceneObjects,
+                          " scene objects"));
     m_levelIndex = levelIndex;
     m_levelStartFrame = gp::Time::FrameCount();
 }
@@ -82,8 +84,12 @@ void AutoPlayer::OnLevelComplete() {
 void AutoPlayer::LateUpdate() {
     if (!m_playing) return;
     switch (m_state) {
-        case State::WATCHING: Watch(); break;
-        case State::DRAGGING: Drag(); break;
+        case State::WATCHING:
+            Watch();
+            break;
+        case State::DRAGGING:
+            Drag();
+            break;
         case State::RELEASING:
             Release();
             m_state = State::WATCHING;
@@ -112,7 +118,8 @@ void AutoPlayer::Watch() {
     const void* situation = screen;
     if (m_lastSituation != situation) {
         m_lastSituation = situation;
-        m_wait = std::max(m_wait, dynamic_cast<LevelCompleteScreen*>(screen) ? CELEBRATION_DELAY : ACTION_DELAY);
+        m_wait =
+            std::max(m_wait, dynamic_cast<LevelCompleteScreen*>(screen) ? CELEBRATION_DELAY : ACTION_DELAY);
     }
     if (m_wait > 0) {
         --m_wait;
@@ -146,11 +153,12 @@ void AutoPlayer::Watch() {
     GlitterPot* pot = level->GetGlitterPot(level->CurrentLayer());
     const auto* art = level->GetGameObject()->GetComponentInChildren<ArtPiece>();
     const gp::Camera* camera = gp::Camera::Main();
-    if (!pot || !art || !camera || !pot->CanDrag() || pot->isPouring() || art->InactiveSpheres().empty()) return;
+    if (!pot || !art || !camera || !pot->CanDrag() || pot->isPouring() || art->InactiveSpheres().empty())
+        return;
     const gp::Vec3 at = camera->WorldToScreenPoint(pot->GetTransform()->GetPosition());
     Press(ClampToScreen(gp::Vec2(at.x, at.y)));
-    gp::Log::Info(gp::Str("autoplay: pouring layer ", level->CurrentLayer(), " over ", art->InactiveSpheres().size(),
-                          " probes"));
+    gp::Log::Info(gp::Str("autoplay: pouring layer ", level->CurrentLayer(), " over ",
+                          art->InactiveSpheres().size(), " probes"));
     m_dragFrames = 0;
     m_state = State::DRAGGING;
 }
@@ -158,7 +166,8 @@ void AutoPlayer::Watch() {
 void AutoPlayer::Drag() {
     GameManager* manager = GameManager::Instance();
     ::Level* level = manager ? manager->Level() : nullptr;
-    GlitterPot* pot = level && !level->LayerCompleted() ? level->GetGlitterPot(level->CurrentLayer()) : nullptr;
+    GlitterPot* pot =
+        level && !level->LayerCompleted() ? level->GetGlitterPot(level->CurrentLayer()) : nullptr;
     const auto* art = level ? level->GetGameObject()->GetComponentInChildren<ArtPiece>() : nullptr;
     ++m_dragFrames;
     // Nothing left to cover, the pot taken away, or a drag that has gone on for a minute: let go.

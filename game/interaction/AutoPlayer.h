@@ -54,8 +54,8 @@ private:
     int m_completed = 0;
     State m_state = State::WATCHING;
     gp::Vec2 m_pointer{0.0f};
-    int m_wait = 0;                     // frames left before the next action
-    long long m_levelStartFrame = 0;    // frame in which the current level was requested
+    int m_wait = 0;                   // frames left before the next action
+    long long m_levelStartFrame = 0;  // frame in which the current level was requested
     int m_levelIndex = -1;
     long long m_dragFrames = 0;
     const void* m_lastSituation = nullptr;

@@ -1,8 +1,8 @@
 #include "game/interaction/CameraController.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "game/flow/GameplayEvents.h"
 

@@ -2,7 +2,7 @@
 
 #include "audio/SoundCue.h"
 #include "engine/animation/Animator.h"
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"

@@ -60,12 +60,12 @@ private:
     gp::Ref<gp::Transform> m_glitterSpawnAttachPoint;
     gp::Ref<gp::GameObject> m_pourGuide;  // shown only while pouring
     gp::Color m_glitterColour{1, 1, 1, 1};
-    float m_speed = 2.0f;              // drag gain, world units per screen pixel per second
+    float m_speed = 2.0f;                    // drag gain, world units per screen pixel per second
     gp::Ref<gp::CapsuleCollider> m_capsule;  // sweeps the coverage probes while pouring
-    gp::Vec3 m_startPosition{0.0f};    // world position at creation; where it returns
-    bool m_canDrag = false;            // on screen and accepts pouring
-    bool m_dragging = false;           // pouring
-    gp::Vec3 m_initialMousePos{0.0f};  // pointer position of the previous drag frame, pixels
-    gp::SequenceHandle m_move;         // the entry or return in progress
+    gp::Vec3 m_startPosition{0.0f};          // world position at creation; where it returns
+    bool m_canDrag = false;                  // on screen and accepts pouring
+    bool m_dragging = false;                 // pouring
+    gp::Vec3 m_initialMousePos{0.0f};        // pointer position of the previous drag frame, pixels
+    gp::SequenceHandle m_move;               // the entry or return in progress
     GP_REFLECT_ACCESS(GlitterPot);
 };

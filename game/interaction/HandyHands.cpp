@@ -49,12 +49,20 @@ void HandyHands::Update() {
             Play(ANIM_HANDSTAPPINGSMALL, &HandyHands::CheckPutPaperDown);
             MakeGlitterFallOffPaper(100);
         } else {
-            Play(m_tap == m_tapCount ? ANIM_HANDSTAPPINGBIG : ANIM_HANDSTAPPINGSHORT, &HandyHands::CheckPutPaperDown);
+            Play(m_tap == m_tapCount ? ANIM_HANDSTAPPINGBIG : ANIM_HANDSTAPPINGSHORT,
+                 &HandyHands::CheckPutPaperDown);
             switch (m_tap) {
-                case 1: MakeGlitterFallOffPaper(10); break;
-                case 2: MakeGlitterFallOffPaper(35); break;
-                case 3: MakeGlitterFallOffPaper(100); break;
-                default: break;
+                case 1:
+                    MakeGlitterFallOffPaper(10);
+                    break;
+                case 2:
+                    MakeGlitterFallOffPaper(35);
+                    break;
+                case 3:
+                    MakeGlitterFallOffPaper(100);
+                    break;
+                default:
+                    break;
             }
         }
     } else if (!m_initialGlitterFalloff) {

@@ -13,7 +13,7 @@
 #include "core/Stats/UseStatsManager.h"
 #include "core/Umbrella.h"
 #include "core/Utils/MonoSingleton.h"
-#include "engine/app/AppEvents.h"
+#include "engine/base/AppEvents.h"
 #include "engine/platform/Permissions.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Reflect.h"

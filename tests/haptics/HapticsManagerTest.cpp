@@ -9,7 +9,7 @@
 
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Umbrella.h"
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/ui/Button.h"

@@ -80,6 +80,13 @@ void EngineTest::StartEngine(EngineSettings settings) {
     ASSERT_TRUE(Engine::Start(m_settings, &error)) << error;
 }
 
+void EngineTest::StartWithGameAssets(const std::string& firstScene) {
+    EngineSettings settings = m_settings;
+    settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+    settings.firstScene = firstScene;
+    StartEngine(settings);
+}
+
 void EngineTest::TearDown() { Engine::Stop(); }
 
 void EngineTest::Frame(int count, double dt) {

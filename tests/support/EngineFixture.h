@@ -52,6 +52,9 @@ protected:
     void TearDown() override;
     // Starts the engine; tests that need settings other than the defaults call it again.
     void StartEngine(EngineSettings settings);
+    // Starts it again on the game's own assets (the source tree's assets folder), optionally with
+    // a first scene.
+    void StartWithGameAssets(const std::string& firstScene = "");
     void Frame(int count = 1, double dt = 1.0 / 60.0);
 
     EngineSettings m_settings;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/app/EngineSettings.h"
+#include "engine/base/EngineSettings.h"
 #include "engine/platform/Window.h"
 
 namespace gp::test {

@@ -1,14 +1,13 @@
 #pragma once
-// The template UI library's screen: the root behaviour of its screen resources, whose two
-// handlers take the top screen off the library's own stack.
-#include "engine/scene/Behaviour.h"
+// The template UI library's screen: the root behaviour of its screen resources, on the library's
+// own stack.
+#include "ui/StackScreen.h"
 
 namespace LMUserInterface {
 
-class Screen : public gp::Behaviour {
-public:
-    virtual void OnBackPressed();
-    virtual void OnBlackClicked();
+class Screen : public UI::StackScreen {
+protected:
+    void PopTopScreen() override;
 };
 
 }  // namespace LMUserInterface

@@ -25,12 +25,14 @@ Level* CurrentLevel() {
 }  // namespace
 
 void GameScreen::Awake() {
-    GameplayEvents::PaintbrushFinishPainting.Subscribe(this, &GameScreen::GameplayEvents_PaintbrushFinishPainting);
+    GameplayEvents::PaintbrushFinishPainting.Subscribe(this,
+                                                       &GameScreen::GameplayEvents_PaintbrushFinishPainting);
     GameplayEvents::ArtLayerComplete.Subscribe(this, &GameScreen::GameplayEvents_ArtLayerComplete);
 }
 
 void GameScreen::OnDestroy() {
-    GameplayEvents::PaintbrushFinishPainting.Unsubscribe(this, &GameScreen::GameplayEvents_PaintbrushFinishPainting);
+    GameplayEvents::PaintbrushFinishPainting.Unsubscribe(
+        this, &GameScreen::GameplayEvents_PaintbrushFinishPainting);
     GameplayEvents::ArtLayerComplete.Unsubscribe(this, &GameScreen::GameplayEvents_ArtLayerComplete);
 }
 
@@ -66,7 +68,8 @@ void GameScreen::TappedToShake() {
 void GameScreen::GameplayEvents_PaintbrushFinishPainting() {
     Level* level = CurrentLevel();
     GameManager* manager = GameManager::Instance();
-    if (level && level->CurrentLayer() == 0 && manager && manager->DisplayLevel() == 1) m_FTUE->SetActive(true);
+    if (level && level->CurrentLayer() == 0 && manager && manager->DisplayLevel() == 1)
+        m_FTUE->SetActive(true);
 }
 
 void GameScreen::GameplayEvents_ArtLayerComplete(int layer) {

@@ -24,7 +24,8 @@ void LevelCompleteScreen::Awake() {
                            {level->GetGlitterColour(1), 0.666f},
                            {level->GetGlitterColour(2), 1.0f}},
                           {{1.0f, 0.0f}, {1.0f, 1.0f}}, gp::GradientMode::FIXED);
-    for (const gp::Ref<gp::ParticleSystem>& confetti : m_confetti) confetti->SetStartColor(gp::ParticleColor(gradient));
+    for (const gp::Ref<gp::ParticleSystem>& confetti : m_confetti)
+        confetti->SetStartColor(gp::ParticleColor(gradient));
     LMAudio::SoundCue::Play(&LMAudio::AudioSoundList::LevelComplete);
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/FrameStages.h"
-#include "engine/app/Time.h"
 #include "engine/audio/AudioError.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/FrameStages.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/scene/Assets.h"
 
 using namespace gp;

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "engine/app/Engine.h"
-#include "engine/app/EngineModule.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/base/EngineModule.h"
 #include "engine/base/Log.h"
 
 using namespace gp;

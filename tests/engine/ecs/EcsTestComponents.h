@@ -7,11 +7,11 @@
 namespace gp::test {
 
 struct Position {
-    float X = 0, Y = 0, Z = 0;
+    float x = 0, y = 0, z = 0;
     bool operator==(const Position&) const = default;
 };
 struct Velocity {
-    float X = 0, Y = 0, Z = 0;
+    float x = 0, y = 0, z = 0;
 };
 struct Health {
     int value = 100;  // a non-zero default: added components must start from it

@@ -39,8 +39,8 @@ TEST(EntityCommandBuffer, PlaysBackInTheOrderRecorded) {
     EXPECT_EQ(s.GetSharedComponent<Team>(b).id, 4);
     EXPECT_EQ(s.GetComponent<Health>(c).value, 6);
     EXPECT_FALSE(s.HasComponent<Marked>(c));
-    EXPECT_EQ(s.GetComponent<Position>(c).X, 3);
-    EXPECT_EQ(s.GetComponent<Velocity>(c).X, 1);
+    EXPECT_EQ(s.GetComponent<Position>(c).x, 3);
+    EXPECT_EQ(s.GetComponent<Velocity>(c).x, 1);
 }
 
 TEST(EntityCommandBuffer, PlaceholdersStandForEntitiesMadeAtPlayback) {
@@ -61,7 +61,7 @@ TEST(EntityCommandBuffer, PlaceholdersStandForEntitiesMadeAtPlayback) {
     for (const Entity e : positions) {
         if (s.HasComponent<Counter>(e)) {
             EXPECT_EQ(s.GetComponent<Counter>(e).value, 8);
-            EXPECT_EQ(s.GetComponent<Velocity>(e).Y, -1);
+            EXPECT_EQ(s.GetComponent<Velocity>(e).y, -1);
             EXPECT_FALSE(s.HasComponent<Prefab>(e));
         } else {
             EXPECT_EQ(s.GetComponent<Position>(e), (Position{4, 5, 6}));
@@ -87,7 +87,7 @@ TEST(EntityCommandBuffer, CommandsOnEntitiesThatAreGoneAreSkipped) {
     cb.Playback(s);
     EXPECT_EQ(Log::Count(LogLevel::ERROR), errors);
     EXPECT_FALSE(s.Exists(a));
-    EXPECT_EQ(s.GetComponent<Position>(c).X, 7);
+    EXPECT_EQ(s.GetComponent<Position>(c).x, 7);
     EXPECT_FALSE(s.HasComponent<Health>(c));
     EXPECT_EQ(s.EntityCount(), 1u);
 }

@@ -82,7 +82,7 @@ TEST(EntityStore, ArchetypeMovesKeepEveryValue) {
         }
         EXPECT_EQ(s.HasComponent<Velocity>(e), i % 3 == 0);
         if (i % 3 == 0) {
-            EXPECT_EQ(s.GetComponent<Velocity>(e).X, float(i));
+            EXPECT_EQ(s.GetComponent<Velocity>(e).x, float(i));
         }
         EXPECT_EQ(s.HasComponent<Marked>(e), i % 5 == 0);
     }
@@ -134,7 +134,7 @@ TEST(EntityStore, BatchAddAndRemoveOverMixedArchetypes) {
         } else if (chosen) {
             EXPECT_EQ(s.GetComponent<Health>(es[i]).value, 100);
         }
-        EXPECT_EQ(s.GetComponent<Position>(es[i]).X, float(i));
+        EXPECT_EQ(s.GetComponent<Position>(es[i]).x, float(i));
         if (i % 3 == 2) {
             EXPECT_EQ(s.GetSharedComponent<Team>(es[i]).id, i % 2) << "shared value kept";
         }
@@ -144,7 +144,7 @@ TEST(EntityStore, BatchAddAndRemoveOverMixedArchetypes) {
     for (int i = 0; i < 900; ++i) {
         EXPECT_FALSE(s.HasComponent<Health>(es[i]));
         EXPECT_FALSE(s.HasComponent<Marked>(es[i]));
-        EXPECT_EQ(s.GetComponent<Position>(es[i]).X, float(i));
+        EXPECT_EQ(s.GetComponent<Position>(es[i]).x, float(i));
     }
     EXPECT_EQ(CountOf(s, QueryDesc().Read<Position>()), 900u);
 
@@ -169,7 +169,7 @@ TEST(EntityStore, BatchRemoveOfSevenPartsMovesWholeChunks) {
     s.RemoveComponents(es, parts);
     EXPECT_EQ(CountOf(s, QueryDesc().Read<Part<1>>()), 0u);
     EXPECT_EQ(CountOf(s, QueryDesc().Read<Position>().Without<Part<4>>()), 1000u);
-    for (int i = 0; i < 1000; ++i) EXPECT_EQ(s.GetComponent<Position>(es[i]).X, float(i));
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(s.GetComponent<Position>(es[i]).x, float(i));
     // Only the destination's chunks remain.
     const Archetype& dst = s.GetArchetype(ComponentSet::Of<Position>());
     EXPECT_EQ(s.ChunkCount(), dst.Chunks().size());
@@ -193,7 +193,7 @@ TEST(EntityStore, InstantiateCopiesATemplateInOneBatch) {
             EXPECT_FALSE(s.HasComponent<Prefab>(e));
             EXPECT_TRUE(s.HasComponent<Marked>(e));
             EXPECT_EQ(s.GetComponent<Position>(e), (Position{1, 2, 3}));
-            EXPECT_EQ(s.GetComponent<Velocity>(e).Y, -4);
+            EXPECT_EQ(s.GetComponent<Velocity>(e).y, -4);
             EXPECT_EQ(s.GetSharedComponent<Team>(e).id, 5);
         }
         s.DestroyEntities(copies);
@@ -210,51 +210,51 @@ TEST(EntityStore, InstantiateCopiesATemplateInOneBatch) {
     std::size_t visited = 0;
     s.CreateQuery(QueryDesc().Write<Position>()).ForEach([&](Entity e, Position& p) {
         EXPECT_NE(e, prefab);
-        p.X = 9;
+        p.x = 9;
         ++visited;
     });
     EXPECT_EQ(visited, 30u);
-    EXPECT_EQ(s.GetComponent<Position>(prefab).X, 1);
+    EXPECT_EQ(s.GetComponent<Position>(prefab).x, 1);
 }
 
 TEST(EntityStore, SharedValuesGroupChunksAndMoveEntitiesWhenChanged) {
     EntityStore s;
     std::vector<Entity> es;
     for (int i = 0; i < 60; ++i) {
-        es.push_back(s.CreateEntityWith(Position{float(i)}, RenderMesh{nullptr, nullptr, i % 3}));
+        es.push_back(s.CreateEntityWith(Position{float(i)}, Team{i % 3}));
     }
-    auto& q = s.CreateQuery(QueryDesc().Read<Position>().With<RenderMesh>());
-    auto layersOfChunks = [&] {
-        std::multiset<int> layers;
+    auto& q = s.CreateQuery(QueryDesc().Read<Position>().With<Team>());
+    auto idsOfChunks = [&] {
+        std::multiset<int> ids;
         for (const ChunkView& c : q.Chunks()) {
             for (std::uint32_t i = 0; i < c.Count(); ++i) {
-                EXPECT_EQ(s.GetSharedComponent<RenderMesh>(c.Entities()[i]).layer,
-                          c.GetShared<RenderMesh>().layer);
+                EXPECT_EQ(s.GetSharedComponent<Team>(c.Entities()[i]).id,
+                          c.GetShared<Team>().id);
             }
-            layers.insert(c.GetShared<RenderMesh>().layer);
+            ids.insert(c.GetShared<Team>().id);
         }
-        return layers;
+        return ids;
     };
-    EXPECT_EQ(layersOfChunks(), (std::multiset<int>{0, 1, 2}));
-    EXPECT_EQ(s.SharedValues().Table<RenderMesh>().LiveCount(), 3u);
+    EXPECT_EQ(idsOfChunks(), (std::multiset<int>{0, 1, 2}));
+    EXPECT_EQ(s.SharedValues().Table<Team>().LiveCount(), 3u);
 
     // An equal value moves nothing; a new one moves the entity to its own chunk.
     const std::size_t chunks = s.ChunkCount();
-    s.SetSharedComponent(es[0], RenderMesh{nullptr, nullptr, 0});
+    s.SetSharedComponent(es[0], Team{0});
     EXPECT_EQ(s.ChunkCount(), chunks);
-    s.SetSharedComponent(es[0], RenderMesh{nullptr, nullptr, 7});
-    EXPECT_EQ(layersOfChunks(), (std::multiset<int>{0, 1, 2, 7}));
-    EXPECT_EQ(s.GetComponent<Position>(es[0]).X, 0);
-    EXPECT_EQ(s.GetSharedComponent<RenderMesh>(es[0]).layer, 7);
+    s.SetSharedComponent(es[0], Team{7});
+    EXPECT_EQ(idsOfChunks(), (std::multiset<int>{0, 1, 2, 7}));
+    EXPECT_EQ(s.GetComponent<Position>(es[0]).x, 0);
+    EXPECT_EQ(s.GetSharedComponent<Team>(es[0]).id, 7);
 
     // A value goes once no chunk uses it.
-    s.SetSharedComponent(es[0], RenderMesh{nullptr, nullptr, 1});
-    EXPECT_EQ(s.SharedValues().Table<RenderMesh>().LiveCount(), 3u);
-    for (int i = 0; i < 60; i += 3) s.RemoveComponent<RenderMesh>(es[i]);
-    EXPECT_EQ(layersOfChunks(), (std::multiset<int>{1, 2}));
-    EXPECT_EQ(s.SharedValues().Table<RenderMesh>().LiveCount(), 2u);
-    EXPECT_FALSE(s.AddComponent(es[1], RenderMesh{nullptr, nullptr, 9})) << "already has one";
-    EXPECT_EQ(s.GetSharedComponent<RenderMesh>(es[1]).layer, 1);
+    s.SetSharedComponent(es[0], Team{1});
+    EXPECT_EQ(s.SharedValues().Table<Team>().LiveCount(), 3u);
+    for (int i = 0; i < 60; i += 3) s.RemoveComponent<Team>(es[i]);
+    EXPECT_EQ(idsOfChunks(), (std::multiset<int>{1, 2}));
+    EXPECT_EQ(s.SharedValues().Table<Team>().LiveCount(), 2u);
+    EXPECT_FALSE(s.AddComponent(es[1], Team{9})) << "already has one";
+    EXPECT_EQ(s.GetSharedComponent<Team>(es[1]).id, 1);
 }
 
 TEST(EntityStore, QueriesFilterByRequiredExcludedAndOptionalTypes) {
@@ -306,11 +306,11 @@ TEST(EntityStore, MainThreadLoopsRefuseUndeclaredAccessAndStructuralChanges) {
     EXPECT_FALSE(s.HasComponent<Marked>(e));
     // Value writes are fine inside, and the store works again afterwards.
     q.ForEach([&](Entity x, const Position&, Velocity& v) {
-        v.X = 3;
+        v.x = 3;
         s.SetComponent(x, Position{1});
     });
-    EXPECT_EQ(s.GetComponent<Velocity>(e).X, 3);
-    EXPECT_EQ(s.GetComponent<Position>(e).X, 1);
+    EXPECT_EQ(s.GetComponent<Velocity>(e).x, 3);
+    EXPECT_EQ(s.GetComponent<Position>(e).x, 1);
     s.DestroyEntity(e);
 }
 
@@ -358,8 +358,8 @@ TEST(EntityStore, DestroyingASharedValueTakesItsChunksInEveryArchetypeAndNothing
     EXPECT_EQ(alive, 0);
     EXPECT_TRUE(s.FindTemplate({42, 1}).IsNull());
     EXPECT_EQ(s.FindTemplate({42, 2}), otherPrefab);
-    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(s.GetComponent<Position>(kept[i]).X, float(i));
-    EXPECT_EQ(s.GetComponent<Position>(untagged).X, 5);
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(s.GetComponent<Position>(kept[i]).x, float(i));
+    EXPECT_EQ(s.GetComponent<Position>(untagged).x, 5);
     EXPECT_EQ(s.SharedValues().Table<Team>().LiveCount(), 1u);
     EXPECT_EQ(CountOf(s, QueryDesc().With<Velocity>()), 0u);
 

@@ -37,8 +37,8 @@ JobHandle ScheduleWriter(EntityStore& s, float step) {
             auto p = c.Write<Position>();
             auto v = c.Read<Velocity>();
             for (std::uint32_t i = 0; i < c.Count(); ++i) {
-                p[i].X += v[i].X * step;
-                p[i].Y += v[i].Y * step;
+                p[i].x += v[i].x * step;
+                p[i].y += v[i].y * step;
             }
         });
 }
@@ -54,11 +54,11 @@ TEST(Jobs, AReaderScheduledAfterAWriterSeesAllItsWrites) {
         .ScheduleParallel([](const ChunkView& c) {
             auto p = c.Read<Position>();
             auto n = c.Write<Counter>();
-            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(p[i].X);
+            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(p[i].x);
         });
     int wrong = 0;
     s.CreateQuery(QueryDesc().Read<Velocity, Counter>()).ForEach([&](const Velocity& v, const Counter& n) {
-        wrong += n.value != std::int64_t(v.X * 2.0f);
+        wrong += n.value != std::int64_t(v.x * 2.0f);
     });
     EXPECT_EQ(wrong, 0);
 }
@@ -66,20 +66,20 @@ TEST(Jobs, AReaderScheduledAfterAWriterSeesAllItsWrites) {
 TEST(Jobs, AWriterWaitsForEarlierReaders) {
     EntityStore s;
     MakeMovers(s);
-    // The reader copies Velocity.X (slowly on chunk 0); the writer then overwrites Velocity.
+    // The reader copies Velocity.x (slowly on chunk 0); the writer then overwrites Velocity.
     s.CreateQuery(QueryDesc().Read<Velocity>().Write<Counter>())
         .ScheduleParallel([](const ChunkView& c) {
             if (c.ChunkIndex() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             auto v = c.Read<Velocity>();
             auto n = c.Write<Counter>();
-            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(v[i].X);
+            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(v[i].x);
         });
     s.CreateQuery(QueryDesc().Write<Velocity>()).ScheduleParallel([](const ChunkView& c) {
-        for (Velocity& v : c.Write<Velocity>()) v.X = -1;
+        for (Velocity& v : c.Write<Velocity>()) v.x = -1;
     });
     int wrong = 0;
     auto& q = s.CreateQuery(QueryDesc().Read<Velocity, Counter>());
-    q.ForEach([&](Entity, const Velocity& v, const Counter& n) { wrong += v.X != -1 || n.value < 0; });
+    q.ForEach([&](Entity, const Velocity& v, const Counter& n) { wrong += v.x != -1 || n.value < 0; });
     EXPECT_EQ(wrong, 0);
 }
 
@@ -93,19 +93,19 @@ TEST(Jobs, MainThreadAccessCompletesTheJobsItDependsOn) {
         std::function<float()> read;
     };
     const Case cases[] = {
-        {"GetComponent", [&] { return s.GetComponent<Position>(last).X; }},
-        {"GetComponentRW", [&] { return s.GetComponentRW<Position>(last).X; }},
+        {"GetComponent", [&] { return s.GetComponent<Position>(last).x; }},
+        {"GetComponentRW", [&] { return s.GetComponentRW<Position>(last).x; }},
         {"ForEach", [&] {
              float x = 0;
              s.CreateQuery(QueryDesc().Read<Position>()).ForEach([&](Entity e, const Position& p) {
-                 if (e == last) x = p.X;
+                 if (e == last) x = p.x;
              });
              return x;
          }},
         {"structural change", [&] {
              s.AddComponent<Marked>(es[0]);
              s.RemoveComponent<Marked>(es[0]);
-             return s.GetComponent<Position>(last).X;
+             return s.GetComponent<Position>(last).x;
          }},
     };
     float expected = 0;
@@ -182,24 +182,24 @@ std::vector<float> Simulate() {
             auto p = c.Write<Position>();
             auto v = c.Read<Velocity>();
             for (std::uint32_t i = 0; i < c.Count(); ++i) {
-                p[i].X += v[i].X / 60.0f;
-                p[i].Y += v[i].Y / 60.0f;
+                p[i].x += v[i].x / 60.0f;
+                p[i].y += v[i].y / 60.0f;
             }
         });
         damp.ScheduleParallel([](const ChunkView& c) {
             auto p = c.Read<Position>();
             auto v = c.Write<Velocity>();
             for (std::uint32_t i = 0; i < c.Count(); ++i) {
-                v[i].Y -= 9.81f / 60.0f;
-                if (p[i].Y < 0) v[i].Y *= -0.5f;
-                v[i].X *= 0.99f;
+                v[i].y -= 9.81f / 60.0f;
+                if (p[i].y < 0) v[i].y *= -0.5f;
+                v[i].x *= 0.99f;
             }
         });
         // Flags entities at rest, then freezes them on the main thread.
         rest.ScheduleParallel([](const ChunkView& c) {
             auto v = c.Read<Velocity>();
             auto n = c.Write<Counter>();
-            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::abs(v[i].Y) < 0.5f;
+            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::abs(v[i].y) < 0.5f;
         });
         std::vector<Entity> toFreeze;
         rest.ForEach([&](Entity e, const Counter& n) {
@@ -211,8 +211,8 @@ std::vector<float> Simulate() {
     std::vector<float> out;
     for (const Entity e : es) {
         const Position p = s.GetComponent<Position>(e);
-        out.push_back(p.X);
-        out.push_back(p.Y);
+        out.push_back(p.x);
+        out.push_back(p.y);
         out.push_back(s.HasComponent<Frozen>(e) ? 1.0f : 0.0f);
     }
     return out;

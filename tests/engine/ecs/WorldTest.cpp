@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/FrameStages.h"
+#include "engine/base/FrameStages.h"
 #include "engine/base/Log.h"
 #include "engine/ecs/BufferedSystem.h"
 #include "engine/ecs/EcsModule.h"
@@ -112,7 +112,7 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 auto p = c.Write<Position>();
                 auto v = c.Read<Velocity>();
-                for (std::uint32_t i = 0; i < c.Count(); ++i) p[i].X += v[i].X;
+                for (std::uint32_t i = 0; i < c.Count(); ++i) p[i].x += v[i].x;
             },
             Dependency()));
     }
@@ -132,7 +132,7 @@ protected:
             [](const ChunkView& c) {
                 auto p = c.Read<Position>();
                 auto n = c.Write<Counter>();
-                for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(p[i].X);
+                for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(p[i].x);
             },
             Dependency()));
     }

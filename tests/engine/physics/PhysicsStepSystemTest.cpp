@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/World.h"

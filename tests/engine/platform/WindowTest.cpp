@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/AppEvents.h"
-#include "engine/app/EngineSettings.h"
+#include "engine/base/AppEvents.h"
+#include "engine/base/EngineSettings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/AppEvents.h"
+#include "engine/base/AppEvents.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

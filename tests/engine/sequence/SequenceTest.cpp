@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sequence/Sequence.h"
 #include "tests/support/EngineFixture.h"

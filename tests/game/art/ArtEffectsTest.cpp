@@ -17,9 +17,7 @@ class ArtEffectsTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        gp::EngineSettings settings = m_settings;
-        settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        StartEngine(settings);
+        StartWithGameAssets();
     }
 };
 
@@ -32,7 +30,8 @@ TEST_F(ArtEffectsTest, TheGlitterLightTurnsAFixedStepPerFrameWhateverTheFrameTim
     Frame(1, 1.0 / 10.0);
     const gp::Quat turned = go->GetTransform()->GetRotation() * glm::inverse(start);
     EXPECT_NEAR(glm::degrees(glm::angle(turned)), 4.0f, 1e-3f);
-    EXPECT_NEAR(glm::abs(glm::dot(glm::axis(turned), gp::Vec3(0, 1, 0))), 1.0f, 1e-4f) << "about the vertical";
+    EXPECT_NEAR(glm::abs(glm::dot(glm::axis(turned), gp::Vec3(0, 1, 0))), 1.0f, 1e-4f)
+        << "about the vertical";
 }
 
 TEST_F(ArtEffectsTest, WobbleFollowsMotionWithinItsLimitAndDiesAway) {

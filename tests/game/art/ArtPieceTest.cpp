@@ -51,7 +51,9 @@ protected:
         probe->AddComponent<gp::SphereCollider>()->SetIsTrigger(true);
         return probe->AddComponent<SphereChecker>();
     }
-    gp::Material* LayerMaterial(int layer) { return m_art->GetLayers()[layer].layerMesh->GetMaterial().get(); }
+    gp::Material* LayerMaterial(int layer) {
+        return m_art->GetLayers()[layer].layerMesh->GetMaterial().get();
+    }
 
     static constexpr gp::Color FINISHED[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     Level* m_level = nullptr;
@@ -141,8 +143,10 @@ TEST_F(ArtPieceTest, AFinishedLayerTakesItsColourTheGlitterLookAndTheSparklesLay
     Frame(30);
     EXPECT_EQ(LayerMaterial(2)->GetColor("_Color"), FINISHED[2]);
     EXPECT_TRUE(LayerMaterial(2)->IsKeywordEnabled("_NORMALMAP"));
-    EXPECT_EQ(LayerMaterial(2)->GetTexture("_BumpMap"), gp::Assets::Load<gp::Texture>("Builtin/GlitterNormal"));
-    EXPECT_EQ(m_art->GetLayers()[2].layerMesh->GetGameObject()->GetLayer(), gp::Layers::NameToLayer("Sparkles"));
+    EXPECT_EQ(LayerMaterial(2)->GetTexture("_BumpMap"),
+              gp::Assets::Load<gp::Texture>("Builtin/GlitterNormal"));
+    EXPECT_EQ(m_art->GetLayers()[2].layerMesh->GetGameObject()->GetLayer(),
+              gp::Layers::NameToLayer("Sparkles"));
     EXPECT_NE(LayerMaterial(0)->GetColor("_Color"), FINISHED[0]) << "other layers untouched";
 
     gp::GameObject* sparkles = m_art->GetTransform()->Find("Sparkles")->GetGameObject();

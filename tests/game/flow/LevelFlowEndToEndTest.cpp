@@ -49,7 +49,8 @@ std::string IntegrityCheck(const std::filesystem::path& store) {
     if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (sqlite3_step(st) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
@@ -82,13 +83,15 @@ std::vector<std::string> Lines(const std::string& output, const std::string& con
 TEST(LevelFlowEndToEnd, ProgressIsSavedAtEachCompletionAndTheNextRunPlaysOn) {
     gp::test::TempDir data;
     const auto store = data / "prefs.sqlite3";
-    const auto first = RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
+    const auto first =
+        RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("index 0, scene Avocado"), std::string::npos) << first.output;
     EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"), "{\"progress_manager_level\":1}");
     EXPECT_EQ(Stored(store, "DisplayLevel"), "2");
 
-    const auto second = RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
+    const auto second =
+        RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("level complete: level 2, index 1, scene Balloons"), std::string::npos)
         << second.output;
@@ -98,14 +101,17 @@ TEST(LevelFlowEndToEnd, ProgressIsSavedAtEachCompletionAndTheNextRunPlaysOn) {
 
 TEST(LevelFlowEndToEnd, ThirtySevenLevelsLoopBackAndLeaveNothingBehind) {
     gp::test::TempDir data;
-    const auto run = RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "37"}), QUIET);
+    const auto run =
+        RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "37"}), QUIET);
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
     const auto completed = Lines(run.output, "level complete: ");
     ASSERT_EQ(completed.size(), 37u);
-    EXPECT_NE(completed.front().find("level 1, index 0, scene Avocado"), std::string::npos) << completed.front();
+    EXPECT_NE(completed.front().find("level 1, index 0, scene Avocado"), std::string::npos)
+        << completed.front();
     EXPECT_NE(completed[35].find("level 36, index 35, scene ZigZags"), std::string::npos) << completed[35];
     // Index 36 is past the catalogue: the loop buffer of the Main scene (all 36) starts it again.
-    EXPECT_NE(completed.back().find("level 37, index 36, scene Avocado"), std::string::npos) << completed.back();
+    EXPECT_NE(completed.back().find("level 37, index 36, scene Avocado"), std::string::npos)
+        << completed.back();
 
     // Before each level: the entity, static collider and scene object counts of the first.
     const auto requests = Lines(run.output, "level flow: requesting level index");
@@ -151,7 +157,9 @@ TEST(LevelFlowEndToEnd, AKillInTheMiddleOfALevelResumesAtThatLevel) {
     while ((n = read(fds[0], buffer, sizeof buffer)) > 0) {
         output.append(buffer, static_cast<std::size_t>(n));
         const std::size_t second = output.find("requesting level index 1");
-        if (second != std::string::npos && output.find("autoplay: pouring layer 1", second) != std::string::npos) break;
+        if (second != std::string::npos &&
+            output.find("autoplay: pouring layer 1", second) != std::string::npos)
+            break;
     }
     kill(pid, SIGKILL);
     int status = 0;
@@ -171,10 +179,11 @@ TEST(LevelFlowEndToEnd, AKillInTheMiddleOfALevelResumesAtThatLevel) {
 TEST(LevelFlowEndToEnd, ScreenshotsAtChosenFrames) {
     gp::test::TempDir data;
     const auto shot = data / "shot.png";
-    const auto run = RunProcess(gp::test::GlitterpotExe(),
-                                Args(data, {"--autoplay", "--frames", "40", "--screenshot", shot.string(),
-                                            "--screenshot-at", "10,30"}),
-                                {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen"});
+    const auto run = RunProcess(
+        gp::test::GlitterpotExe(),
+        Args(data,
+             {"--autoplay", "--frames", "40", "--screenshot", shot.string(), "--screenshot-at", "10,30"}),
+        {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name : {"shot-10.png", "shot-30.png", "shot.png"}) {
         EXPECT_GT(std::filesystem::file_size(data / name), 1000u) << name;

@@ -12,25 +12,25 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/Text.h"
-#include "game/interaction/GlitterPot.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/ui/Text.h"
 #include "game/art/ArtPiece.h"
 #include "game/art/Level.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameProgressManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/interaction/AutoPlayer.h"
+#include "game/interaction/GlitterPot.h"
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"
-#include "ui/ScreenManager.h"
 #include "ui/GameScreenManager.h"
+#include "ui/ScreenManager.h"
 #include "ui/screens/GameOverScreen.h"
 #include "ui/screens/GameScreen.h"
-#include "ui/screens/StartScreen.h"
 #include "ui/screens/LevelCompleteScreen.h"
+#include "ui/screens/StartScreen.h"
 
 namespace {
 
@@ -48,11 +48,8 @@ class LevelLoopTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        gp::EngineSettings settings = m_settings;
-        settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        settings.firstScene = "Main";
-        settings.autoplay = true;
-        StartEngine(settings);
+        m_settings.autoplay = true;
+        StartWithGameAssets("Main");
         GameplayEvents::FadeInArtLayer.Subscribe(&m_log, &EventLog::FadeIn);
         GameplayEvents::PaintbrushFinishPainting.Subscribe(&m_log, &EventLog::Painted);
         GameplayEvents::ArtLayerComplete.Subscribe(&m_log, &EventLog::Complete);
@@ -105,8 +102,9 @@ TEST_F(LevelLoopTest, OneLevelFollowsThePaintingCycleAndTheLastLayerTakesThreeTa
     std::int32_t lastHash = 0;
     const bool done = RunUntil([&] {
         Level* level = CurrentLevel();
-        const bool lastLayerDone = !m_log.events.empty() && std::find(m_log.events.begin(), m_log.events.end(),
-                                                                        "complete 2") != m_log.events.end();
+        const bool lastLayerDone =
+            !m_log.events.empty() &&
+            std::find(m_log.events.begin(), m_log.events.end(), "complete 2") != m_log.events.end();
         if (level && lastLayerDone) {
             const auto* animator = level->GetGameObject()->GetComponent<gp::Animator>();
             const std::int32_t hash = animator->GetCurrentStateInfo().shortNameHash;
@@ -121,13 +119,14 @@ TEST_F(LevelLoopTest, OneLevelFollowsThePaintingCycleAndTheLastLayerTakesThreeTa
     });
     ASSERT_TRUE(done) << "the level never completed";
 
-    const std::vector<std::string> expected = {
-        "fade 0", "painted", "complete 0", "shake", "fade 1", "painted", "complete 1", "shake",
-        "fade 2", "painted", "complete 2", "shake", "shake", "shake", "level"};
+    const std::vector<std::string> expected = {"fade 0",     "painted",    "complete 0", "shake",  "fade 1",
+                                               "painted",    "complete 1", "shake",      "fade 2", "painted",
+                                               "complete 2", "shake",      "shake",      "shake",  "level"};
     EXPECT_EQ(m_log.events, expected);
     // The screen counted the first tap before the hands read it, so the hands knew the level was
     // done and shook 10% and 35% before the big one.
-    const std::vector<std::string> states = {"HandsTappingShort", "HandsTappingSmalltoBig", "HandsTappingBig"};
+    const std::vector<std::string> states = {"HandsTappingShort", "HandsTappingSmalltoBig",
+                                             "HandsTappingBig"};
     std::vector<std::string> distinct;
     for (const std::string& s : lastLayerStates) {
         if (distinct.empty() || distinct.back() != s) distinct.push_back(s);
@@ -154,20 +153,22 @@ TEST_F(LevelLoopTest, BetweenTwoLevelsNothingIsLeftAndEveryReaderWaits) {
     int levelsSeen = 0;
     const gp::Ref<Level> first(nullptr);
     gp::Ref<Level> seen;
-    const bool done = RunUntil([&] {
-        Level* level = CurrentLevel();
-        if (!level) {
-            if (levelsSeen > 0) ++gapFrames;
-        } else if (seen != level) {
-            seen = level;
-            ++levelsSeen;
-            // A new level starts on its first layer with no flag set.
-            EXPECT_EQ(level->CurrentLayer(), 0);
-            EXPECT_FALSE(level->LayerCompleted());
-            EXPECT_FALSE(level->LayersComplete());
-        }
-        return levelsSeen == 3 && level && level->CurrentLayer() == 0 && level->GetPaintbrush();
-    }, 40000);
+    const bool done = RunUntil(
+        [&] {
+            Level* level = CurrentLevel();
+            if (!level) {
+                if (levelsSeen > 0) ++gapFrames;
+            } else if (seen != level) {
+                seen = level;
+                ++levelsSeen;
+                // A new level starts on its first layer with no flag set.
+                EXPECT_EQ(level->CurrentLayer(), 0);
+                EXPECT_FALSE(level->LayerCompleted());
+                EXPECT_FALSE(level->LayersComplete());
+            }
+            return levelsSeen == 3 && level && level->CurrentLayer() == 0 && level->GetPaintbrush();
+        },
+        40000);
     GameManager::ScenarioRequested.Unsubscribe(&recorder, &Recorder::Call);
     ASSERT_TRUE(done);
 
@@ -191,22 +192,19 @@ namespace {
 // The same game with nobody playing: the test taps and completes layers itself.
 class GameScreenFlowTest : public LevelLoopTest {
 protected:
-    void SetUp() override {
-        gp::test::EngineTest::SetUp();
-        m_main = m_settings;
-        m_main.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        m_main.firstScene = "Main";
-    }
-    void Start() { StartEngine(m_main); }
+    void SetUp() override { gp::test::EngineTest::SetUp(); }
+    void Start() { StartWithGameAssets("Main"); }
     static GameScreen* Screen() { return dynamic_cast<GameScreen*>(Top()); }
     // Taps as a player who waits for the hands to hold the paper (a tap during the lift is counted
     // by the screen but not by the hands).
     void Tap() {
-        RunUntil([] {
-            Level* level = CurrentLevel();
-            const auto* hands = level ? level->GetGameObject()->GetComponent<HandyHands>() : nullptr;
-            return !hands || (hands->IsHoldingPaper() && !hands->IsTapping());
-        }, 600);
+        RunUntil(
+            [] {
+                Level* level = CurrentLevel();
+                const auto* hands = level ? level->GetGameObject()->GetComponent<HandyHands>() : nullptr;
+                return !hands || (hands->IsHoldingPaper() && !hands->IsTapping());
+            },
+            600);
         gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::PRESS, {270, 480}});
         Frame();
         gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::RELEASE, {270, 480}});
@@ -225,7 +223,6 @@ protected:
         GlitterPot* pot = level ? level->GetGlitterPot(level->CurrentLayer()) : nullptr;
         return pot && pot->CanDrag() && !level->LayerCompleted();
     }
-    gp::EngineSettings m_main;
 };
 
 TEST_F(GameScreenFlowTest, TheGameplayScreenCountsTheShakeTapsOfEachLayer) {
@@ -259,7 +256,10 @@ TEST_F(GameScreenFlowTest, TheGameplayScreenCountsTheShakeTapsOfEachLayer) {
 
     PaintAndCover();  // layer 2: three taps, each counted with a burst
     EXPECT_EQ(screen->TapCount(), 3);
-    auto* particles = screen->GetGameObject()->GetTransform()->Find("TapParticles")->GetGameObject()
+    auto* particles = screen->GetGameObject()
+                          ->GetTransform()
+                          ->Find("TapParticles")
+                          ->GetGameObject()
                           ->GetComponent<gp::ParticleSystem>();
     for (int tap = 1; tap <= 3; ++tap) {
         const int before = particles->GetParticleCount();
@@ -282,7 +282,10 @@ TEST_F(GameScreenFlowTest, ALaterLevelShowsItsNumberAndNoHint) {
     GameScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->IsHintShown());
-    const auto* label = screen->GetGameObject()->GetTransform()->Find("LevelBanner/Label")->GetGameObject()
+    const auto* label = screen->GetGameObject()
+                            ->GetTransform()
+                            ->Find("LevelBanner/Label")
+                            ->GetGameObject()
                             ->GetComponent<gp::ui::Text>();
     EXPECT_EQ(label->GetText(), "Level 37");
 }

@@ -30,7 +30,7 @@ TEST_F(CollisionHelperTest, OverlapsWithinTheDistanceOnly) {
     struct Case {
         const char* name;
         gp::GameObject* target;
-        std::vector<gp::GameObject*> list;
+        std::vector<gp::Ref<gp::GameObject>> list;
         float distance;
         bool expected;
     };
@@ -47,9 +47,10 @@ TEST_F(CollisionHelperTest, OverlapsWithinTheDistanceOnly) {
         EXPECT_EQ(CollisionHelper::DoesIntersectWithOtherSpawnedObjects(c.target, c.list, c.distance), c.expected)
             << c.name;
     }
-    // A destroyed object in the list is passed over too.
+    // A destroyed object in the list is passed over too, found gone by its handle alone.
+    const gp::Ref<gp::GameObject> gone(touching);
     gp::Object::DestroyImmediate(touching);
-    EXPECT_FALSE(CollisionHelper::DoesIntersectWithOtherSpawnedObjects(target, {apart}, 10.0f));
+    EXPECT_FALSE(CollisionHelper::DoesIntersectWithOtherSpawnedObjects(target, {apart, gone}, 10.0f));
 }
 
 TEST_F(CollisionHelperTest, NonConvexMeshCollidersAreReportedAndPassedOver) {

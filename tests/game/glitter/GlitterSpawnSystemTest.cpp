@@ -1,7 +1,7 @@
 #include <map>
 
-#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/input/Input.h"
 #include "game/flow/GameplayEvents.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "engine/app/Time.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
 #include "game/glitter/EntityController.h"
 #include "game/glitter/LevelUpSystem.h"

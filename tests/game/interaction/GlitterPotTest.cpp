@@ -17,9 +17,7 @@ class GlitterPotTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        gp::EngineSettings settings = m_settings;
-        settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        StartEngine(settings);
+        StartWithGameAssets();
         gp::GameObject* model = gp::Resources::Load("Prefabs/Level/GlitterPot");
         ASSERT_NE(model, nullptr);
         m_pot = gp::Resources::Instantiate(model)->GetComponent<GlitterPot>();
@@ -29,7 +27,9 @@ protected:
 
     gp::Vec3 Position() const { return m_pot->GetTransform()->GetPosition(); }
     bool CapsuleOn() const { return m_pot->GetComponent<gp::CapsuleCollider>()->IsEnabled(); }
-    static void Queue(PointerEvent::Kind kind, float x, float y) { gp::Input::QueuePointerEvent({kind, {x, y}}); }
+    static void Queue(PointerEvent::Kind kind, float x, float y) {
+        gp::Input::QueuePointerEvent({kind, {x, y}});
+    }
     // Entry takes one second of frames (and a frame or two for the sum of the frame times to
     // reach it); then the pot accepts a press.
     void BringOnScreen() {

@@ -2,7 +2,7 @@
 // them, and forces of each mode change their velocity as the mode says.
 #include <functional>
 
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"

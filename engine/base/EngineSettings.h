@@ -1,6 +1,6 @@
 #pragma once
-// What the command line (or a test) chose for this run. Every field has the default a plain
-// `glitterpot` start uses.
+// What the program, its command line (or a test) chose for this run. The program names itself;
+// every other field has the default a plain start uses.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,7 +10,9 @@
 namespace gp {
 
 struct EngineSettings {
-    std::filesystem::path dataDir;         // empty: SDL's per-user pref path for "glitterpot"
+    std::string appName;                   // the program's name: window title, messages
+    std::string dataFolderName;            // its folder under SDL's per-user pref path
+    std::filesystem::path dataDir;         // empty: that per-user folder
     std::filesystem::path assetsDir;       // empty: found next to the program or in the source tree
     bool headless = false;                 // no window; rendering goes offscreen or is skipped
     long long frames = -1;                 // quit through the normal path after this many frames

@@ -1,4 +1,4 @@
-#include "engine/app/EngineModule.h"
+#include "engine/base/EngineModule.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/app/AppEvents.h"
+#include "engine/base/AppEvents.h"
 
 #include <atomic>
 #include <mutex>

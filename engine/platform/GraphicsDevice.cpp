@@ -1,4 +1,4 @@
-#include "engine/render/GraphicsDevice.h"
+#include "engine/platform/GraphicsDevice.h"
 
 #include <epoxy/gl.h>
 

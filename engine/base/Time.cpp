@@ -1,4 +1,4 @@
-#include "engine/app/Time.h"
+#include "engine/base/Time.h"
 
 namespace gp {
 namespace {

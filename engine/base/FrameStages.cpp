@@ -1,4 +1,4 @@
-#include "engine/app/FrameStages.h"
+#include "engine/base/FrameStages.h"
 
 #include <algorithm>
 #include <vector>
