@@ -88,8 +88,8 @@ def sparkles(name, z):
         "components": [{"type": "ParticleSystem", "fields": {
             # Twinkles: each swells and shrinks away over its short life.
             "m_duration": 1, "m_looping": True, "m_startLifetime": [0.45, 0.9], "m_startSpeed": [0.02, 0.12],
-            "m_startSize": [0.45, 1.0], "m_sizeOverLifetime": [[0, 0], [0.4, 1], [1, 0]],
-            "m_startRotation": [0, 45], "m_rotationSpeed": [-40, 40], "m_gravityModifier": 0, "m_rateOverTime": 24,
+            "m_startSize": [0.6, 1.4], "m_sizeOverLifetime": [[0, 0], [0.4, 1], [1, 0]],
+            "m_startRotation": [0, 45], "m_rotationSpeed": [-40, 40], "m_gravityModifier": 0, "m_rateOverTime": 36,
             "m_shape": "CONE", "m_angle": 5, "m_radius": 4.2, "m_material": "Materials/Sparkle"}}],
     }
 

@@ -56,6 +56,13 @@ protected:
                                           {{0, 0}, {0, 0}, {0, 0}, {200, 400}, {400, 200}}, "Image");
         return rt->GetGameObject()->AddComponent<Image>();
     }
+    // A label in the default font, laid out from the canvas's lower left.
+    Text* MakeLabel(const char* text) {
+        Text* label = RectTransform::Create("Label", canvas->GetTransform())->GetGameObject()->AddComponent<Text>();
+        label->SetFont(Font::Load(std::filesystem::path(GP_SOURCE_DIR) / "assets" / Font::DEFAULT_PATH));
+        label->SetText(text);
+        return label;
+    }
     const UIGeometry& Build() {
         CanvasUpdate::Run();
         CanvasUpdate::BuildGeometry(geometry);
@@ -173,12 +180,8 @@ TEST_F(GeometryTest, ASlicedImageKeepsItsCornersAndStretchesTheRest) {
 }
 
 TEST_F(GeometryTest, ALabelsShadowAndOutlineLieUnderItsGlyphs) {
-    GameObject* labelObject = RectTransform::Create("Label", canvas->GetTransform())->GetGameObject();
-    Text* label = labelObject->AddComponent<Text>();
-    auto font = Font::Load(std::filesystem::path(GP_SOURCE_DIR) / "assets" / Font::DEFAULT_PATH);
-    ASSERT_TRUE(font);
-    label->SetFont(font);
-    label->SetText("Hi");
+    Text* label = MakeLabel("Hi");
+    ASSERT_TRUE(label->GetFont());
     label->SetColor({1, 1, 1, 0.5f});
     const std::vector<UIVertex> plain = Build().Vertices();
     ASSERT_EQ(plain.size(), 8u);
@@ -203,12 +206,10 @@ TEST_F(GeometryTest, ALabelsShadowAndOutlineLieUnderItsGlyphs) {
 TEST_F(GeometryTest, BatchesFollowDrawOrderAndSplitOnTextureChanges) {
     Image* a = MakeImage();
     Image* b = MakeImage();
-    GameObject* labelObject = RectTransform::Create("Label", canvas->GetTransform())->GetGameObject();
-    Text* label = labelObject->AddComponent<Text>();
-    auto font = Font::Load(std::filesystem::path(GP_SOURCE_DIR) / "assets" / Font::DEFAULT_PATH);
+    Text* label = MakeLabel("Hi");
+    GameObject* labelObject = label->GetGameObject();
+    const std::shared_ptr<Font> font = label->GetFont();
     ASSERT_TRUE(font);
-    label->SetFont(font);
-    label->SetText("Hi");
     Image* c = MakeImage();
     a->SetColor({1, 0, 0, 1});
     b->SetColor({0, 1, 0, 1});
