@@ -29,7 +29,6 @@ struct EngineState {
     bool quitSent = false;
     EngineSettings settings;
     std::filesystem::path dataDir;
-    double fixedAccumulator = 0;
 };
 
 std::vector<std::function<void()>>& StopCallbacks() {
@@ -42,22 +41,13 @@ EngineState& State() {
     return state;
 }
 
-// At most this many fixed steps per frame; a longer frame drops the rest rather than spiralling.
-constexpr int MAX_FIXED_STEPS = 8;
-
 void RunBehaviours() {
     SceneRuntime::RunStarts();
-    EngineState& s = State();
-    s.fixedAccumulator += Time::DeltaTime();
-    int steps = 0;
-    // A little slack so that 1/60 s frames give exactly one step despite rounding.
-    while (s.fixedAccumulator >= Time::FIXED_DELTA_TIME - 1e-6 && steps < MAX_FIXED_STEPS) {
+    // The entity physics step takes the same steps later in the frame.
+    for (int i = 0; i < Time::FixedStepsThisFrame(); ++i) {
         SceneRuntime::RunFixedUpdate();
         FrameStages::RunFixedStep();
-        s.fixedAccumulator -= Time::FIXED_DELTA_TIME;
-        steps++;
     }
-    if (steps == MAX_FIXED_STEPS) s.fixedAccumulator = 0;
     SceneRuntime::RunUpdate();
 }
 

@@ -13,11 +13,17 @@
 //
 // Pairs compare equal when receiver and handler are the same; the same pair may be added twice
 // and then runs twice; Unsubscribe removes the most recently added equal pair.
+//
+// A receiver that is a scene object is held by its generation-checked id as well: once the object
+// is gone (destroyed at once, at the end of the frame, or with its scene) it is never called again,
+// whether or not it unsubscribed, and the next raise drops its pairs.
 #include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "engine/base/ReceiverWatch.h"
 
 namespace gp {
 
@@ -40,18 +46,32 @@ public:
     void Raise(Args... args) const {
         const std::shared_ptr<const List> list = m_list.load(std::memory_order_acquire);
         if (!list) return;
-        for (const Entry& e : *list) e.call(e, args...);
+        bool gone = false;
+        for (const Entry& e : *list) {
+            // Checked before each call: an earlier handler may have destroyed this receiver.
+            if (!e.watch.Alive()) {
+                gone = true;
+                continue;
+            }
+            e.call(e, args...);
+        }
+        if (gone) Modify([](List& l) { std::erase_if(l, [](const Entry& e) { return !e.watch.Alive(); }); });
     }
 
+    // The pairs whose receivers live.
     std::size_t Count() const {
         const auto list = m_list.load(std::memory_order_acquire);
-        return list ? list->size() : 0;
+        if (!list) return 0;
+        std::size_t n = 0;
+        for (const Entry& e : *list) n += e.watch.Alive();
+        return n;
     }
     void Clear() { m_list.store(nullptr, std::memory_order_release); }
 
 private:
     struct Entry {
         void* receiver = nullptr;
+        ReceiverWatch watch;
         void (*call)(const Entry&, Args...) = nullptr;
         // The handler itself: a member function pointer (or a plain function pointer), kept as
         // bytes so that equality needs no knowledge of the receiver's class.
@@ -62,6 +82,7 @@ private:
             static_assert(sizeof(h) <= sizeof(Entry::handler), "member function pointer too large");
             Entry e;
             e.receiver = receiver;
+            e.watch = WatchReceiver(receiver);
             std::memcpy(e.handler, &h, sizeof(h));
             e.call = [](const Entry& self, Args... a) {
                 void (C::*m)(Args...);
@@ -81,14 +102,14 @@ private:
             return e;
         }
         bool operator==(const Entry& o) const {
-            return receiver == o.receiver && call == o.call &&
+            return receiver == o.receiver && watch == o.watch && call == o.call &&
                    std::memcmp(handler, o.handler, sizeof(handler)) == 0;
         }
     };
     using List = std::vector<Entry>;
 
     template <class Fn>
-    void Modify(Fn&& change) {
+    void Modify(Fn&& change) const {
         std::shared_ptr<const List> current = m_list.load(std::memory_order_acquire);
         for (;;) {
             auto next = std::make_shared<List>(current ? *current : List());
@@ -113,7 +134,8 @@ private:
         });
     }
 
-    std::atomic<std::shared_ptr<const List>> m_list;
+    // Mutable: a raise drops the pairs of receivers that are gone.
+    mutable std::atomic<std::shared_ptr<const List>> m_list;
 };
 
 }  // namespace gp

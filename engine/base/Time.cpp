@@ -10,7 +10,12 @@ struct TimeState {
     double unscaledTime = 0;
     float scale = 1;
     long long frames = 0;
+    double fixedAccumulator = 0;  // scaled seconds not yet taken as fixed steps
+    int fixedSteps = 0;
 };
+
+// A little slack so that 1/60 s frames give exactly one step despite rounding.
+constexpr double STEP_SLACK = 1e-6;
 
 TimeState& State() {
     static TimeState state;
@@ -29,6 +34,7 @@ double Time::RealtimeSinceStartup() { return State().unscaledTime; }
 float Time::TimeScale() { return State().scale; }
 void Time::SetTimeScale(float scale) { State().scale = scale < 0 ? 0 : scale; }
 long long Time::FrameCount() { return State().frames; }
+int Time::FixedStepsThisFrame() { return State().fixedSteps; }
 
 void Time::BeginFrame(double unscaledDt) {
     TimeState& s = State();
@@ -37,6 +43,13 @@ void Time::BeginFrame(double unscaledDt) {
     s.unscaledTime += unscaledDt;
     s.time += unscaledDt * s.scale;
     s.frames++;
+    s.fixedAccumulator += s.dt;
+    s.fixedSteps = 0;
+    while (s.fixedAccumulator >= FIXED_DELTA_TIME - STEP_SLACK && s.fixedSteps < MAX_FIXED_STEPS) {
+        s.fixedAccumulator -= FIXED_DELTA_TIME;
+        ++s.fixedSteps;
+    }
+    if (s.fixedSteps == MAX_FIXED_STEPS) s.fixedAccumulator = 0;
 }
 
 void Time::Reset() { State() = TimeState{}; }

@@ -1,11 +1,17 @@
 #pragma once
 // Game time as every hook reads it. The frame loop advances it once per frame (step 1 of the
 // frame); deterministic runs pass a fixed frame time.
+//
+// The fixed steps of a frame are counted once, when the frame begins, from one accumulator of
+// scaled frame time: the behaviours' FixedUpdate with object physics (triggers) and the entity
+// physics step both take exactly that many, so a long frame can never leave one ahead of the other.
 namespace gp {
 
 class Time {
 public:
     static constexpr float FIXED_DELTA_TIME = 1.0f / 60.0f;  // physics step length
+    // Fixed steps a frame at most; a longer frame drops the rest rather than spiralling.
+    static constexpr int MAX_FIXED_STEPS = 8;
 
     static float DeltaTime();              // scaled frame time, seconds
     static float UnscaledDeltaTime();      // real (or fixed) frame time before scaling
@@ -16,6 +22,7 @@ public:
     static void SetTimeScale(float scale);
     static float FixedDeltaTime() { return FIXED_DELTA_TIME; }
     static long long FrameCount();         // frames begun so far; the first frame is 1
+    static int FixedStepsThisFrame();      // 0 .. MAX_FIXED_STEPS
 
     // Frame loop.
     static void BeginFrame(double unscaledDt);

@@ -34,16 +34,16 @@ class QueryDesc;
 // The authored object a template was made from, and the scene it was made for: each scene that
 // declares a prefab gets a template of its own, which goes with that scene.
 struct TemplateKey {
-    std::uint64_t Source = 0;  // the authored object's instance id
-    std::int32_t Section = 0;  // SceneSection::SceneHandle of the template; 0 for none
+    std::uint64_t source = 0;  // the authored object's instance id
+    std::int32_t section = 0;  // SceneSection::sceneHandle of the template; 0 for none
 
-    TemplateKey(std::uint64_t source, std::int32_t section = 0) : Source(source), Section(section) {}
+    TemplateKey(std::uint64_t sourceId, std::int32_t sceneHandle = 0) : source(sourceId), section(sceneHandle) {}
     bool operator==(const TemplateKey&) const = default;
 };
 
 struct TemplateKeyHash {
     std::size_t operator()(const TemplateKey& k) const noexcept {
-        return std::hash<std::uint64_t>()(k.Source ^ (static_cast<std::uint64_t>(k.Section) * 0x9E3779B97F4A7C15ull));
+        return std::hash<std::uint64_t>()(k.source ^ (static_cast<std::uint64_t>(k.section) * 0x9E3779B97F4A7C15ull));
     }
 };
 

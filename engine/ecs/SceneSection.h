@@ -11,7 +11,7 @@
 namespace gp {
 
 struct SceneSection {
-    std::int32_t SceneHandle = 0;  // Scene::GetHandle(); 0 belongs to no scene
+    std::int32_t sceneHandle = 0;  // Scene::GetHandle(); 0 belongs to no scene
 
     bool operator==(const SceneSection&) const = default;
 };

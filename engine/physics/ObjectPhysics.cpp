@@ -92,8 +92,7 @@ ContactPair PairOf(const Object* a, const Object* b) {
 
 template <class T>
 T* FindByInstanceId(std::uint64_t id) {
-    const ObjectId oid{static_cast<std::uint32_t>(id & 0xFFFFFFFFu), static_cast<std::uint32_t>(id >> 32)};
-    return dynamic_cast<T*>(ObjectTable::Find(oid));
+    return dynamic_cast<T*>(ObjectTable::Find(ObjectId::FromInstanceId(id)));
 }
 
 // Calls `call(handler)` on every active and enabled behaviour of the object that implements

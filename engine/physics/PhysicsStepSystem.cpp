@@ -17,9 +17,6 @@ T* OrNull(std::span<T> s) {
     return s.empty() ? nullptr : s.data();
 }
 
-// As the engine's own fixed steps: a little slack so that 1/60 s frames give exactly one step.
-constexpr float STEP_SLACK = 1e-6f;
-
 }  // namespace
 
 void PhysicsStepSystem::OnCreate() {
@@ -35,13 +32,7 @@ void PhysicsStepSystem::OnDestroy() { m_job.Complete(); }
 
 void PhysicsStepSystem::OnUpdate() {
     const float step = Time::FixedDeltaTime();
-    m_accumulated += Time::DeltaTime();
-    int steps = 0;
-    while (m_accumulated >= step - STEP_SLACK && steps < MAX_STEPS) {
-        m_accumulated -= step;
-        ++steps;
-    }
-    if (steps == MAX_STEPS) m_accumulated = 0.0f;
+    const int steps = Time::FixedStepsThisFrame();
     m_stepsLastFrame = steps;
     if (steps == 0 || m_bodies->IsEmpty()) return;
 

@@ -7,9 +7,10 @@
 //
 // The step runs as a job over the bodies' chunks, ordered by the world against every other job
 // that touches the same components: the game's rest test, which reads PhysicsVelocity, runs after
-// it; a job that moves bodies before it finishes first. It takes fixed steps of 1/60 s, as many as
-// the frame time has accumulated (at most MAX_STEPS a frame), and the same inputs give the same
-// positions whatever the number of worker threads.
+// it; a job that moves bodies before it finishes first. Each update takes the frame's fixed steps
+// of 1/60 s (Time::FixedStepsThisFrame, the same steps that object physics and its triggers took
+// earlier in the frame), and the same inputs give the same positions whatever the number of
+// worker threads.
 #include <span>
 #include <vector>
 
@@ -27,7 +28,6 @@ class EntityQuery;
 class PhysicsStepSystem : public System {
 public:
     static constexpr int ORDER = -1000;  // before the game's systems read this frame's bodies
-    static constexpr int MAX_STEPS = 3;  // a long frame drops the rest instead of spiralling
 
     DynamicBodySolver& Solver() { return m_solver; }
     // Colliders that do not live in the entity world (the scene's object colliders, tests). Change
@@ -61,7 +61,6 @@ private:
     std::vector<StaticCollider> m_statics;
     std::vector<BodyColumns> m_runs;
     JobHandle m_job;
-    float m_accumulated = 0.0f;  // seconds of frame time not yet stepped
     int m_stepsLastFrame = 0;
 };
 

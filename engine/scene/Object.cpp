@@ -70,4 +70,10 @@ Object* ObjectTable::Find(ObjectId id) {
 
 std::size_t ObjectTable::LiveCount() { return GetTable().live; }
 
+ReceiverWatch WatchReceiver(const Object* object) {
+    if (!object) return {};
+    return {object->GetInstanceId(),
+            [](std::uint64_t key) { return ObjectTable::Find(ObjectId::FromInstanceId(key)) != nullptr; }};
+}
+
 }  // namespace gp

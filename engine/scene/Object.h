@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/ReceiverWatch.h"
+
 namespace gp {
 
 template <class T>
@@ -21,6 +23,10 @@ struct ObjectId {
 
     bool IsNone() const { return index == 0; }
     bool operator==(const ObjectId&) const = default;
+    // The id behind Object::GetInstanceId().
+    static ObjectId FromInstanceId(std::uint64_t id) {
+        return {static_cast<std::uint32_t>(id & 0xFFFFFFFFu), static_cast<std::uint32_t>(id >> 32)};
+    }
 };
 
 class Object {
@@ -54,6 +60,9 @@ protected:
 private:
     ObjectId m_id;
 };
+
+// Event lists watch scene-object receivers by id, so that a destroyed one is never called.
+ReceiverWatch WatchReceiver(const Object* object);
 
 // The table of live objects behind every handle.
 class ObjectTable {

@@ -208,9 +208,9 @@ TEST_F(ConversionTest, DeclaredPrefabsBecomeTemplatesConvertedFirstAndOncePerSce
         << "a second scene declaring the prefab makes a template of its own";
     const Entity secondGrain = Declarer::m_seen[0];
     EXPECT_NE(secondGrain, grain);
-    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(grain).SceneHandle, first->GetHandle());
-    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(secondGrain).SceneHandle, second->GetHandle());
-    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(copy).SceneHandle, first->GetHandle())
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(grain).sceneHandle, first->GetHandle());
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(secondGrain).sceneHandle, second->GetHandle());
+    EXPECT_EQ(Store().GetSharedComponent<SceneSection>(copy).sceneHandle, first->GetHandle())
         << "a copy belongs to its template's scene";
 
     // The first scene takes its template, the copy and its spawner's entity along.

@@ -140,7 +140,7 @@ TEST_F(WorldTest, StepsFollowTheFrameTime) {
         {"60 fps", 1.0 / 60.0, {1, 1, 1, 1}},
         {"30 fps", 1.0 / 30.0, {2, 2, 2}},
         {"120 fps", 1.0 / 120.0, {0, 1, 0, 1}},
-        {"a long hitch", 0.5, {PhysicsStepSystem::MAX_STEPS, PhysicsStepSystem::MAX_STEPS}},
+        {"a long hitch", 0.5, {Time::MAX_FIXED_STEPS, Time::MAX_FIXED_STEPS}},
         {"paused", 0.0, {0, 0}},
     };
     for (const Case& c : cases) {

@@ -150,15 +150,26 @@ TEST_F(LevelLoopTest, BetweenTwoLevelsNothingIsLeftAndEveryReaderWaits) {
 
     // The first level is requested at start-up; play three, through two gaps.
     int gapFrames = 0;
+    int framesThisGap = 0;
+    std::size_t gapEntities = 0;
     int levelsSeen = 0;
-    const gp::Ref<Level> first(nullptr);
     gp::Ref<Level> seen;
     const bool done = RunUntil(
         [&] {
             Level* level = CurrentLevel();
             if (!level) {
-                if (levelsSeen > 0) ++gapFrames;
+                if (levelsSeen > 0) {
+                    // The readers run every frame of the gap (spawning, lift, clean-up) and find no
+                    // level: nothing is spawned while the old level's entities go with its scene.
+                    const std::size_t entities = AutoPlayer::CountsNow().entities;
+                    if (framesThisGap++ > 0)
+                        EXPECT_LE(entities, gapEntities) << "gap frame " << framesThisGap;
+                    gapEntities = entities;
+                    ++gapFrames;
+                }
             } else if (seen != level) {
+                if (levelsSeen > 0) EXPECT_EQ(gapEntities, 0u) << "the old level's entities are gone";
+                framesThisGap = 0;
                 seen = level;
                 ++levelsSeen;
                 // A new level starts on its first layer with no flag set.
