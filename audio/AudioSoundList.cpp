@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioError.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Assets.h"
 
@@ -85,12 +86,13 @@ namespace {
 const bool s_soundListLoader = [] {
     gp::Assets::RegisterLoader<AudioSoundList>(
         [](const std::string& path) -> std::shared_ptr<AudioSoundList> {
-            std::ifstream in(gp::Assets::Resolve(path), std::ios::binary);
-            if (!in) {
-                gp::Log::Error(gp::Str("audio: cannot load sound list '", path, "': no such file"));
+            std::string text;
+            std::string error;
+            if (!gp::Files::ReadBounded(gp::Assets::Resolve(path), gp::Files::MAX_ASSET_FILE_BYTES, &text,
+                                        &error)) {
+                gp::Log::Error(gp::Str("audio: cannot load sound list '", path, "': ", error));
                 return nullptr;
             }
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             try {
                 return AudioSoundList::Parse(text, path);
             } catch (const gp::AudioError& e) {

@@ -1,8 +1,6 @@
 #include "engine/animation/AnimationReading.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Serializers.h"
 
@@ -10,12 +8,11 @@ namespace gp::animation_reading {
 
 nlohmann::json ReadJsonFile(const std::string& assetPath) {
     const auto file = Assets::Resolve(assetPath);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SerialError("cannot open " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    std::string error;
+    if (!Files::ReadBounded(file, Files::MAX_ASSET_FILE_BYTES, &text, &error)) throw SerialError(error);
     try {
-        return nlohmann::json::parse(text.str());
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw SerialError(std::string("not valid JSON: ") + e.what());
     }

@@ -13,10 +13,32 @@
 
 namespace gp {
 
+namespace {
+
+// Whatever escapes the run ends it with one line and exit code 2, never an abort; the quit path
+// still runs, so the save is written when it can be.
+int Abandon(const std::string& name, const char* what) {
+    Log::Error(Str(name, ": stopped by an unexpected error: ", what));
+    try {
+        if (Engine::IsRunning()) Engine::Stop();
+    } catch (...) {
+    }
+    Signals::RestoreDefaults();
+    return 2;
+}
+
+}  // namespace
+
 int Application::Main(int argc, char** argv, const EngineSettings& program) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return Run(args, program);
+    try {
+        std::vector<std::string> args;
+        for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+        return Run(args, program);
+    } catch (const std::exception& ex) {
+        return Abandon(program.appName, ex.what());
+    } catch (...) {
+        return Abandon(program.appName, "an exception of unknown type");
+    }
 }
 
 int Application::Run(const std::vector<std::string>& args, const EngineSettings& program) {
@@ -43,7 +65,7 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
         return 2;
     }
     if (!settings.firstScene.empty() && !SceneManager::IsSceneValid(settings.firstScene)) {
-        std::fprintf(stderr, "%s: no scene named '%s' in %s\n", name, settings.firstScene.c_str(),
+        std::fprintf(stderr, "%s: no scene named '%s' in %s\n", name, ShortText(settings.firstScene).c_str(),
                      Assets::Root().c_str());
         Engine::Stop();
         return 2;

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioError.h"
 #include "engine/audio/AudioVoicePool.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Assets.h"
 
@@ -115,12 +116,12 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, std::string
 std::shared_ptr<AudioMixer> AudioMixer::Load(const std::filesystem::path& path) {
     std::string name = path.filename().string();
     name = name.substr(0, name.find('.'));  // "GameMixer.mixer.json" -> "GameMixer"
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(Str("audio: cannot load mixer '", path.string(), "': no such file"));
+    std::string text;
+    std::string error;
+    if (!Files::ReadBounded(path, Files::MAX_ASSET_FILE_BYTES, &text, &error)) {
+        Log::Error(Str("audio: cannot load mixer '", path.string(), "': ", error));
         return nullptr;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
         return Parse(text, name);
     } catch (const AudioError& e) {

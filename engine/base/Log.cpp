@@ -32,6 +32,20 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
+std::string ShortText(std::string_view text, std::size_t limit) {
+    std::string out(text.substr(0, limit));
+    // Never end inside a UTF-8 sequence.
+    if (out.size() < text.size()) {
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+    }
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    if (out.size() < text.size()) out += "...";
+    return out;
+}
+
 void Log::Info(std::string_view message) { Write(LogLevel::INFO, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::WARNING, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::ERROR, message); }

@@ -44,6 +44,10 @@ public:
     static void ResetCounts();
 };
 
+// Outside text quoted in a message: at most `limit` bytes (then "..."), line breaks and other
+// control characters shown as '?', so that one bad value stays one readable log line.
+std::string ShortText(std::string_view text, std::size_t limit = 120);
+
 // Builds a message from pieces with operator<<: Log::Error(Str("bad value ", v)).
 template <class... Args>
 std::string Str(const Args&... args) {

@@ -46,7 +46,10 @@ std::filesystem::path Paths::FindAssetsDirectory() {
         std::filesystem::path exeDir(base);
         SDL_free(base);
         for (auto candidate : {exeDir / "assets", exeDir / ".." / "assets", exeDir / ".." / ".." / "assets"}) {
-            if (looksRight(candidate)) return std::filesystem::weakly_canonical(candidate);
+            if (!looksRight(candidate)) continue;
+            std::error_code ec;
+            const std::filesystem::path canonical = std::filesystem::weakly_canonical(candidate, ec);
+            return ec ? candidate : canonical;
         }
     }
 #ifdef GP_SOURCE_DIR

@@ -1,6 +1,7 @@
 #pragma once
 // Registration of types with the reflection registry; see TypeRegistry.h for the usage.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -35,6 +36,7 @@ public:
     template <class V, class C>
     TypeBuilder& Field(std::string name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to T or a base of T");
+        m_lastFieldIsNumber = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
         FieldInfo f;
         f.name = std::move(name);
         f.type = ValueTypeOf<V>();
@@ -42,6 +44,13 @@ public:
             return &(Self(instance)->*member);
         };
         m_info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Bounds of the number field registered last: Field("m_count", &T::m_count).Range(0, 1000).
+    TypeBuilder& Range(double min, double max) {
+        if (!m_lastFieldIsNumber || min > max) throw std::logic_error("Range needs a number field before it");
+        m_info.fields.back().range = NumberRange{min, max};
         return *this;
     }
 
@@ -141,6 +150,7 @@ private:
     }
 
     TypeInfo& m_info;
+    bool m_lastFieldIsNumber = false;
 };
 
 // Enum names: GP_REFLECT_ENUM(MyEnum, {{"A", MyEnum::A}, {"B", MyEnum::B}});

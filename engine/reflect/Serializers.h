@@ -3,11 +3,16 @@
 // lists and fixed arrays of any of these, handles to scene objects, shared assets by path, and
 // registered structs (field by field). Other modules add their own by specialising Serializer<V>.
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -25,6 +30,7 @@ class EnumNames {
 public:
     static void Register(std::type_index type, std::vector<std::pair<std::string, long long>> names);
     static bool Find(std::type_index type, const std::string& name, long long* value);
+    static bool Has(std::type_index type);
     static const char* NameOf(std::type_index type, long long value);
 };
 
@@ -66,17 +72,60 @@ struct Serializer<bool> {
     static void Copy(bool& d, const bool& s, CopyContext&) { d = s; }
 };
 
+namespace detail {
+// An authored whole number that fits in I; SerialError otherwise (never a wrapped value).
+template <class I>
+I ReadWholeNumber(const Json& j) {
+    const auto outOfRange = [](const std::string& text) {
+        return SerialError(text + " is out of range (" + std::to_string(std::numeric_limits<I>::min()) +
+                           " to " + std::to_string(std::numeric_limits<I>::max()) + ")");
+    };
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (!std::in_range<I>(u)) throw outOfRange(std::to_string(u));
+        return static_cast<I>(u);
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (!std::in_range<I>(i)) throw outOfRange(std::to_string(i));
+        return static_cast<I>(i);
+    }
+    const double d = j.get<double>();
+    if (d != std::floor(d)) throw SerialError("expected a whole number, found " + j.dump());
+    // Compared as doubles first: converting a double beyond 64 bits to an integer is undefined.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) ||
+        !std::in_range<I>(static_cast<std::int64_t>(d))) {
+        throw outOfRange(j.dump());
+    }
+    return static_cast<I>(static_cast<std::int64_t>(d));
+}
+
+inline std::string NumberText(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", d);
+    return text;
+}
+
+// An authored number as a float; SerialError when it is beyond the float range.
+inline float ReadFloat(const Json& j) {
+    if (!j.is_number()) throw SerialError("expected a number, found " + JsonTypeName(j));
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        throw SerialError(j.dump() + " is too large for a float");
+    }
+    return static_cast<float>(d);
+}
+}  // namespace detail
+
 template <class V>
 struct Serializer<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static std::string Name() { return std::is_integral_v<V> ? "int" : "float"; }
     static void Read(V& v, const Json& j, ReadContext&) {
         if (!j.is_number()) throw SerialError("expected a number, found " + JsonTypeName(j));
         if constexpr (std::is_integral_v<V>) {
-            const double d = j.get<double>();
-            if (d != static_cast<double>(static_cast<long long>(d))) {
-                throw SerialError("expected a whole number");
-            }
-            v = static_cast<V>(j.get<long long>());
+            v = detail::ReadWholeNumber<V>(j);
+        } else if constexpr (std::is_same_v<V, float>) {
+            v = detail::ReadFloat(j);
         } else {
             v = static_cast<V>(j.get<double>());
         }
@@ -89,8 +138,14 @@ template <class V>
 struct Serializer<V, std::enable_if_t<std::is_enum_v<V>>> {
     static std::string Name() { return "enum"; }
     static void Read(V& v, const Json& j, ReadContext&) {
-        if (j.is_number_integer()) {
-            v = static_cast<V>(j.get<long long>());
+        if (j.is_number()) {
+            using U = std::underlying_type_t<V>;
+            const U x = detail::ReadWholeNumber<U>(j);
+            // A number outside the named values would reach switches and tables that expect one.
+            if (EnumNames::Has(typeid(V)) && !EnumNames::NameOf(typeid(V), static_cast<long long>(x))) {
+                throw SerialError("no enum value is numbered " + std::to_string(x));
+            }
+            v = static_cast<V>(x);
         } else if (j.is_string()) {
             long long x = 0;
             if (!EnumNames::Find(typeid(V), j.get<std::string>(), &x)) {
@@ -129,14 +184,13 @@ void ReadFloats(float* out, const Json& j, const char* const* names) {
             throw SerialError("expected " + std::to_string(N) + " numbers, found " +
                               std::to_string(j.size()));
         }
-        for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) throw SerialError("expected numbers in the list");
-            out[i] = j[i].get<float>();
-        }
+        float read[N];
+        for (int i = 0; i < N; ++i) read[i] = ReadFloat(j[i]);
+        for (int i = 0; i < N; ++i) out[i] = read[i];
     } else if (j.is_object()) {
-        for (int i = 0; i < N; ++i) {
-            if (j.contains(names[i])) out[i] = j[names[i]].get<float>();
-        }
+        float read[N];
+        for (int i = 0; i < N; ++i) read[i] = j.contains(names[i]) ? ReadFloat(j[names[i]]) : out[i];
+        for (int i = 0; i < N; ++i) out[i] = read[i];
     } else {
         throw SerialError("expected a list of " + std::to_string(N) + " numbers, found " +
                           JsonTypeName(j));
@@ -173,11 +227,13 @@ template <>
 struct Serializer<Quat> {
     static std::string Name() { return "quat"; }
     static void Read(Quat& q, const Json& j, ReadContext&) {
+        using detail::ReadFloat;
         if (j.is_array() && j.size() == 3) {
-            q = EulerDegrees(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+            q = EulerDegrees(ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2]));
         } else if (j.is_array() && j.size() == 4) {
-            q = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(),
-                                    j[2].get<float>()));
+            const Quat raw(ReadFloat(j[3]), ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2]));
+            if (!(glm::length(raw) > 0)) throw SerialError("a quaternion cannot be all zeros");
+            q = glm::normalize(raw);
         } else {
             throw SerialError("expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
         }
@@ -320,6 +376,31 @@ public:
     std::string Name() const override { return Serializer<V>::Name(); }
     void Read(void* value, const Json& json, ReadContext& ctx) const override {
         Serializer<V>::Read(*static_cast<V*>(value), json, ctx);
+    }
+    void ReadWhole(void* value, const Json& json, ReadContext& ctx, const NumberRange* range) const override {
+        V& target = *static_cast<V*>(value);
+        if constexpr (std::is_copy_constructible_v<V> && std::is_move_assignable_v<V>) {
+            V read = target;
+            Serializer<V>::Read(read, json, ctx);
+            CheckRange(read, range);
+            target = std::move(read);
+        } else {
+            Serializer<V>::Read(target, json, ctx);
+        }
+    }
+
+private:
+    static void CheckRange([[maybe_unused]] const V& v, const NumberRange* range) {
+        if (!range) return;
+        if constexpr (std::is_arithmetic_v<V>) {
+            const double d = static_cast<double>(v);
+            if (!(d >= range->min && d <= range->max)) {
+                throw SerialError(Json(v).dump() + " is out of range (" + detail::NumberText(range->min) +
+                                  " to " + detail::NumberText(range->max) + ")");
+            }
+        } else {
+            throw SerialError("a range is only checked on numbers");
+        }
     }
     Json Write(const void* value) const override {
         return Serializer<V>::Write(*static_cast<const V*>(value));

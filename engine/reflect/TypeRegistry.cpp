@@ -154,6 +154,8 @@ void EnumNames::Register(std::type_index type, std::vector<std::pair<std::string
     Enums().names[type] = std::move(names);
 }
 
+bool EnumNames::Has(std::type_index type) { return Enums().names.count(type) > 0; }
+
 bool EnumNames::Find(std::type_index type, const std::string& name, long long* value) {
     auto it = Enums().names.find(type);
     if (it == Enums().names.end()) return false;
@@ -189,6 +191,17 @@ std::string JsonTypeName(const Json& j) {
     }
 }
 
+void ReadField(const FieldInfo& field, void* instance, const Json& json, ReadContext& ctx) {
+    try {
+        field.type->ReadWhole(field.access(instance), json, ctx, field.range ? &*field.range : nullptr);
+    } catch (const SerialError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A JSON library error (a value of the wrong kind deep inside), told like ours.
+        throw SerialError(e.what());
+    }
+}
+
 void ReadStructFields(std::type_index type, void* value, const Json& json, ReadContext& ctx) {
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info) throw SerialError("this type is not registered for reading");
@@ -200,7 +213,7 @@ void ReadStructFields(std::type_index type, void* value, const Json& json, ReadC
             continue;
         }
         try {
-            f->type->Read(f->access(value), it.value(), ctx);
+            ReadField(*f, value, it.value(), ctx);
         } catch (const SerialError& e) {
             throw SerialError(it.key() + ": " + e.what());
         }
@@ -240,15 +253,15 @@ Color ParseColor(const Json& j) {
             throw SerialError("bad hexadecimal colour");
         }
     }
+    using detail::ReadFloat;
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (const auto& x : j) {
-            if (!x.is_number()) throw SerialError("expected numbers in the colour");
-        }
-        return Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                     j.size() == 4 ? j[3].get<float>() : 1.0f);
+        return Color(ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2]), j.size() == 4 ? ReadFloat(j[3]) : 1.0f);
     }
     if (j.is_object()) {
-        return Color(j.value("r", 0.0f), j.value("g", 0.0f), j.value("b", 0.0f), j.value("a", 1.0f));
+        const auto part = [&](const char* name, float fallback) {
+            return j.contains(name) ? ReadFloat(j[name]) : fallback;
+        };
+        return Color(part("r", 0.0f), part("g", 0.0f), part("b", 0.0f), part("a", 1.0f));
     }
     throw SerialError("expected a colour [r, g, b, a], found " + JsonTypeName(j));
 }

@@ -22,6 +22,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/reflect/ValueType.h"
 #include "engine/scene/Ref.h"
 
@@ -39,7 +41,13 @@ struct FieldInfo {
     // From a pointer to an instance of the registering type (for objects: its Object*, as void*)
     // to the field.
     std::function<void*(void*)> access;
+    // Numbers only: an authored value outside it is refused (the field keeps its value).
+    std::optional<NumberRange> range;
 };
+
+// Reads one field of `instance` from authored JSON, all or nothing: on SerialError the field keeps
+// its value.
+void ReadField(const FieldInfo& field, void* instance, const nlohmann::json& json, ReadContext& ctx);
 
 struct MethodInfo {
     enum class ArgKind { NONE, INT, FLOAT, BOOL, STRING, OBJECT };

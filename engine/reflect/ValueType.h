@@ -25,6 +25,13 @@ struct ReadContext {
     std::string where;  // "file: object path" for messages
 };
 
+// The bounds an authored number must lie in (both ends included); fields that size allocations or
+// loops declare one, so a value from a file cannot make the game run out of memory or time.
+struct NumberRange {
+    double min;
+    double max;
+};
+
 struct CopyContext {
     // Objects of the source tree and their copies.
     std::unordered_map<const Object*, Object*> remap;
@@ -39,6 +46,10 @@ public:
     virtual ~ValueType() = default;
     virtual std::string Name() const = 0;
     virtual void Read(void* value, const nlohmann::json& json, ReadContext& ctx) const = 0;
+    // Read, but all or nothing: when the JSON is not a valid value (or a number falls outside
+    // `range`), SerialError is thrown and the value keeps what it held.
+    virtual void ReadWhole(void* value, const nlohmann::json& json, ReadContext& ctx,
+                           const NumberRange* range) const = 0;
     virtual nlohmann::json Write(const void* value) const = 0;
     virtual void Copy(void* destination, const void* source, CopyContext& ctx) const = 0;
 };

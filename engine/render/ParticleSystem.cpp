@@ -74,6 +74,9 @@ void ParticleSystem::Stop() { m_playing = false; }
 void ParticleSystem::Clear() { m_particles.clear(); }
 
 void ParticleSystem::Emit(int count) {
+    // Never more tries than there is room for: a huge count would only spin.
+    const int room = std::max(m_maxParticles - static_cast<int>(m_particles.size()), 0);
+    count = std::min(count, room);
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -130,6 +133,8 @@ void ParticleSystem::FireBursts(float to) {
         for (;;) {
             if (cycles > 0 && fired >= cycles) break;
             const float at = b.time + float(fired) * std::max(b.interval, 0.0f);
+            // An interval too small to move the time on would repeat without end.
+            if (fired > 0 && at <= b.time + float(fired - 1) * std::max(b.interval, 0.0f)) break;
             if (at > to || at >= duration) break;
             ++fired;
             Emit(b.count);
@@ -217,9 +222,9 @@ GP_REFLECT_ENUM(gp::ParticleRenderMode, {{"BILLBOARD", gp::ParticleRenderMode::B
 
 GP_REFLECT(gp::ParticleBurst) {
     t.Field("time", &gp::ParticleBurst::time);
-    t.Field("count", &gp::ParticleBurst::count);
+    t.Field("count", &gp::ParticleBurst::count).Range(0, gp::ParticleSystem::MAX_PARTICLES);
     t.Field("cycles", &gp::ParticleBurst::cycles);
-    t.Field("interval", &gp::ParticleBurst::interval);
+    t.Field("interval", &gp::ParticleBurst::interval).Range(0, 1e6);
 }
 
 GP_REFLECT(gp::ParticleSystem) {
@@ -236,9 +241,9 @@ GP_REFLECT(gp::ParticleSystem) {
     t.Field("m_rotationSpeed", &P::m_rotationSpeed);
     t.Field("m_startColor", &P::m_startColor);
     t.Field("m_gravityModifier", &P::m_gravityModifier);
-    t.Field("m_maxParticles", &P::m_maxParticles);
+    t.Field("m_maxParticles", &P::m_maxParticles).Range(0, P::MAX_PARTICLES);
     t.Field("m_randomSeed", &P::m_randomSeed);
-    t.Field("m_rateOverTime", &P::m_rateOverTime);
+    t.Field("m_rateOverTime", &P::m_rateOverTime).Range(0, P::MAX_PARTICLES);
     t.Field("m_bursts", &P::m_bursts);
     t.Field("m_shape", &P::m_shape);
     t.Field("m_radius", &P::m_radius);

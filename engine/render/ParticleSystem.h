@@ -69,6 +69,9 @@ struct Particle {
 
 class ParticleSystem : public RenderComponent {
 public:
+    // Authored particle counts and rates stay within this, so a file cannot exhaust memory.
+    static constexpr int MAX_PARTICLES = 100000;
+
     // World gravity that m_gravityModifier scales, units per second squared.
     static constexpr float GRAVITY = -9.81f;
 

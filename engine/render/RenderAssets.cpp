@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -84,15 +85,13 @@ std::shared_ptr<Material> LoadMaterial(const std::string& path) {
         return m;
     }
     const auto file = Assets::Resolve(path + ".material.json");
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(Str("material \"", path, "\": cannot read ", file.string()));
+    std::string text;
+    std::string error;
+    if (!Files::ReadBounded(file, Files::MAX_ASSET_FILE_BYTES, &text, &error)) {
+        Log::Error(Str("material \"", path, "\": ", error));
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto material = RenderAssets::ParseMaterial(text.str(), path, &error);
+    auto material = RenderAssets::ParseMaterial(text, path, &error);
     if (!material) Log::Error(Str("material \"", path, "\": ", error));
     return material;
 }

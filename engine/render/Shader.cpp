@@ -1,10 +1,11 @@
 #include "engine/render/Shader.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Assets.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace gp {
@@ -20,13 +21,11 @@ std::map<std::string, std::shared_ptr<Shader>>& Cache() {
     return cache;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *out = s.str();
-    return true;
+// A shader file by its authored name, which must stay inside the shader folder.
+bool ReadShaderFile(const std::string& name, std::string* out, std::string* error) {
+    std::filesystem::path path;
+    if (!Assets::JoinInside(Shader::Directory(), name, &path, error)) return false;
+    return Files::ReadBounded(path, Files::MAX_ASSET_FILE_BYTES, out, error);
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -48,10 +47,10 @@ void Shader::ClearCache() { Cache().clear(); }
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    const auto path = Directory() / (name + ".glsl");
     std::string source;
-    if (!ReadFile(path, &source)) {
-        Log::Error(Str("shader ", name, ": cannot read ", path.string()));
+    std::string error;
+    if (!ReadShaderFile(name + ".glsl", &source, &error)) {
+        Log::Error(Str("shader ", ShortText(name), ": ", error));
         return nullptr;
     }
     auto shader = FromSource(name, source);
@@ -90,8 +89,9 @@ bool Shader::Expand(const std::string& file, const std::string& text, int depth,
             if (inc.size() >= 2 && inc.front() == '"' && inc.back() == '"')
                 inc = inc.substr(1, inc.size() - 2);
             std::string included;
-            if (!ReadFile(Directory() / inc, &included)) {
-                *error = file + ":" + std::to_string(lineNo) + ": cannot include " + inc;
+            std::string why;
+            if (!ReadShaderFile(inc, &included, &why)) {
+                *error = file + ":" + std::to_string(lineNo) + ": cannot include " + ShortText(inc) + ": " + why;
                 return false;
             }
             if (!Expand(inc, included, depth + 1, out, error)) return false;

@@ -83,6 +83,29 @@ void Assets::Clear() {
 
 const std::filesystem::path& Assets::Root() { return State().root; }
 void Assets::SetRoot(std::filesystem::path root) { State().root = std::move(root); }
-std::filesystem::path Assets::Resolve(const std::string& relative) { return State().root / relative; }
+std::filesystem::path Assets::Resolve(const std::string& relative) {
+    std::filesystem::path out;
+    std::string error;
+    if (!JoinInside(State().root, relative, &out, &error)) throw AssetPathError(error);
+    return out;
+}
+
+bool Assets::JoinInside(const std::filesystem::path& folder, std::string_view relative,
+                        std::filesystem::path* out, std::string* error) {
+    const auto refuse = [&](const char* why) {
+        if (error) *error = Str("the path \"", ShortText(relative), "\" ", why);
+        return false;
+    };
+    if (relative.find('\0') != std::string_view::npos) return refuse("holds a NUL character");
+    const std::filesystem::path path(relative);
+    if (path.has_root_path()) return refuse("is absolute; asset paths are relative to the assets folder");
+    const std::filesystem::path normal = path.lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") {
+        if (error) *error = Str("the path \"", ShortText(relative), "\" leads outside ", folder.string());
+        return false;
+    }
+    *out = folder / normal;
+    return true;
+}
 
 }  // namespace gp

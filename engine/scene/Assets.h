@@ -5,10 +5,18 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace gp {
+
+// An authored path that would reach outside the assets folder.
+class AssetPathError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class Assets {
 public:
@@ -41,10 +49,17 @@ public:
     static std::size_t UnloadUnused();
     static void Clear();
 
-    // The assets folder (set at start-up); Resolve joins a relative path onto it.
+    // The assets folder (set at start-up); Resolve joins an authored relative path onto it.
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
+    // Throws AssetPathError for a path that is absolute or leads out of the folder (asset loaders
+    // run under Load, which logs it as the asset's one error).
     static std::filesystem::path Resolve(const std::string& relative);
+    // `relative` joined onto `folder`; false with the reason in *error when it is absolute or
+    // climbs out of the folder. The check is on the text: links inside the folder are the
+    // author's own.
+    static bool JoinInside(const std::filesystem::path& folder, std::string_view relative,
+                           std::filesystem::path* out, std::string* error);
 
 private:
     static void RegisterErased(std::type_index type,

@@ -1,22 +1,19 @@
 #include "engine/scene/JsonAssets.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
 namespace gp {
 
 bool JsonAssets::Read(const std::string& file, const std::string& what, const std::string& path, nlohmann::json& out) {
     const auto resolved = Assets::Resolve(file);
-    std::ifstream in(resolved, std::ios::binary);
-    if (!in) {
-        Report(what, path, "cannot read " + resolved.string());
+    std::string text;
+    std::string error;
+    if (!Files::ReadBounded(resolved, Files::MAX_ASSET_FILE_BYTES, &text, &error)) {
+        Report(what, path, error);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = nlohmann::json::parse(text.str(), nullptr, false);
+    out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded()) {
         Report(what, path, "not valid JSON");
         return false;

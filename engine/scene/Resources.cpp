@@ -1,6 +1,8 @@
 #include "engine/scene/Resources.h"
 
+#include <algorithm>
 #include <map>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -14,6 +16,7 @@ namespace {
 
 struct ResourceState {
     std::map<std::string, GameObject*> templates;  // owned: destroyed by UnloadAll
+    std::vector<std::string> loading;              // resources being loaded, outermost first
 };
 
 ResourceState& State() {
@@ -21,8 +24,8 @@ ResourceState& State() {
     return state;
 }
 
-std::filesystem::path ResourceFile(const std::string& path) {
-    return Assets::Resolve("resources/" + path + ".prefab.json");
+bool ResourceFile(const std::string& path, std::filesystem::path* file, std::string* error) {
+    return Assets::JoinInside(Assets::Root(), "resources/" + path + ".prefab.json", file, error);
 }
 
 // First pass of a copy: the same tree of objects and components, each component made fresh by
@@ -67,7 +70,9 @@ GameObject* CopyStructure(GameObject* src, Transform* parent, CopyContext& ctx,
 GameObject* CopyTree(GameObject* original, CopyContext& ctx) {
     std::vector<std::pair<Component*, Component*>> pairs;
     GameObject* root = CopyStructure(original, nullptr, ctx, pairs);
-    for (auto& [src, dst] : pairs) {
+    for (const auto& pair : pairs) {
+        Component* src = pair.first;
+        Component* dst = pair.second;
         const TypeInfo* type = TypeRegistry::Of(*src);
         type->ForEachField([&](const FieldInfo& f) {
             try {
@@ -90,28 +95,52 @@ GameObject* Resources::CopyAsTemplate(GameObject* original) {
 }
 
 GameObject* Resources::Load(const std::string& path) {
+    std::string error;
+    GameObject* root = TryLoad(path, &error);
+    if (!root) Log::Error(error);
+    return root;
+}
+
+GameObject* Resources::TryLoad(const std::string& path, std::string* error) {
     ResourceState& s = State();
     if (auto it = s.templates.find(path); it != s.templates.end()) {
         if (ObjectTable::Find(it->second->GetId())) return it->second;
         s.templates.erase(it);
     }
-    std::vector<GameObject*> roots;
-    std::string error;
-    if (!SceneLoader::BuildFile(ResourceFile(path), roots, &error)) {
-        Log::Error(Str("cannot load resource \"", path, "\": ", error));
+    const std::string name = "resource \"" + ShortText(path) + "\"";
+    const auto fail = [&](const std::string& why) -> GameObject* {
+        if (error) *error = "cannot load " + name + ": " + why;
         return nullptr;
+    };
+    if (std::find(s.loading.begin(), s.loading.end(), path) != s.loading.end()) {
+        std::string chain;
+        for (const std::string& p : s.loading) chain += ShortText(p) + " -> ";
+        return fail("it contains itself (" + chain + ShortText(path) + ")");
     }
+    if (s.loading.size() >= static_cast<std::size_t>(MAX_NESTING)) {
+        return fail(Str("prefabs placed inside prefabs nest deeper than ", MAX_NESTING, " levels"));
+    }
+    std::filesystem::path file;
+    std::string why;
+    if (!ResourceFile(path, &file, &why)) return fail(why);
+    std::vector<GameObject*> roots;
+    s.loading.push_back(path);
+    const bool built = SceneLoader::BuildFile(file, roots, &why);
+    s.loading.pop_back();
+    if (!built) return fail(why);
     if (roots.size() != 1) {
-        Log::Error(Str("resource \"", path, "\" must have exactly one root object, it has ", roots.size()));
         for (GameObject* r : roots) delete r;
-        return nullptr;
+        return fail(Str("it must have exactly one root object, it has ", roots.size()));
     }
     s.templates[path] = roots[0];
     return roots[0];
 }
 
 bool Resources::Exists(const std::string& path) {
-    return State().templates.count(path) > 0 || std::filesystem::exists(ResourceFile(path));
+    if (State().templates.count(path) > 0) return true;
+    std::filesystem::path file;
+    std::error_code ec;
+    return ResourceFile(path, &file, nullptr) && std::filesystem::is_regular_file(file, ec);
 }
 
 GameObject* Resources::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {

@@ -13,8 +13,14 @@ namespace gp {
 
 class Resources {
 public:
+    // Prefabs whose files place copies of other prefabs load those first; a chain of such loads
+    // is at most this long, and a prefab that is already being loaded (a cycle) is refused.
+    static constexpr int MAX_NESTING = 16;
+
     // The template root, or nullptr (one error logged) when the resource is missing or broken.
     static GameObject* Load(const std::string& path);
+    // Load without the log line: the reason is in *error.
+    static GameObject* TryLoad(const std::string& path, std::string* error);
     static bool Exists(const std::string& path);
 
     // A live copy of `original` (a template or a live object). Under `parent` the copy keeps the

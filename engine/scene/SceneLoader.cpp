@@ -1,9 +1,10 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Serializers.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -27,6 +28,38 @@ struct LoadState {
     std::vector<PendingFields> pending;
 };
 
+// "<file>: <object path>: <message>", the one line a bad entry gets.
+void Report(const LoadState& st, const std::string& where, const std::string& message) {
+    Log::Error(where.empty() ? Str(st.file, ": ", message) : Str(st.file, ": ", where, ": ", message));
+}
+
+const Json* Member(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// The text of an optional member; a member of another kind is reported and reads as absent.
+std::optional<std::string> TextMember(const Json& object, const char* key, const LoadState& st,
+                                      const std::string& where) {
+    const Json* v = Member(object, key);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) {
+        Report(st, where, Str("\"", key, "\" must be text, not ", JsonTypeName(*v)));
+        return std::nullopt;
+    }
+    return v->get<std::string>();
+}
+
+std::optional<long long> IdMember(const Json& object, const LoadState& st, const std::string& where) {
+    const Json* v = Member(object, "id");
+    if (!v) return std::nullopt;
+    if (!v->is_number_integer()) {
+        Report(st, where, Str("\"id\" must be a whole number, not ", ShortText(v->dump())));
+        return std::nullopt;
+    }
+    return v->get<long long>();
+}
+
 Component* FindComponentOfType(GameObject* go, const std::string& typeName) {
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type) return nullptr;
@@ -48,150 +81,211 @@ GameObject* FindByPath(const LoadState& st, const std::string& path) {
     return nullptr;
 }
 
+std::string TextOf(const Json& value, const char* what) {
+    if (!value.is_string()) throw SerialError(Str("\"", what, "\" must be text, not ", JsonTypeName(value)));
+    return value.get<std::string>();
+}
+
 Object* ResolveReference(const LoadState& st, const Json& value) {
     if (!value.is_object()) throw SerialError("expected a reference {\"ref\": ...}, found " + JsonTypeName(value));
     Object* found = nullptr;
-    if (value.contains("ref")) {
-        const Json& r = value["ref"];
-        if (r.is_number_integer()) {
-            auto it = st.ids.find(r.get<long long>());
-            if (it == st.ids.end()) throw SerialError("no object or component has id " + r.dump());
+    if (const Json* r = Member(value, "ref")) {
+        if (r->is_number_integer()) {
+            auto it = st.ids.find(r->get<long long>());
+            if (it == st.ids.end()) throw SerialError("no object or component has id " + r->dump());
             found = it->second;
-        } else if (r.is_string()) {
-            found = FindByPath(st, r.get<std::string>());
-            if (!found) throw SerialError("no object at path \"" + r.get<std::string>() + "\"");
+        } else if (r->is_string()) {
+            found = FindByPath(st, r->get<std::string>());
+            if (!found) throw SerialError("no object at path \"" + ShortText(r->get<std::string>()) + "\"");
         } else {
             throw SerialError("\"ref\" must be an id or a path");
         }
-    } else if (value.contains("prefab")) {
-        found = Resources::Load(value["prefab"].get<std::string>());
-        if (!found) throw SerialError("cannot load prefab \"" + value["prefab"].get<std::string>() + "\"");
+    } else if (const Json* prefab = Member(value, "prefab")) {
+        const std::string path = TextOf(*prefab, "prefab");
+        std::string error;
+        found = Resources::TryLoad(path, &error);
+        if (!found) throw SerialError(error);
     } else {
         throw SerialError("a reference needs \"ref\" or \"prefab\"");
     }
-    if (value.contains("component")) {
+    if (const Json* component = Member(value, "component")) {
         GameObject* go = dynamic_cast<GameObject*>(found);
         if (!go) {
             if (auto* c = dynamic_cast<Component*>(found)) go = c->GetGameObject();
         }
-        const std::string type = value["component"].get<std::string>();
+        const std::string type = TextOf(*component, "component");
         Component* c = go ? FindComponentOfType(go, type) : nullptr;
-        if (!c) throw SerialError("the referenced object has no " + type);
+        if (!c) throw SerialError("the referenced object has no " + ShortText(type));
         found = c;
     }
     return found;
 }
 
-void ApplyObjectProperties(GameObject* go, const Json& j, const std::string& where) {
-    try {
-        if (j.contains("name")) go->SetName(j["name"].get<std::string>());
-        if (j.contains("active")) go->SetActive(j["active"].get<bool>());
-        if (j.contains("tag")) go->SetTag(j["tag"].get<std::string>());
-        if (j.contains("layer")) {
-            const Json& l = j["layer"];
-            if (l.is_number_integer()) {
-                go->SetLayer(l.get<int>());
-            } else {
-                int layer = Layers::Define(l.get<std::string>());
-                if (layer < 0) Log::Error(Str(where, ": no free render layer for \"", l.get<std::string>(), "\""));
-                else go->SetLayer(layer);
+// Each key on its own, so that one bad value leaves the others set.
+void ApplyObjectProperties(GameObject* go, const Json& j, const LoadState& st, const std::string& where) {
+    const auto apply = [&](const char* key, const auto& set) {
+        const Json* v = Member(j, key);
+        if (!v) return;
+        try {
+            set(*v);
+        } catch (const std::exception& ex) {
+            Report(st, where, Str("\"", key, "\": ", ex.what()));
+        }
+    };
+    apply("active", [&](const Json& v) {
+        if (!v.is_boolean()) throw SerialError("expected true or false, found " + JsonTypeName(v));
+        go->SetActive(v.get<bool>());
+    });
+    apply("tag", [&](const Json& v) { go->SetTag(TextOf(v, "tag")); });
+    apply("layer", [&](const Json& v) {
+        if (v.is_number()) {
+            const int layer = detail::ReadWholeNumber<int>(v);
+            if (layer < 0 || layer >= Layers::COUNT) {
+                throw SerialError(Str("layer numbers run from 0 to ", Layers::COUNT - 1, ", not ", layer));
             }
+            go->SetLayer(layer);
+            return;
         }
-        ReadContext none;
-        Transform* t = go->GetTransform();
-        if (j.contains("position")) {
-            Vec3 p;
-            Serializer<Vec3>::Read(p, j["position"], none);
-            t->SetLocalPosition(p);
-        }
-        if (j.contains("rotation")) {
-            Quat q;
-            Serializer<Quat>::Read(q, j["rotation"], none);
-            t->SetLocalRotation(q);
-        }
-        if (j.contains("scale")) {
-            const Json& s = j["scale"];
-            if (s.is_number()) {
-                t->SetLocalScale(Vec3(s.get<float>()));
-            } else {
-                Vec3 v;
-                Serializer<Vec3>::Read(v, s, none);
-                t->SetLocalScale(v);
-            }
-        }
-    } catch (const std::exception& ex) {
-        Log::Error(Str(where, ": ", ex.what()));
-    }
+        const std::string name = TextOf(v, "layer");
+        const int layer = Layers::Define(name);
+        if (layer < 0) throw SerialError("no free render layer for \"" + ShortText(name) + "\"");
+        go->SetLayer(layer);
+    });
+    ReadContext none;
+    Transform* t = go->GetTransform();
+    apply("position", [&](const Json& v) {
+        Vec3 p = t->GetLocalPosition();
+        Serializer<Vec3>::Read(p, v, none);
+        t->SetLocalPosition(p);
+    });
+    apply("rotation", [&](const Json& v) {
+        Quat q = t->GetLocalRotation();
+        Serializer<Quat>::Read(q, v, none);
+        t->SetLocalRotation(q);
+    });
+    apply("scale", [&](const Json& v) {
+        Vec3 scale = t->GetLocalScale();
+        if (v.is_number()) scale = Vec3(detail::ReadFloat(v));
+        else Serializer<Vec3>::Read(scale, v, none);
+        t->SetLocalScale(scale);
+    });
 }
 
 void BuildComponents(GameObject* go, const Json& list, LoadState& st, const std::string& where) {
     if (!list.is_array()) {
-        Log::Error(Str(where, ": \"components\" must be a list"));
+        Report(st, where, "\"components\" must be a list");
         return;
     }
     for (const Json& cj : list) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-            Log::Error(Str(where, ": a component entry needs a \"type\""));
+        const Json* typeValue = cj.is_object() ? Member(cj, "type") : nullptr;
+        if (!typeValue || !typeValue->is_string()) {
+            Report(st, where, "a component entry needs a \"type\" text");
             continue;
         }
-        const std::string typeName = cj["type"].get<std::string>();
+        const std::string typeName = typeValue->get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type || !type->isComponent) {
-            Log::Error(Str(where, ": unknown component type \"", typeName, "\""));
+        if (!type || !type->isComponent || !type->createComponent) {
+            Report(st, where, Str("unknown component type \"", ShortText(typeName), "\""));
             continue;
         }
         Component* c = go->AddComponent(*type);
         if (!c) continue;
-        if (cj.contains("id") && cj["id"].is_number_integer()) st.ids[cj["id"].get<long long>()] = c;
-        if (cj.contains("enabled")) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(cj["enabled"].get<bool>());
+        const std::string componentWhere = where + " (" + type->shortName + ")";
+        if (auto id = IdMember(cj, st, componentWhere)) st.ids[*id] = c;
+        if (const Json* enabled = Member(cj, "enabled")) {
+            if (!enabled->is_boolean()) {
+                Report(st, componentWhere, "\"enabled\" must be true or false, not " + JsonTypeName(*enabled));
+            } else if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                b->SetEnabled(enabled->get<bool>());
+            }
         }
-        if (cj.contains("fields")) st.pending.push_back({c, &cj["fields"], where + " (" + type->shortName + ")"});
+        if (const Json* fields = Member(cj, "fields")) st.pending.push_back({c, fields, componentWhere});
     }
 }
 
-GameObject* BuildObject(const Json& j, Transform* parent, LoadState& st, const std::string& parentWhere) {
+// Field overrides on the components of a prefab copy: [{"path", "type", "fields"}].
+void ApplyOverrides(GameObject* go, const Json& list, LoadState& st, const std::string& where) {
+    if (!list.is_array()) {
+        Report(st, where, "\"set\" must be a list of {\"path\", \"type\", \"fields\"}");
+        return;
+    }
+    for (const Json& o : list) {
+        if (!o.is_object()) {
+            Report(st, where, "a \"set\" entry must be an object {\"path\", \"type\", \"fields\"}");
+            continue;
+        }
+        const std::string path = TextMember(o, "path", st, where).value_or("");
+        const std::string type = TextMember(o, "type", st, where).value_or("");
+        Transform* t = path.empty() ? go->GetTransform() : go->GetTransform()->Find(path);
+        Component* c = t ? FindComponentOfType(t->GetGameObject(), type) : nullptr;
+        if (!c) {
+            Report(st, where, Str("nothing to override at \"", ShortText(path), "\" (", ShortText(type), ")"));
+            continue;
+        }
+        if (const Json* fields = Member(o, "fields")) st.pending.push_back({c, fields, where + "/" + path});
+    }
+}
+
+// Levels of objects in a tree, counted without recursion.
+int TreeHeight(GameObject* root) {
+    int height = 0;
+    std::vector<std::pair<const Transform*, int>> open{{root->GetTransform(), 1}};
+    while (!open.empty()) {
+        const auto [t, level] = open.back();
+        open.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : t->Children()) open.emplace_back(child, level + 1);
+    }
+    return height;
+}
+
+GameObject* BuildObject(const Json& j, Transform* parent, LoadState& st, const std::string& parentWhere,
+                        int depth) {
     if (!j.is_object()) {
-        Log::Error(Str(parentWhere, ": an object entry must be a JSON object"));
+        Report(st, parentWhere, "an object entry must be a JSON object");
         return nullptr;
     }
-    const std::string name = j.value("name", std::string("GameObject"));
-    const std::string where = parentWhere + "/" + name;
+    const std::string name = TextMember(j, "name", st, parentWhere).value_or("GameObject");
+    const std::string where = parentWhere + "/" + ShortText(name);
+    if (depth > SceneLoader::MAX_DEPTH) {
+        Report(st, where, Str("objects nest deeper than ", SceneLoader::MAX_DEPTH,
+                              " levels; this one is skipped with its children"));
+        return nullptr;
+    }
     GameObject* go = nullptr;
-    if (j.contains("prefab")) {
-        const std::string prefab = j["prefab"].is_string() ? j["prefab"].get<std::string>() : std::string();
-        GameObject* source = Resources::Load(prefab);
+    if (const Json* prefabValue = Member(j, "prefab")) {
+        if (!prefabValue->is_string()) {
+            Report(st, where, "\"prefab\" must be a resource path; the object is skipped");
+            return nullptr;
+        }
+        const std::string prefab = prefabValue->get<std::string>();
+        std::string error;
+        GameObject* source = Resources::TryLoad(prefab, &error);
         if (!source) {
-            Log::Error(Str(where, ": cannot load prefab \"", prefab, "\""));
+            Report(st, where, error + "; the object is skipped");
+            return nullptr;
+        }
+        if (depth - 1 + TreeHeight(source) > SceneLoader::MAX_DEPTH) {
+            Report(st, where, Str("the copy of prefab \"", ShortText(prefab), "\" would nest objects deeper than ",
+                                  SceneLoader::MAX_DEPTH, " levels; the object is skipped"));
             return nullptr;
         }
         go = Resources::CopyAsTemplate(source);
         if (parent) go->GetTransform()->SetParent(parent, false);
+        if (Member(j, "name")) go->SetName(name);
     } else {
         go = parent ? GameObject::Create(name, parent) : GameObject::CreateTemplate(name);
     }
     if (!parent) st.roots.push_back(go);
-    if (j.contains("id") && j["id"].is_number_integer()) st.ids[j["id"].get<long long>()] = go;
-    ApplyObjectProperties(go, j, where);
-    if (j.contains("components")) BuildComponents(go, j["components"], st, where);
-    if (j.contains("set")) {
-        // Field overrides on the components of a prefab instance: [{"path", "type", "fields"}].
-        for (const Json& o : j["set"]) {
-            const std::string path = o.value("path", std::string());
-            Transform* t = path.empty() ? go->GetTransform() : go->GetTransform()->Find(path);
-            Component* c = t ? FindComponentOfType(t->GetGameObject(), o.value("type", std::string())) : nullptr;
-            if (!c) {
-                Log::Error(Str(where, ": nothing to override at \"", path, "\" (", o.value("type", std::string()), ")"));
-                continue;
-            }
-            if (o.contains("fields")) st.pending.push_back({c, &o["fields"], where + "/" + path});
-        }
-    }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) {
-            Log::Error(Str(where, ": \"children\" must be a list"));
+    if (auto id = IdMember(j, st, where)) st.ids[*id] = go;
+    ApplyObjectProperties(go, j, st, where);
+    if (const Json* components = Member(j, "components")) BuildComponents(go, *components, st, where);
+    if (const Json* overrides = Member(j, "set")) ApplyOverrides(go, *overrides, st, where);
+    if (const Json* children = Member(j, "children")) {
+        if (!children->is_array()) {
+            Report(st, where, "\"children\" must be a list");
         } else {
-            for (const Json& child : j["children"]) BuildObject(child, go->GetTransform(), st, where);
+            for (const Json& child : *children) BuildObject(child, go->GetTransform(), st, where, depth + 1);
         }
     }
     return go;
@@ -200,22 +294,22 @@ GameObject* BuildObject(const Json& j, Transform* parent, LoadState& st, const s
 void ReadFields(const PendingFields& p, LoadState& st) {
     const TypeInfo* type = TypeRegistry::Of(*p.component);
     if (!p.fields->is_object()) {
-        Log::Error(Str(p.where, ": \"fields\" must be an object"));
+        Report(st, p.where, "\"fields\" must be an object");
         return;
     }
     ReadContext ctx;
-    ctx.where = p.where;
+    ctx.where = st.file + ": " + p.where;
     ctx.resolveRef = [&st](const Json& v) { return ResolveReference(st, v); };
     for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
         const FieldInfo* f = type ? type->FindField(it.key()) : nullptr;
         if (!f) {
-            Log::Error(Str(st.file, ": ", p.where, ": no field \"", it.key(), "\""));
+            Report(st, p.where, Str("no field \"", ShortText(it.key()), "\""));
             continue;
         }
         try {
-            f->type->Read(f->access(static_cast<Object*>(p.component)), it.value(), ctx);
+            ReadField(*f, static_cast<Object*>(p.component), it.value(), ctx);
         } catch (const std::exception& ex) {
-            Log::Error(Str(st.file, ": ", p.where, ": field ", it.key(), ": ", ex.what()));
+            Report(st, p.where, Str("field ", it.key(), ": ", ex.what(), "; it keeps its default"));
         }
     }
 }
@@ -228,7 +322,14 @@ std::vector<GameObject*> SceneLoader::Build(const Json& document, const std::str
     }
     LoadState st;
     st.file = where;
-    for (const Json& o : document["objects"]) BuildObject(o, nullptr, st, "");
+    for (const Json& o : document["objects"]) {
+        try {
+            BuildObject(o, nullptr, st, "", 1);
+        } catch (const std::exception& ex) {
+            // Whatever was not foreseen above still costs only this object.
+            Report(st, "", Str("an object could not be built: ", ex.what()));
+        }
+    }
     // Fields last, so that references reach objects declared later in the file.
     for (const PendingFields& p : st.pending) ReadFields(p, st);
     return st.roots;
@@ -236,16 +337,13 @@ std::vector<GameObject*> SceneLoader::Build(const Json& document, const std::str
 
 bool SceneLoader::BuildFile(const std::filesystem::path& file, std::vector<GameObject*>& roots,
                             std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + file.string();
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Json doc = Json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = file.string() + " is not valid JSON";
+    std::string text;
+    if (!Files::ReadBounded(file, Files::MAX_ASSET_FILE_BYTES, &text, error)) return false;
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::exception& ex) {
+        if (error) *error = file.string() + " is not valid JSON (" + ex.what() + ")";
         return false;
     }
     try {

@@ -13,12 +13,17 @@ class GameObject;
 
 class SceneLoader {
 public:
+    // Objects nest at most this many levels (roots are level 1, the contents of prefab copies
+    // count): a deeper object is refused with one error and its subtree is skipped, so no walk
+    // over a tree can exhaust the stack.
+    static constexpr int MAX_DEPTH = 64;
+
     // The roots described by the document, in order, as templates. A malformed object or field
     // is logged with `where` and skipped; the rest loads. Throws SerialError only when the
     // document itself is not a scene (no "objects" list).
     static std::vector<GameObject*> Build(const nlohmann::json& document, const std::string& where);
     // Reads and parses a file, then Build. Returns false (and sets error) when the file is
-    // missing or not JSON.
+    // missing, larger than Files::MAX_ASSET_FILE_BYTES or not JSON.
     static bool BuildFile(const std::filesystem::path& file, std::vector<GameObject*>& roots,
                           std::string* error);
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <map>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -36,7 +37,10 @@ ManagerState& State() {
 }
 
 std::filesystem::path SceneFile(const std::string& name) {
-    return Assets::Resolve("scenes/" + name + ".scene.json");
+    std::filesystem::path file;
+    // Names that pass SafeName stay inside the folder.
+    Assets::JoinInside(Assets::Root(), "scenes/" + name + ".scene.json", &file, nullptr);
+    return file;
 }
 
 bool SafeName(const std::string& name) {
@@ -70,7 +74,7 @@ void DoLoad(const Request& r) {
     } else {
         std::string error;
         if (!SafeName(r.name) || !SceneLoader::BuildFile(SceneFile(r.name), roots, &error)) {
-            Log::Error(Str("cannot load scene \"", r.name, "\": ", error.empty() ? "bad name" : error));
+            Log::Error(Str("cannot load scene \"", ShortText(r.name), "\": ", error.empty() ? "bad name" : error));
             return;
         }
     }
@@ -122,7 +126,8 @@ void SceneManager::UnloadSceneAsync(const std::string& name) {
 
 bool SceneManager::IsSceneValid(const std::string& name) {
     if (State().registered.count(name)) return true;
-    return SafeName(name) && std::filesystem::is_regular_file(SceneFile(name));
+    std::error_code ec;
+    return SafeName(name) && std::filesystem::is_regular_file(SceneFile(name), ec);
 }
 
 void SceneManager::ReloadActiveScene() {

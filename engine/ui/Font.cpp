@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Assets.h"
 
@@ -47,12 +48,9 @@ const bool s_loaderRegistered = [] {
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path.string();
-        return nullptr;
-    }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!Files::ReadBounded(path, Files::MAX_ASSET_FILE_BYTES, &bytes, error)) return nullptr;
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
     return FromMemory(std::move(data), path.filename().string(), error);
 }
 

@@ -129,16 +129,16 @@ GP_REFLECT(gp::ui::Text) {
     t.Base<gp::ui::Graphic>();
     t.Field("m_text", &Text::m_text);
     t.Field("m_font", &Text::m_font);
-    t.Field("m_fontSize", &Text::m_fontSize);
+    t.Field("m_fontSize", &Text::m_fontSize).Range(0, Text::MAX_FONT_SIZE);
     t.Field("m_alignment", &Text::m_alignment);
     t.Field("m_horizontalOverflow", &Text::m_horizontalOverflow);
     t.Field("m_verticalOverflow", &Text::m_verticalOverflow);
     t.Field("m_lineSpacing", &Text::m_lineSpacing);
     t.Field("m_resizeTextForBestFit", &Text::m_resizeTextForBestFit);
-    t.Field("m_resizeTextMinSize", &Text::m_resizeTextMinSize);
-    t.Field("m_resizeTextMaxSize", &Text::m_resizeTextMaxSize);
+    t.Field("m_resizeTextMinSize", &Text::m_resizeTextMinSize).Range(0, Text::MAX_FONT_SIZE);
+    t.Field("m_resizeTextMaxSize", &Text::m_resizeTextMaxSize).Range(0, Text::MAX_FONT_SIZE);
     t.Field("m_outlineColor", &Text::m_outlineColor);
-    t.Field("m_outlineWidth", &Text::m_outlineWidth);
+    t.Field("m_outlineWidth", &Text::m_outlineWidth).Range(0, Text::MAX_FONT_SIZE);
     t.Field("m_shadowColor", &Text::m_shadowColor);
     t.Field("m_shadowOffset", &Text::m_shadowOffset);
 }

@@ -20,6 +20,9 @@ namespace gp::ui {
 
 class Text : public Graphic {
 public:
+    // Authored sizes (points) stay within this: each glyph is rendered at the size into an atlas.
+    static constexpr int MAX_FONT_SIZE = 1000;
+
     enum class HorizontalOverflow { WRAP = 0, OVERFLOW = 1 };
     enum class VerticalOverflow { TRUNCATE = 0, OVERFLOW = 1 };
 

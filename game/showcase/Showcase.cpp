@@ -21,7 +21,7 @@ GP_REFLECT(Showcase) {
     t.Base<gp::Behaviour>();
     t.Field("m_canvas", &Showcase::m_canvas);
     t.Field("m_screenPath", &Showcase::m_screenPath);
-    t.Field("m_grainCount", &Showcase::m_grainCount);
+    t.Field("m_grainCount", &Showcase::m_grainCount).Range(0, Showcase::MAX_GRAINS);
     t.Field("m_grainMesh", &Showcase::m_grainMesh);
     t.Field("m_grainMaterial", &Showcase::m_grainMaterial);
     t.Field("m_grainCentre", &Showcase::m_grainCentre);

@@ -23,6 +23,9 @@ class Mesh;
 
 class Showcase : public gp::Behaviour {
 public:
+    // The most grains a scene file may ask for (each is an entity).
+    static constexpr int MAX_GRAINS = 1000000;
+
     const std::vector<gp::Entity>& GetGrains() const { return m_grains; }
 
     void Awake() override;

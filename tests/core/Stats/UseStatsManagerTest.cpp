@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Stats/UseStatsManager.h"
 #include "tests/core/SaveData/SaveDataTestSupport.h"
@@ -97,4 +99,32 @@ TEST_F(UseStats, WithoutAStoreNothingHappens) {
     stats.OnApplicationPause(false);
     EXPECT_EQ(stats.GetTotalNumberOfPlays(), 0);
     EXPECT_EQ(stats.GetSessionStartTime(), 1);
+}
+
+// Counts and times come back from a save file: at the edge of their range they stay there.
+TEST_F(UseStats, CountsAndTimesStopAtTheEndOfTheirRange) {
+    constexpr std::int32_t INT_TOP = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t LONG_TOP = std::numeric_limits<std::int64_t>::max();
+    Boot();
+    m_store->SetInt("stats_boot_count", {}, INT_TOP);
+    m_store->SetInt("stats_session_count", {}, INT_TOP);
+    m_store->SetLong("accumulative_session_time", {}, LONG_TOP - 10);
+    UseStatsManager& stats = Boot();
+    EXPECT_EQ(Int("stats_boot_count"), INT_TOP);
+    m_now += 1000;
+    stats.OnApplicationPause(true);
+    EXPECT_EQ(Long("accumulative_session_time"), LONG_TOP);
+    stats.OnApplicationPause(false);
+    EXPECT_EQ(Int("stats_session_count"), INT_TOP);
+
+    // A clock that was set back adds no time; one that jumps across the whole range saturates.
+    m_now -= 5000;
+    m_store->SetLong("accumulative_session_time", {}, 7);
+    stats.OnApplicationPause(true);
+    EXPECT_EQ(Long("accumulative_session_time"), 7);
+    m_now = std::numeric_limits<std::int64_t>::min();
+    stats.OnApplicationPause(false);
+    m_now = LONG_TOP;
+    stats.OnApplicationPause(true);
+    EXPECT_EQ(Long("accumulative_session_time"), LONG_TOP);
 }

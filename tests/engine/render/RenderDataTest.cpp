@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/base/Log.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialSlot.h"
@@ -19,6 +20,34 @@
 using namespace gp;
 
 namespace {
+
+// A shader's includes and a material's shader name are read from the shader folder only.
+TEST(Shader, ReadsNoFileOutsideTheShaderFolder) {
+    struct Case {
+        const char* include;
+        const char* error;  // empty: the include is read
+    };
+    const Case cases[] = {
+        {"Common.glsl", ""},
+        {"/etc/passwd", "is absolute"},
+        {"../scenes/Main.scene.json", "leads outside "},
+        {"Missing.glsl", "cannot open"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+            if (level == LogLevel::ERROR) lines.emplace_back(line);
+        });
+        const auto shader = Shader::FromSource("Probe", std::string("#include \"") + c.include + "\"\n");
+        Log::RemoveSink(sink);
+        EXPECT_EQ(shader != nullptr, *c.error == 0) << c.include;
+        if (*c.error) {
+            ASSERT_EQ(lines.size(), 1u) << c.include;
+            EXPECT_NE(lines[0].find(c.error), std::string::npos) << lines[0];
+        }
+    }
+    EXPECT_EQ(Shader::Find("../resources/Prefabs/Glitter/Glitter0.prefab"), nullptr);
+}
 
 TEST(Material, ReadsShaderDefaultsAndKeepsItsOwnValues) {
     auto m = Material::Create("Paper");
