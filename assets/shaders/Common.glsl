@@ -52,3 +52,18 @@ vec3 gp_HashDirection(vec4 seed) {
                             dot(seed, vec4(73.156, 52.235, 9.151, 61.773)))) * 43758.5453);
     return normalize(h * 2.0 - 1.0 + vec3(1e-4));
 }
+
+// A unit vector as two numbers in -1..1 (octahedral), for storing directions in textures.
+vec2 gp_OctEncode(vec3 n) {
+    n /= abs(n.x) + abs(n.y) + abs(n.z);
+    vec2 e = n.xy;
+    if (n.z < 0.0) e = (1.0 - abs(n.yx)) * vec2(n.x >= 0.0 ? 1.0 : -1.0, n.y >= 0.0 ? 1.0 : -1.0);
+    return e;
+}
+vec3 gp_OctDecode(vec2 e) {
+    vec3 n = vec3(e, 1.0 - abs(e.x) - abs(e.y));
+    float t = max(-n.z, 0.0);
+    n.x += n.x >= 0.0 ? -t : t;
+    n.y += n.y >= 0.0 ? -t : t;
+    return normalize(n);
+}

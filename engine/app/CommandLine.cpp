@@ -67,6 +67,8 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
            "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
            "  --autoplay             the built-in player plays (attract mode, end-to-end tests)\n"
            "  --levels N             quit through the normal quit path after N completed levels\n"
+           "  --stats                frame rate and milliseconds a frame on screen (logged each second\n"
+           "                         when headless)\n"
            "  --assets-dir DIR       where the game's assets are (default: found automatically)\n";
 }
 
@@ -154,6 +156,9 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
         } else if (flag == "--autoplay") {
             if (hasInlineValue) return fail("--autoplay takes no value");
             r.settings.autoplay = true;
+        } else if (flag == "--stats") {
+            if (hasInlineValue) return fail("--stats takes no value");
+            r.settings.stats = true;
         } else if (flag == "--levels") {
             long long n;
             if (!needValue()) return fail("--levels needs a number of levels");

@@ -6,6 +6,7 @@
 #include "engine/base/AppEvents.h"
 #include "engine/base/EngineModule.h"
 #include "engine/base/FrameStages.h"
+#include "engine/base/FrameStats.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
@@ -29,6 +30,7 @@ struct EngineState {
     bool quitSent = false;
     EngineSettings settings;
     std::filesystem::path dataDir;
+    long long loggedStatSeconds = 0;
 };
 
 std::vector<std::function<void()>>& StopCallbacks() {
@@ -115,6 +117,7 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     RegisterCoreStages();
     EngineModules::StartAll(settings);
 
+    FrameStats::SetEnabled(settings.stats);
     if (!settings.firstScene.empty()) SceneManager::LoadScene(settings.firstScene);
     s.running = true;
     return true;
@@ -123,6 +126,12 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
 void Engine::RunFrame(double unscaledDt) {
     Time::BeginFrame(unscaledDt);
     FrameStages::RunFrame();
+    EngineState& s = State();
+    // Without a window nobody sees the counter, so it goes to the log instead.
+    if (s.settings.stats && s.settings.headless && FrameStats::Seconds() != s.loggedStatSeconds) {
+        s.loggedStatSeconds = FrameStats::Seconds();
+        Log::Info("stats: " + FrameStats::Describe(FrameStats::LastSecond()));
+    }
 }
 
 void Engine::Quit() {
@@ -151,6 +160,7 @@ void Engine::Stop() {
     // A clean exit keeps every change; only a crash loses what was not flushed.
     Prefs::Flush();
     Prefs::Close();
+    FrameStats::SetEnabled(false);
     s.running = false;
 }
 

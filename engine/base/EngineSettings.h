@@ -27,6 +27,7 @@ struct EngineSettings {
     std::vector<long long> screenshotFrames;
     bool autoplay = false;                 // the built-in player plays through the pointer path
     long long levels = 0;                  // quit after this many completed levels; 0: never
+    bool stats = false;                    // frame-time counter on screen, and logged headless
     // Headless runs draw nothing (no GL context at all) unless a screenshot is asked for or a test
     // sets this.
     bool renderHeadless = false;

@@ -1,8 +1,10 @@
 #include "engine/base/FrameStages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
+#include "engine/base/FrameStats.h"
 #include "engine/base/Log.h"
 
 namespace gp {
@@ -105,7 +107,19 @@ void FrameStages::Run(FrameStage stage) {
 }
 
 void FrameStages::RunFrame() {
-    for (int s = 0; s < static_cast<int>(FrameStage::COUNT); ++s) Run(static_cast<FrameStage>(s));
+    if (!FrameStats::Enabled()) {
+        for (int s = 0; s < static_cast<int>(FrameStage::COUNT); ++s) Run(static_cast<FrameStage>(s));
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
+    for (int s = 0; s < static_cast<int>(FrameStage::COUNT); ++s) {
+        Run(static_cast<FrameStage>(s));
+        const Clock::time_point end = Clock::now();
+        FrameStats::AddStage(static_cast<FrameStage>(s), std::chrono::duration<double>(end - start).count());
+        start = end;
+    }
+    FrameStats::EndFrame();
 }
 
 void FrameStages::Clear() {

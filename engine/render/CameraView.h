@@ -3,6 +3,7 @@
 // along its own +z with +y up and sees world +x on the right of the screen when it looks along
 // world +z.
 #include <cstdint>
+#include <optional>
 
 #include "engine/base/Math.h"
 #include "engine/render/RenderLayers.h"
@@ -35,6 +36,10 @@ struct CameraView {
     ClearMode clear = ClearMode::COLOR;
     Color background{0.19f, 0.30f, 0.47f, 1.0f};
     std::uint32_t cullingMask = RenderLayers::EVERYTHING;
+    // For passes that draw into something other than the camera's own picture (a stamp surface):
+    // used as they are instead of the matrices the fields above make.
+    std::optional<Mat4> viewOverride;
+    std::optional<Mat4> projectionOverride;
 
     Vec3 Forward() const { return rotation * Vec3(0, 0, 1); }
     Mat4 ViewMatrix() const;

@@ -7,6 +7,7 @@
 #include "engine/ecs/TransformComponents.h"
 #include "engine/render/RenderMesh.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Stamped.h"
 
 namespace gp {
 namespace {
@@ -17,7 +18,9 @@ struct ChunkRef {
     ChunkView chunk;
 };
 
-void FillFromColumns(const ChunkView& c, InstanceData* out) {
+}  // namespace
+
+void EntityBatches::FillInstances(const ChunkView& c, InstanceData* out) {
     const std::span<const Translation> t = c.Read<Translation>();
     const std::span<const Rotation> r = c.Read<Rotation>();
     const std::span<const NonUniformScale> s = c.Read<NonUniformScale>();
@@ -34,6 +37,8 @@ void FillFromColumns(const ChunkView& c, InstanceData* out) {
         for (std::uint32_t i = 0; i < n; ++i) out[i].scale = s[i].value;
     }
 }
+
+namespace {
 
 void FillFromMatrices(const ChunkView& c, InstanceData* out) {
     const std::span<const LocalToWorld> m = c.Read<LocalToWorld>();
@@ -53,9 +58,9 @@ void FillFromMatrices(const ChunkView& c, InstanceData* out) {
 
 std::size_t EntityBatches::AddToQueue(EntityStore& store, RenderQueue& queue) {
     EntityQuery& placed = store.CreateQuery(
-        QueryDesc().Read<RenderMesh, Translation>().ReadOptional<Rotation, NonUniformScale>());
-    EntityQuery& matrixOnly =
-        store.CreateQuery(QueryDesc().Read<RenderMesh, LocalToWorld>().Without<Translation>());
+        QueryDesc().Read<RenderMesh, Translation>().ReadOptional<Rotation, NonUniformScale>().Without<Stamped>());
+    EntityQuery& matrixOnly = store.CreateQuery(
+        QueryDesc().Read<RenderMesh, LocalToWorld>().Without<Translation>().Without<Stamped>());
 
     // Waits for the jobs that write the columns read here; no structural change can come between
     // this and the copy below, which runs on the main thread too.
@@ -84,7 +89,7 @@ std::size_t EntityBatches::AddToQueue(EntityStore& store, RenderQueue& queue) {
             InstanceData* at = out.data();
             for (std::size_t i = first; i < last; ++i) {
                 const ChunkView& c = chunks[i].chunk;
-                chunks[i].fromMatrix ? FillFromMatrices(c, at) : FillFromColumns(c, at);
+                chunks[i].fromMatrix ? FillFromMatrices(c, at) : FillInstances(c, at);
                 at += c.Count();
             }
         }

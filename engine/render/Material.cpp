@@ -26,15 +26,19 @@ std::shared_ptr<Material> Material::Clone() const {
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     m_shader = std::move(shader);
     m_state = m_shader ? m_shader->DefaultState() : RenderState{};
+    ++m_revision;
 }
 
 void Material::SetColor(std::string_view name, Color value) {
     auto it = m_colors.find(name);
-    if (it != m_colors.end()) {
+    if (it == m_colors.end()) {
+        m_colors.emplace(std::string(name), value);
+    } else if (it->second != value) {
         it->second = value;
     } else {
-        m_colors.emplace(std::string(name), value);
+        return;
     }
+    ++m_revision;
 }
 
 Color Material::GetColor(std::string_view name) const {
@@ -48,11 +52,14 @@ Color Material::GetColor(std::string_view name) const {
 
 void Material::SetFloat(std::string_view name, float value) {
     auto it = m_floats.find(name);
-    if (it != m_floats.end()) {
+    if (it == m_floats.end()) {
+        m_floats.emplace(std::string(name), value);
+    } else if (it->second != value) {
         it->second = value;
     } else {
-        m_floats.emplace(std::string(name), value);
+        return;
     }
+    ++m_revision;
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -65,7 +72,9 @@ float Material::GetFloat(std::string_view name) const {
 }
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
-    m_textures[std::string(name)] = std::move(texture);
+    std::shared_ptr<Texture>& slot = m_textures[std::string(name)];
+    if (slot != texture) ++m_revision;
+    slot = std::move(texture);
 }
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
@@ -79,7 +88,10 @@ bool Material::HasProperty(std::string_view name) const {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-    if (m_keywords.emplace(keyword).second) RebuildKeywordKey();
+    if (m_keywords.emplace(keyword).second) {
+        RebuildKeywordKey();
+        ++m_revision;
+    }
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
@@ -87,6 +99,7 @@ void Material::DisableKeyword(std::string_view keyword) {
     if (it == m_keywords.end()) return;
     m_keywords.erase(it);
     RebuildKeywordKey();
+    ++m_revision;
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {

@@ -2,6 +2,7 @@
 // A shader with its property values (colours, floats, textures by name), keywords and render
 // state. Materials are shared by reference: every renderer that holds the same material shows a
 // change to it at once. Clone() makes an independent instance for one object.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,6 +65,10 @@ public:
     int GetRenderQueue() const;
     void SetRenderQueue(int queue) { m_state.queue = queue; }  // -1: by blend mode
 
+    // Grows with every change of the shader, a property value or the keywords: what was drawn with
+    // an earlier revision looks different now.
+    std::uint64_t Revision() const { return m_revision; }
+
     // For the renderer: the compiled variant for the current keywords; null when it does not build.
     const ShaderProgram* Program(bool instanced) const;
     const std::map<std::string, Color, std::less<>>& Colors() const { return m_colors; }
@@ -83,6 +88,7 @@ private:
     std::set<std::string, std::less<>> m_keywords;
     std::string m_keywordKey;
     RenderState m_state;
+    std::uint64_t m_revision = 0;
 };
 
 }  // namespace gp

@@ -1,7 +1,7 @@
 // The render engine module: steps the particle systems after the behaviours' LateUpdate; at the
 // RENDER stage runs the entity world's presentation phase and draws the frame (the scene pass,
-// with the entity world's batches, then the other frame passes); writes the last frame to
-// --screenshot when the run ends.
+// with the entity world's batches and the stamp surfaces, then the other frame passes); writes
+// the last frame to --screenshot when the run ends.
 #include <filesystem>
 
 #include "engine/base/EngineModule.h"
@@ -17,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
+#include "engine/render/StampSurface.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Assets.h"
 
@@ -27,6 +28,7 @@ int s_particleStageId = 0;
 int s_renderStageId = 0;
 int s_scenePassId = 0;
 int s_entitySourceId = 0;
+int s_stampSourceId = 0;
 std::filesystem::path s_screenshotPath;
 EngineSettings s_settings;
 
@@ -58,6 +60,7 @@ void Start(const EngineSettings& settings) {
     s_entitySourceId = ScenePass::AddBatchSource([](RenderQueue& queue) {
         if (World::HasDefault()) EntityBatches::AddToQueue(World::Default().Store(), queue);
     });
+    s_stampSourceId = ScenePass::AddBatchSource(StampSurface::AddAllToQueue);
     s_renderStageId = FrameStages::Add(FrameStage::RENDER, [] {
         // Systems of this phase may have work beside drawing, so they run with rendering off too.
         EcsModule::RunPresentation();
@@ -73,7 +76,8 @@ void Stop() {
     FrameStages::Remove(s_renderStageId);
     Renderer::RemoveFramePass(s_scenePassId);
     ScenePass::RemoveBatchSource(s_entitySourceId);
-    s_particleStageId = s_renderStageId = s_scenePassId = s_entitySourceId = 0;
+    ScenePass::RemoveBatchSource(s_stampSourceId);
+    s_particleStageId = s_renderStageId = s_scenePassId = s_entitySourceId = s_stampSourceId = 0;
     if (!s_screenshotPath.empty()) {
         std::string error;
         if (Renderer::SaveScreenshot(s_screenshotPath, &error)) {

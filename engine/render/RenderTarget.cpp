@@ -37,10 +37,14 @@ bool RenderTarget::Bind() {
         glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
         glGenTextures(1, &m_color);
         glBindTexture(GL_TEXTURE_2D, m_color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const bool floats = m_format == ColorFormat::RGBA32F;
+        glTexImage2D(GL_TEXTURE_2D, 0, floats ? GL_RGBA32F : GL_RGBA8, m_width, m_height, 0, GL_RGBA,
+                     floats ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+        const GLint filter = floats ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
         glGenRenderbuffers(1, &m_depth);
         glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
@@ -59,6 +63,10 @@ bool RenderTarget::Bind() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     return true;
+}
+
+unsigned RenderTarget::ColorTexture() const {
+    return m_generation == GraphicsDevice::Generation() ? m_color : 0;
 }
 
 Image RenderTarget::ReadPixels() {

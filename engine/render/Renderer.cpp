@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <vector>
 
+#include "engine/base/FrameStats.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/Window.h"
@@ -174,8 +176,9 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
 
-    const Mat4 view = camera.ViewMatrix();
-    const Mat4 projection = camera.ProjectionMatrix(float(r.width) / float(r.height));
+    const Mat4 view = camera.viewOverride.value_or(camera.ViewMatrix());
+    const Mat4 projection =
+        camera.projectionOverride.value_or(camera.ProjectionMatrix(float(r.width) / float(r.height)));
     const Mat4 viewProjection = projection * view;
     const Vec3 forward = camera.Forward();
 
@@ -341,10 +344,16 @@ void Renderer::RenderFrame() {
     std::stable_sort(passes.begin(), passes.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, pass] : passes) {
+        const bool timed = order >= UI_PASS_ORDER && FrameStats::Enabled();
+        const auto start = std::chrono::steady_clock::now();
         try {
             pass(State().frameTarget);
         } catch (const std::exception& ex) {
             Log::Error(Str("render pass failed: ", ex.what()));
+        }
+        if (timed) {
+            FrameStats::AddUiDrawing(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
     }
     EndFrame();

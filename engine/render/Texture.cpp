@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/GraphicsDevice.h"
+#include "engine/render/RenderTarget.h"
 
 namespace gp {
 
@@ -25,6 +26,15 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
     }
     return std::make_shared<Texture>(std::move(*image), path.stem().string());
 }
+
+std::shared_ptr<Texture> Texture::OfRenderTarget(std::shared_ptr<RenderTarget> target, std::string name) {
+    auto texture = std::make_shared<Texture>(Image{}, std::move(name));
+    texture->m_target = std::move(target);
+    return texture;
+}
+
+int Texture::Width() const { return m_target ? m_target->Width() : m_image.width; }
+int Texture::Height() const { return m_target ? m_target->Height() : m_image.height; }
 
 const std::shared_ptr<Texture>& Texture::White() {
     static auto t = std::make_shared<Texture>(Image(1, 1, Color::White()), "white");
@@ -87,6 +97,10 @@ void Texture::Upload() const {
 
 void Texture::Bind(int unit) const {
     glActiveTexture(GL_TEXTURE0 + unit);
+    if (m_target) {
+        glBindTexture(GL_TEXTURE_2D, m_target->ColorTexture());
+        return;
+    }
     if (m_dirty || m_generation != GraphicsDevice::Generation() || !m_handle) {
         Upload();
     } else {

@@ -9,6 +9,8 @@
 
 namespace gp {
 
+class RenderTarget;
+
 class Texture {
 public:
     enum class Filter { NEAREST, LINEAR, MIPMAP };
@@ -22,14 +24,18 @@ public:
     // Null (and a log line) when the file cannot be read.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& path);
 
+    // What was drawn into `target` (its colour), for shaders to read; it has no pixels of its own
+    // and is as large as the target.
+    static std::shared_ptr<Texture> OfRenderTarget(std::shared_ptr<RenderTarget> target, std::string name);
+
     // Shared defaults that shaders fall back to when a material leaves a slot empty.
     static const std::shared_ptr<Texture>& White();
     static const std::shared_ptr<Texture>& Black();
     static const std::shared_ptr<Texture>& FlatNormal();
 
     const std::string& Name() const { return m_name; }
-    int Width() const { return m_image.width; }
-    int Height() const { return m_image.height; }
+    int Width() const;
+    int Height() const;
     const Image& Pixels() const { return m_image; }
     void SetPixels(Image image);
 
@@ -49,6 +55,7 @@ private:
     mutable unsigned m_handle = 0;
     mutable std::uint64_t m_generation = 0;
     mutable bool m_dirty = true;
+    std::shared_ptr<RenderTarget> m_target;
 };
 
 }  // namespace gp

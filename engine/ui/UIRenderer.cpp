@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/StatsOverlay.h"
 #include "engine/ui/UIGeometry.h"
 
 namespace gp::ui {
@@ -88,6 +89,7 @@ void UIRenderer::Draw(RenderTarget& target) {
     if (w <= 0 || h <= 0) return;
     CanvasUpdate::Run(Vec2(float(w), float(h)));
     CanvasUpdate::BuildGeometry(s.geometry);
+    StatsOverlay::Append(s.geometry, Vec2(float(w), float(h)));
     const UIGeometry& g = s.geometry;
     if (g.Batches().empty()) return;
     if (!s.base) {
@@ -142,6 +144,9 @@ void UIRenderer::Draw(RenderTarget& target) {
     Renderer::Render(camera, queue, target);
 }
 
-void UIRenderer::Release() { S() = State{}; }
+void UIRenderer::Release() {
+    S() = State{};
+    StatsOverlay::Release();
+}
 
 }  // namespace gp::ui

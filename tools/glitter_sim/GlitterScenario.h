@@ -38,13 +38,21 @@ inline gp::Vec3 PotOnRaster(int frame) {
     return {-3.5f + along, POT_HEIGHT, -6.0f + static_cast<float>(row) * ROW_GAP};
 }
 
-// Writes a registered field of a component (state that the painting cycle would set).
+// Writes and reads a registered field of a component (state that the painting cycle would set).
 template <class V, class C>
 void SetField(C* component, std::string_view field, const V& value) {
     const gp::TypeInfo* type = gp::TypeRegistry::Get<C>();
     const gp::FieldInfo* f = type ? type->FindField(field) : nullptr;
     if (!f) throw gp::EngineError("no registered field " + std::string(field));
     *static_cast<V*>(f->access(static_cast<gp::Object*>(component))) = value;
+}
+
+template <class V, class C>
+V GetField(C* component, std::string_view field) {
+    const gp::TypeInfo* type = gp::TypeRegistry::Get<C>();
+    const gp::FieldInfo* f = type ? type->FindField(field) : nullptr;
+    if (!f) throw gp::EngineError("no registered field " + std::string(field));
+    return *static_cast<const V*>(f->access(static_cast<gp::Object*>(component)));
 }
 
 inline void SetPouring(GlitterPot* pot, bool pouring) {

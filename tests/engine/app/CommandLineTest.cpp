@@ -29,7 +29,7 @@ TEST(CommandLine, FlagsAndTheirErrors) {
         {{"--help"}, CommandLineResult::Action::HELP, ""},
         {{"--headless", "--frames", "30", "--fixed-dt=0.02", "--seed", "18446744073709551615",
           "--scene", "Showcase", "--window", "1080x1920", "--data-dir", "/tmp/x", "--input", "f.txt",
-          "--screenshot", "o.png"},
+          "--screenshot", "o.png", "--stats"},
          CommandLineResult::Action::RUN, ""},
         {{"--no-such-flag"}, CommandLineResult::Action::ERROR, "unknown option '--no-such-flag'"},
         {{"--frames"}, CommandLineResult::Action::ERROR, "--frames needs"},
@@ -41,6 +41,7 @@ TEST(CommandLine, FlagsAndTheirErrors) {
         {{"--seed", "99999999999999999999"}, CommandLineResult::Action::ERROR, "--seed"},
         {{"--window", "540"}, CommandLineResult::Action::ERROR, "--window"},
         {{"--headless=yes"}, CommandLineResult::Action::ERROR, "takes no value"},
+        {{"--stats=on"}, CommandLineResult::Action::ERROR, "takes no value"},
         {{"--data-dir"}, CommandLineResult::Action::ERROR, "--data-dir needs"},
     };
     for (const Case& c : cases) {
@@ -62,6 +63,8 @@ TEST(CommandLine, FlagsAndTheirErrors) {
     EXPECT_EQ(full.settings.firstScene, "Showcase");
     EXPECT_EQ(full.settings.windowWidth, 1080);
     EXPECT_EQ(full.settings.windowHeight, 1920);
+    EXPECT_TRUE(full.settings.stats);
+    EXPECT_FALSE(CommandLine::Parse({}).settings.stats) << "off by default";
 }
 
 TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
