@@ -31,6 +31,10 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libX11\n";
 }
 
-// oneTBB's own start-up and shut-down inside the uninstrumented library look like races; they
-// involve nothing of ours.
-extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libtbb.so.12\n"; }
+// oneTBB's own start-up and shut-down inside the uninstrumented library look like races; so do
+// the software GL driver's worker threads handing over its locks. They involve nothing of ours.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libtbb.so.12\n"
+           "called_from_lib:swrast_dri.so\n"
+           "called_from_lib:libgallium\n";
+}
