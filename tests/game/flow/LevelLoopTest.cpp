@@ -295,7 +295,7 @@ TEST_F(GameScreenFlowTest, ALaterLevelShowsItsNumberAndNoHint) {
     EXPECT_FALSE(screen->IsHintShown());
     const auto* label = screen->GetGameObject()
                             ->GetTransform()
-                            ->Find("LevelBanner/Label")
+                            ->Find("Frame/LevelBanner/Label")
                             ->GetGameObject()
                             ->GetComponent<gp::ui::Text>();
     EXPECT_EQ(label->GetText(), "Level 37");
