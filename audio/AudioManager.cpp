@@ -101,6 +101,8 @@ void AudioManager::PersistSwitches() {
     LMCore::Umbrella::CoreAccess& core = LMCore::Umbrella::Instance().Core();
     core.SetBool(MUSIC_ENABLED_KEY, m_musicEnabled);
     core.SetBool(SFX_ENABLED_KEY, m_sfxEnabled);
+    // A switch the player flipped must survive a crash right after.
+    core.SaveBucketData();
 }
 
 void AudioManager::TransitionTo(const gp::AudioMixerSnapshotPtr& snapshot, const char* name) {

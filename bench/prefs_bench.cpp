@@ -1,5 +1,6 @@
-// The preference store's two costs that touch the disk: opening a save (integrity check and full
-// load) and a flush of changed keys (one durable transaction).
+// The preference store's costs that touch the disk: opening a save (integrity check and full
+// load), a flush of changed keys (one durable transaction), and a frame in which many notices ask
+// for a flush (at most two commits, however many ask).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
 
 namespace {
 
@@ -59,6 +61,26 @@ void BM_FlushChangedKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * keys);
 }
 BENCHMARK(BM_FlushChangedKeys)->Arg(1)->Arg(16)->Arg(256)->Unit(benchmark::kMillisecond);
+
+// One frame with `range(0)` flush requests, each after a change; compare /1 with /1000.
+void BM_FlushRequestsInOneFrame(benchmark::State& state) {
+    BenchDir dir;
+    gp::Log::SetMinimumLevel(gp::LogLevel::WARNING);
+    gp::Prefs::Open(dir.path / "prefs.sqlite3");
+    const int requests = static_cast<int>(state.range(0));
+    int round = 0;
+    for (auto _ : state) {
+        gp::Prefs::BeginFrame();
+        for (int i = 0; i < requests; ++i) {
+            gp::Prefs::SetInt("paused", ++round);
+            gp::Prefs::Flush();
+        }
+        gp::Prefs::EndFrame();
+    }
+    gp::Prefs::Close();
+    state.SetItemsProcessed(state.iterations() * requests);
+}
+BENCHMARK(BM_FlushRequestsInOneFrame)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,6 +33,8 @@ bool HapticsManager::GetEnabled() const {
 
 void HapticsManager::SetEnabled(bool enabled) {
     LMCore::Umbrella::Instance().Core().SetBool(HAPTIC_ENABLED_KEY, enabled);
+    // A switch the player flipped must survive a crash right after.
+    LMCore::Umbrella::Instance().Core().SaveBucketData();
 }
 
 void HapticsManager::Trigger(HapticType type) {

@@ -1,7 +1,9 @@
 #include "core/Debugging/Debugger.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 
@@ -71,11 +73,18 @@ void OpenLogFile() {
     s.file = file;
     s.sink = gp::Log::AddSink([](gp::LogLevel level, std::string_view line) {
         // Called under the log's lock, so lines from several threads never interleave.
-        std::FILE* out = State().out;
-        if (!out) return;
-        std::fprintf(out, "%s [%s] %.*s\n", UtcTimestamp().c_str(), gp::LogLevelName(level),
-                     static_cast<int>(line.size()), line.data());
-        std::fflush(out);
+        DebuggerState& s = State();
+        if (!s.out) return;
+        const int written = std::fprintf(s.out, "%s [%s] %.*s\n", UtcTimestamp().c_str(),
+                                         gp::LogLevelName(level), static_cast<int>(line.size()), line.data());
+        if (written < 0 || std::fflush(s.out) != 0) {
+            // Said once, straight to stderr: logging it would come back here, under the lock.
+            const int err = errno;
+            std::fprintf(stderr, "Debugger: cannot write the log file %s (%s); logging to stderr only\n",
+                         s.file.c_str(), std::strerror(err));
+            std::fclose(s.out);
+            s.out = nullptr;
+        }
     }, /*replayBacklog=*/true);
 }
 

@@ -50,7 +50,16 @@ std::string Base64::Encode(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> Base64::Decode(std::string_view text) {
+std::optional<std::string> Base64::Decode(std::string_view wrapped) {
+    std::string unwrapped;
+    std::string_view text = wrapped;
+    if (wrapped.find_first_of("\r\n") != std::string_view::npos) {
+        unwrapped.reserve(wrapped.size());
+        for (const char c : wrapped) {
+            if (c != '\r' && c != '\n') unwrapped += c;
+        }
+        text = unwrapped;
+    }
     if (text.size() % 4 != 0) return std::nullopt;
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') ++padding;

@@ -11,7 +11,8 @@ public:
     static std::string Encode(std::string_view bytes);
     // The bytes, or nothing when the text is not padded Base64 (length a multiple of four, only
     // alphabet characters, "=" only as the last one or two). Unused low bits of the last group are
-    // ignored.
+    // ignored. Line breaks (CR and LF, as tools that wrap Base64 write them) are skipped wherever
+    // they are; they cannot change the meaning.
     static std::optional<std::string> Decode(std::string_view text);
 };
 

@@ -1,5 +1,7 @@
 #include "core/SaveData/BucketBase.h"
 
+#include <chrono>
+#include <ctime>
 #include <exception>
 
 #include "core/SaveData/BucketRecord.h"
@@ -51,6 +53,7 @@ void BucketBase::DeleteKey(std::string_view key) {
 
 void BucketBase::DeleteAll() {
     m_data.clear();
+    KeepDamagedEntry();
     gp::Prefs::DeleteKey(GetBucketKey());
     m_needsSaveToDisk = true;
 }
@@ -60,7 +63,10 @@ std::optional<std::string> BucketBase::CompressData(std::string_view bytes) cons
 }
 
 std::string BucketBase::EncodeRecord() const {
-    const std::string table = JsonSerializer::JsonEncode(JsonValue(m_data));
+    return RecordOf(JsonSerializer::JsonEncode(JsonValue(m_data)));
+}
+
+std::string BucketBase::RecordOf(const std::string& table) const {
     std::string failure = "zlib reported an error";
     try {
         if (const std::optional<std::string> gz = CompressData(table))
@@ -76,11 +82,48 @@ std::string BucketBase::EncodeRecord() const {
 
 void BucketBase::SaveToDisk() {
     if (!m_needsSaveToDisk) return;
-    gp::Prefs::SetString(GetBucketKey(), EncodeRecord());
+    const std::string table = JsonSerializer::JsonEncode(JsonValue(m_data));
+    if (table.size() > BucketRecord::MAX_TABLE_BYTES) {
+        // Written, it would read back as damaged: the stored entry stays as it was.
+        if (!m_reportedTooLarge) {
+            gp::Log::Error(gp::Str("Save data: bucket \"", GetBucketKey(), "\" holds ", table.size(),
+                                   " bytes, more than the ", BucketRecord::MAX_TABLE_BYTES,
+                                   " a bucket may have; it is not saved"));
+        }
+        m_reportedTooLarge = true;
+        return;
+    }
+    m_reportedTooLarge = false;
+    KeepDamagedEntry();
+    gp::Prefs::SetString(GetBucketKey(), RecordOf(table));
     m_needsSaveToDisk = false;
 }
 
+std::string BucketBase::DamagedKey() const {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = GetBucketKey() + ".damaged-" + stamp;
+    std::string key = base;
+    for (int n = 2; gp::Prefs::HasKey(key); ++n) key = base + "-" + std::to_string(n);
+    return key;
+}
+
+void BucketBase::KeepDamagedEntry() {
+    if (!m_damagedEntry) return;
+    m_damagedEntry = false;
+    const std::string bucketKey = GetBucketKey();
+    if (!gp::Prefs::HasKey(bucketKey)) return;
+    const std::string kept = DamagedKey();
+    gp::Prefs::Store().CopyKey(bucketKey, kept);
+    gp::Log::Info(
+        gp::Str("Save data: the unreadable entry of bucket \"", bucketKey, "\" is kept as \"", kept, "\""));
+}
+
 void BucketBase::LoadFromDisk() {
+    m_damagedEntry = false;
     const std::string bucketKey = GetBucketKey();
     const std::string text = gp::Prefs::GetString(bucketKey, NOT_A_TEXT);
     std::string error;
@@ -90,9 +133,10 @@ void BucketBase::LoadFromDisk() {
         if (std::optional<JsonObject> table = BucketRecord::Decode(text, error)) m_data = std::move(*table);
     }
     if (!error.empty()) {
+        m_damagedEntry = true;
         gp::Log::Warning(gp::Str("Save data: bucket \"", bucketKey, "\" could not be read (", error,
-                                 "); it starts empty and its stored entry is kept until the bucket is "
-                                 "saved again"));
+                                 "); it starts empty, and its stored entry is kept as \"", bucketKey,
+                                 ".damaged-<UTC time>\" when the bucket is saved"));
     }
     ProcessDataFromDisk();
 }

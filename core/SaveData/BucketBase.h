@@ -38,11 +38,19 @@ public:
     // Empties the table and deletes the stored entry; the next save writes an empty table.
     void DeleteAll();
 
-    // Writes the table into the preference store when it changed since the last write.
+    // Writes the table into the preference store when it changed since the last write. A table
+    // larger than BucketRecord::MAX_TABLE_BYTES is not written (one error; it stays dirty). A
+    // stored entry that could not be read at load is first kept under DamagedKey().
     void SaveToDisk();
     // Replaces the table with the stored one. A stored text that cannot be read leaves the table
-    // empty with one warning and stays in the preference store until the bucket is written again.
+    // empty with one warning and stays in the preference store; when the bucket is written (or
+    // deleted) it is kept under a key of its own first, never lost.
     void LoadFromDisk();
+
+    // Where a damaged entry goes: "<bucket key>.damaged-<UTC time>" (with "-2", "-3" ... when
+    // that is taken), a text entry of the same preference store.
+    std::string DamagedKey() const;
+    bool HasDamagedEntry() const { return m_damagedEntry; }
 
     bool NeedsSaveToDisk() const { return m_needsSaveToDisk; }
     const JsonObject& Data() const { return m_data; }
@@ -63,6 +71,13 @@ protected:
     JsonObject m_data;
     bool m_needsSaveToDisk = false;
     bool m_recievedRecentServerData = false;
+
+private:
+    std::string RecordOf(const std::string& table) const;
+    void KeepDamagedEntry();
+
+    bool m_damagedEntry = false;      // the stored entry could not be read and is still there
+    bool m_reportedTooLarge = false;  // the error about an oversized table was logged
 };
 
 }  // namespace LMCore::SaveData

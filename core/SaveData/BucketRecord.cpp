@@ -17,6 +17,10 @@ std::string BucketRecord::FromCompressedTable(std::string_view gzipBytes) {
 }
 
 std::optional<JsonObject> BucketRecord::Decode(std::string_view text, std::string& error) {
+    if (text.size() > 2 * MAX_TABLE_BYTES) {
+        error = "the entry is larger than " + std::to_string(2 * MAX_TABLE_BYTES) + " bytes";
+        return std::nullopt;
+    }
     bool ok = false;
     JsonValue outer = JsonSerializer::JsonDecode(text, ok);
     if (!ok) {
@@ -49,9 +53,11 @@ std::optional<JsonObject> BucketRecord::Decode(std::string_view text, std::strin
         error = "\"data\" is not Base64";
         return std::nullopt;
     }
-    const std::optional<std::string> json = GZip::Decompress(*gz);
+    bool tooLarge = false;
+    const std::optional<std::string> json = GZip::Decompress(*gz, MAX_TABLE_BYTES, &tooLarge);
     if (!json) {
-        error = "\"data\" is not a gzip stream";
+        error = tooLarge ? "\"data\" inflates to more than " + std::to_string(MAX_TABLE_BYTES) + " bytes"
+                         : "\"data\" is not a gzip stream";
         return std::nullopt;
     }
     if (!Utf8::IsValid(*json)) {

@@ -35,7 +35,8 @@ std::optional<std::string> GZip::Compress(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> GZip::Decompress(std::string_view data) {
+std::optional<std::string> GZip::Decompress(std::string_view data, std::size_t maxBytes, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     if (data.size() > UINT_MAX) return std::nullopt;
     z_stream stream{};
     if (inflateInit2(&stream, GZIP_WINDOW_BITS) != Z_OK) return std::nullopt;
@@ -48,7 +49,13 @@ std::optional<std::string> GZip::Decompress(std::string_view data) {
         stream.next_out = reinterpret_cast<Bytef*>(chunk);
         stream.avail_out = sizeof chunk;
         const int result = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - stream.avail_out);
+        const std::size_t produced = sizeof chunk - stream.avail_out;
+        if (produced > maxBytes - out.size()) {
+            if (tooLarge) *tooLarge = true;
+            ok = false;
+            break;
+        }
+        out.append(chunk, produced);
         if (result == Z_STREAM_END) {
             if (stream.avail_in == 0) break;
             // Another member follows.

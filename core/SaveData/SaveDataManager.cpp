@@ -206,8 +206,15 @@ void SaveDataManager::SaveToDisk() {
     for (auto& bucket : m_buckets) bucket->SaveToDisk();
 }
 
+SaveDataManager::~SaveDataManager() {
+    if (m_flushPreparer) gp::Prefs::RemoveFlushPreparer(m_flushPreparer);
+}
+
 bool SaveDataManager::Save() {
-    SaveToDisk();
+    // The buckets are encoded by the flush itself: many saves in one frame (a burst of pause
+    // notices) cost one encoding per commit, and a commit put off to the frame's end still
+    // carries the latest values.
+    if (!m_flushPreparer) m_flushPreparer = gp::Prefs::AddFlushPreparer([this] { SaveToDisk(); });
     return gp::Prefs::Flush();
 }
 

@@ -24,7 +24,7 @@ public:
     };
 
     SaveDataManager() = default;
-    virtual ~SaveDataManager() = default;
+    virtual ~SaveDataManager();
     SaveDataManager(const SaveDataManager&) = delete;
     SaveDataManager& operator=(const SaveDataManager&) = delete;
 
@@ -67,7 +67,8 @@ public:
     void RemoveAnyOldKeys();
     // Writes every changed bucket into the preference store, without flushing the store.
     void SaveToDisk();
-    // SaveToDisk, then the preference store's flush; false when the flush failed.
+    // The preference store's flush, which first writes every changed bucket into it (SaveToDisk,
+    // from now on part of every flush); false when the flush failed.
     bool Save();
 
     static std::string StoredName(std::string_view key, std::string_view subKey);
@@ -77,6 +78,7 @@ private:
     const JsonValue* Find(std::string_view key, std::string_view subKey) const;
 
     IDelegate* m_delegate = nullptr;
+    int m_flushPreparer = 0;  // encodes the buckets as part of every flush once Save was called
     BucketBase::KeyBucketDict m_keyBucketDict;
     std::map<std::string, BucketBase*, std::less<>> m_storageKeyBucketDict;
     std::vector<std::unique_ptr<BucketBase>> m_buckets;

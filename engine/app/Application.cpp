@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/base/AppEvents.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/platform/Signals.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
@@ -86,12 +88,19 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
         }
         Engine::RunFrame(dt);
         frames++;
+        if (!fixed && Time::TargetFrameRate() > 0) {
+            // Wait out the rest of this frame's share of a second.
+            const auto due = last + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(1.0 / Time::TargetFrameRate()));
+            std::this_thread::sleep_until(due);
+        }
         if (settings.frames > 0 && frames >= settings.frames) break;
     }
     Engine::Quit();
     Engine::Stop();
     Signals::RestoreDefaults();
-    return 0;
+    // A screenshot that was asked for and not written is a failed run, though the game itself ran.
+    return AppEvents::OutputFailed() ? 1 : 0;
 }
 
 }  // namespace gp

@@ -1,6 +1,6 @@
 #pragma once
 // The game program: command line, the engine's start, the frame loop until --frames, a quit
-// request (window closed, SIGINT / SIGTERM) and the quit path. Returns the process exit code.
+// request (window closed, a quit signal) and the quit path. Returns the process exit code.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "engine/app/CommandLine.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -7,8 +8,18 @@
 namespace gp {
 namespace {
 
-bool ParseLong(const std::string& text, long long min, long long* out) {
+// strtoll and friends skip leading blanks and take a sign; a value on the command line is only
+// digits (and for the frame time a decimal point).
+bool AllDigits(const std::string& text, bool allowPoint) {
     if (text.empty()) return false;
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (allowPoint && c == '.'))) return false;
+    }
+    return true;
+}
+
+bool ParseLong(const std::string& text, long long min, long long* out) {
+    if (!AllDigits(text, false)) return false;
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
@@ -18,7 +29,7 @@ bool ParseLong(const std::string& text, long long min, long long* out) {
 }
 
 bool ParseSeed(const std::string& text, std::uint64_t* out) {
-    if (text.empty() || text[0] == '-') return false;
+    if (!AllDigits(text, false)) return false;
     char* end = nullptr;
     errno = 0;
     const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
@@ -28,7 +39,7 @@ bool ParseSeed(const std::string& text, std::uint64_t* out) {
 }
 
 bool ParseSeconds(const std::string& text, double* out) {
-    if (text.empty()) return false;
+    if (!AllDigits(text, true)) return false;
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);

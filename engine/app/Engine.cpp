@@ -12,6 +12,7 @@
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Gamepad.h"
+#include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -36,6 +37,11 @@ struct EngineState {
 std::vector<std::function<void()>>& StopCallbacks() {
     static std::vector<std::function<void()>> callbacks;
     return callbacks;
+}
+
+InstanceLock& DataDirLock() {
+    static InstanceLock lock;
+    return lock;
 }
 
 EngineState& State() {
@@ -91,6 +97,9 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
         if (error) *error = why;
         return false;
     }
+    // Before the save file and the log are touched: two runs on one folder would overwrite each
+    // other's saves and logs.
+    if (settings.exclusiveDataDir && !DataDirLock().Acquire(s.dataDir, error)) return false;
 
     Time::Reset();
     Input::Reset();
@@ -102,6 +111,7 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
             std::chrono::steady_clock::now().time_since_epoch().count()));
     }
     if (!settings.inputScript.empty() && !ScriptedInput::Load(settings.inputScript, error)) {
+        DataDirLock().Release();
         return false;
     }
 
@@ -110,6 +120,7 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     Screen::SetFallbackSize(settings.windowWidth, settings.windowHeight);
     if (settings.WantsWindow() && !Window::Open(settings, error)) {
         Prefs::Close();
+        DataDirLock().Release();
         return false;
     }
 
@@ -125,7 +136,9 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
 
 void Engine::RunFrame(double unscaledDt) {
     Time::BeginFrame(unscaledDt);
+    Prefs::BeginFrame();
     FrameStages::RunFrame();
+    Prefs::EndFrame();
     EngineState& s = State();
     // Without a window nobody sees the counter, so it goes to the log instead.
     if (s.settings.stats && s.settings.headless && FrameStats::Seconds() != s.loggedStatSeconds) {
@@ -144,6 +157,8 @@ void Engine::Quit() {
 void Engine::Stop() {
     EngineState& s = State();
     if (!s.running) return;
+    // Stopping from inside a frame (an error that ended the run): its flushes must not wait.
+    Prefs::EndFrame();
     Quit();
     SceneRuntime::Shutdown();
     Resources::UnloadAll();
@@ -160,6 +175,7 @@ void Engine::Stop() {
     // A clean exit keeps every change; only a crash loses what was not flushed.
     Prefs::Flush();
     Prefs::Close();
+    DataDirLock().Release();
     FrameStats::SetEnabled(false);
     s.running = false;
 }

@@ -1,10 +1,11 @@
 #include "engine/app/ScriptedInput.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "engine/base/AppEvents.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 
 namespace gp {
@@ -13,6 +14,17 @@ namespace {
 std::vector<ScriptedEvent>& Events() {
     static std::vector<ScriptedEvent> events;
     return events;
+}
+
+// The events of one frame, found by binary search in the list sorted by frame.
+std::pair<std::vector<ScriptedEvent>::const_iterator, std::vector<ScriptedEvent>::const_iterator> EventsOf(
+    long long frame) {
+    const std::vector<ScriptedEvent>& events = Events();
+    const auto first = std::lower_bound(events.begin(), events.end(), frame,
+                                        [](const ScriptedEvent& e, long long f) { return e.frame < f; });
+    const auto last = std::upper_bound(first, events.end(), frame,
+                                       [](long long f, const ScriptedEvent& e) { return f < e.frame; });
+    return {first, last};
 }
 
 Vec2& LastPosition() {
@@ -29,6 +41,12 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
     out.clear();
     while (std::getline(in, line)) {
         number++;
+        if (line.size() > MAX_LINE_BYTES) {
+            if (error)
+                *error = "line " + std::to_string(number) + " is longer than " +
+                         std::to_string(MAX_LINE_BYTES) + " bytes";
+            return false;
+        }
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string frameText, action;
@@ -41,9 +59,9 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
         try {
             size_t used = 0;
             e.frame = std::stoll(frameText, &used);
-            if (used != frameText.size()) return fail("bad frame number \"" + frameText + "\"");
+            if (used != frameText.size()) return fail("bad frame number \"" + ShortText(frameText) + "\"");
         } catch (const std::exception&) {
-            return fail("bad frame number \"" + frameText + "\"");
+            return fail("bad frame number \"" + ShortText(frameText) + "\"");
         }
         if (e.frame < 1) return fail("frame numbers start at 1");
         if (!(words >> action)) return fail("missing action after the frame number");
@@ -53,7 +71,7 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
         else if (action == "tap") e.kind = ScriptedEvent::Kind::TAP;
         else if (action == "pause") e.kind = ScriptedEvent::Kind::PAUSE;
         else if (action == "resume") e.kind = ScriptedEvent::Kind::RESUME;
-        else return fail("unknown action \"" + action + "\"");
+        else return fail("unknown action \"" + ShortText(action) + "\"");
         float x, y;
         if (words >> x) {
             if (!(words >> y)) return fail("a position needs x and y");
@@ -63,7 +81,7 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
             words.clear();
         }
         std::string extra;
-        if (words >> extra) return fail("unexpected \"" + extra + "\"");
+        if (words >> extra) return fail("unexpected \"" + ShortText(extra) + "\"");
         const bool needsPosition = e.kind == ScriptedEvent::Kind::PRESS ||
                                    e.kind == ScriptedEvent::Kind::MOVE || e.kind == ScriptedEvent::Kind::TAP;
         if (needsPosition && !e.hasPosition) return fail(action + " needs a position x y");
@@ -77,16 +95,14 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
 }
 
 bool ScriptedInput::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        if (error) *error = "cannot read input file " + file.string();
+    std::string text;
+    std::string why;
+    if (!Files::ReadBounded(file, MAX_FILE_BYTES, &text, &why)) {
+        if (error) *error = "input file: " + why;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     std::vector<ScriptedEvent> events;
-    std::string why;
-    if (!Parse(buffer.str(), events, &why)) {
+    if (!Parse(text, events, &why)) {
         if (error) *error = file.string() + ": " + why;
         return false;
     }
@@ -95,6 +111,7 @@ bool ScriptedInput::Load(const std::filesystem::path& file, std::string* error) 
 }
 
 void ScriptedInput::Set(std::vector<ScriptedEvent> events) {
+    std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
     Events() = std::move(events);
     LastPosition() = {0, 0};
 }
@@ -102,16 +119,18 @@ void ScriptedInput::Set(std::vector<ScriptedEvent> events) {
 void ScriptedInput::Clear() { Set({}); }
 
 void ScriptedInput::QueueNotices(long long frame) {
-    for (const ScriptedEvent& e : Events()) {
-        if (e.frame != frame) continue;
+    const auto [first, last] = EventsOf(frame);
+    for (auto it = first; it != last; ++it) {
+        const ScriptedEvent& e = *it;
         if (e.kind == ScriptedEvent::Kind::PAUSE) AppEvents::QueuePause(true);
         if (e.kind == ScriptedEvent::Kind::RESUME) AppEvents::QueuePause(false);
     }
 }
 
 void ScriptedInput::QueuePointer(long long frame) {
-    for (const ScriptedEvent& e : Events()) {
-        if (e.frame != frame) continue;
+    const auto [first, last] = EventsOf(frame);
+    for (auto it = first; it != last; ++it) {
+        const ScriptedEvent& e = *it;
         const Vec2 p = e.hasPosition ? e.position : LastPosition();
         switch (e.kind) {
             case ScriptedEvent::Kind::PRESS: Input::QueuePointerEvent({PointerEvent::Kind::PRESS, p}); break;

@@ -12,6 +12,7 @@
 // Frames count from 1, the first frame of the run; positions are pixels with the origin at the
 // bottom left. Events of frame F reach the game in frame F: pause / resume before the frame's
 // scene update, pointer events at its input latch.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,7 +31,12 @@ struct ScriptedEvent {
 
 class ScriptedInput {
 public:
-    // Parses a timeline; false with "line N: ..." in *error on the first bad line.
+    // A timeline of a million events is far below the file bound; a longer line is no event.
+    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+    static constexpr std::size_t MAX_LINE_BYTES = 4096;
+
+    // Parses a timeline; false with "line N: ..." in *error on the first bad line (quoted words are
+    // cut short).
     static bool Parse(const std::string& text, std::vector<ScriptedEvent>& out, std::string* error);
     static bool Load(const std::filesystem::path& file, std::string* error);
     static void Set(std::vector<ScriptedEvent> events);

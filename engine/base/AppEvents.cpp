@@ -16,6 +16,7 @@ struct EventState {
     std::mutex mutex;
     std::vector<Notice> queue;
     std::atomic<bool> quit{false};
+    std::atomic<bool> outputFailed{false};
     std::vector<std::pair<int, std::function<void()>>> lowMemoryListeners;
     int nextId = 1;
 };
@@ -40,6 +41,10 @@ void AppEvents::QueueLowMemory() {
 }
 
 bool AppEvents::QuitRequested() { return State().quit.load(); }
+
+void AppEvents::ReportOutputFailure() { State().outputFailed = true; }
+
+bool AppEvents::OutputFailed() { return State().outputFailed.load(); }
 
 void AppEvents::Deliver(const std::function<void(bool)>& onPause,
                         const std::function<void()>& onLowMemory) {
@@ -76,6 +81,7 @@ void AppEvents::Reset() {
     std::lock_guard lock(State().mutex);
     State().queue.clear();
     State().quit = false;
+    State().outputFailed = false;
 }
 
 }  // namespace gp

@@ -1,6 +1,6 @@
 #pragma once
 // Application notices that arrive from outside the frame: pause and resume (window minimised or
-// focus lost, or a scripted timeline), a quit request (window closed, SIGINT / SIGTERM, the end of
+// focus lost, or a scripted timeline), a quit request (window closed, a quit signal, the end of
 // --frames) and the platform's low-memory notice. Sources queue them; the frame loop delivers them
 // to the scene's behaviours at the start of the next frame.
 #include <functional>
@@ -14,6 +14,11 @@ public:
     static void QueueLowMemory();
 
     static bool QuitRequested();
+
+    // Something the run was asked to write (a screenshot) could not be written; it already logged
+    // why. The run goes on, and its exit code says it failed.
+    static void ReportOutputFailure();
+    static bool OutputFailed();
 
     // Frame loop: delivers queued pause / low-memory notices in arrival order.
     static void Deliver(const std::function<void(bool paused)>& onPause,

@@ -13,6 +13,9 @@ struct EngineSettings {
     std::string appName;                   // the program's name: window title, messages
     std::string dataFolderName;            // its folder under SDL's per-user pref path
     std::filesystem::path dataDir;         // empty: that per-user folder
+    // One run per data folder: a second is refused at start. Programs set it; tests and tools
+    // that share a folder with a run of their own do not.
+    bool exclusiveDataDir = false;
     std::filesystem::path assetsDir;       // empty: found next to the program or in the source tree
     bool headless = false;                 // no window; rendering goes offscreen or is skipped
     long long frames = -1;                 // quit through the normal path after this many frames

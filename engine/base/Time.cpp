@@ -12,6 +12,7 @@ struct TimeState {
     long long frames = 0;
     double fixedAccumulator = 0;  // scaled seconds not yet taken as fixed steps
     int fixedSteps = 0;
+    int targetFrameRate = 0;
 };
 
 // A little slack so that 1/60 s frames give exactly one step despite rounding.
@@ -35,6 +36,8 @@ float Time::TimeScale() { return State().scale; }
 void Time::SetTimeScale(float scale) { State().scale = scale < 0 ? 0 : scale; }
 long long Time::FrameCount() { return State().frames; }
 int Time::FixedStepsThisFrame() { return State().fixedSteps; }
+int Time::TargetFrameRate() { return State().targetFrameRate; }
+void Time::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
 
 void Time::BeginFrame(double unscaledDt) {
     TimeState& s = State();

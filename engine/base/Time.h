@@ -23,6 +23,10 @@ public:
     static float FixedDeltaTime() { return FIXED_DELTA_TIME; }
     static long long FrameCount();         // frames begun so far; the first frame is 1
     static int FixedStepsThisFrame();      // 0 .. MAX_FIXED_STEPS
+    // Frames per second the loop of a windowed run paces itself to (besides the display's
+    // vertical sync); 0 or less: no pacing of its own. Runs with a fixed frame time ignore it.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
 
     // Frame loop.
     static void BeginFrame(double unscaledDt);

@@ -1,5 +1,6 @@
 #pragma once
-// SIGINT and SIGTERM ask the game to quit through its normal quit path (saves included).
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT ask the game to quit through its normal quit path (saves
+// included); SIGPIPE is ignored while the game runs.
 namespace gp {
 
 class Signals {

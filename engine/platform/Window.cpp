@@ -186,7 +186,7 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
 #endif
     // The first click on an unfocused window should reach the game, not just focus it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // SIGINT and SIGTERM belong to the engine's own quit handlers.
+    // The quit signals belong to the engine's own quit handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

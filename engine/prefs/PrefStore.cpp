@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -52,6 +53,13 @@ std::string OneLine(std::string text) {
         if (c == '\n' || c == '\r') c = ' ';
     }
     return text;
+}
+
+// What SQLite says about a failed call: its message for the connection, or for the code when the
+// connection holds none (a later call may have reset it).
+std::string Message(sqlite3* db, int rc) {
+    if (db && sqlite3_errcode(db) != SQLITE_OK) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
 }
 
 bool IsDamage(int rc) {
@@ -140,6 +148,11 @@ PrefStore::PrefStore(std::filesystem::path file) : m_file(std::move(file)), m_me
     std::string reason;
     switch (TryOpen(reason)) {
         case OpenResult::OPENED:
+            if (m_readOnly) {
+                Log::Warning(
+                    Str("prefs: ", m_file.string(),
+                        " may only be read; the saved game is loaded, but nothing is saved this run"));
+            }
             break;
         case OpenResult::DAMAGED:
             MoveAsideAndStartEmpty(reason);
@@ -158,6 +171,7 @@ PrefStore::~PrefStore() {
 
 PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
     m_values.clear();
+    m_readOnly = false;
     if (HasForeignHeader(m_file)) {
         reason = "not an SQLite database";
         return OpenResult::DAMAGED;
@@ -168,15 +182,13 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
         reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return OpenResult::UNAVAILABLE;
     }
-    if (sqlite3_db_readonly(m_db, "main") == 1) {
-        reason = "the file is read-only";
-        return OpenResult::UNAVAILABLE;
-    }
+    // SQLite opens a file the process may not write for reading only.
+    m_readOnly = sqlite3_db_readonly(m_db, "main") == 1;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
 
     auto failed = [&](int code) {
-        reason = sqlite3_errmsg(m_db);
+        reason = Message(m_db, code);
         return IsDamage(code) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
     };
     // A rollback journal keeps the save one self-contained file between flushes, and switching
@@ -185,13 +197,15 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
     // file before the journal goes, so no crash or power loss leaves half a flush. Deleting the
     // journal is the commit itself; only EXTRA also syncs the folder after that, so a power loss
     // just after Flush returns cannot bring the journal back and undo the flush on next open.
-    std::string mode;
-    if ((rc = Run(m_db, "PRAGMA journal_mode=DELETE", &mode)) != SQLITE_OK) return failed(rc);
-    if (mode != "delete") {
-        reason = "journal mode stays " + mode;
-        return OpenResult::UNAVAILABLE;
+    if (!m_readOnly) {
+        std::string mode;
+        if ((rc = Run(m_db, "PRAGMA journal_mode=DELETE", &mode)) != SQLITE_OK) return failed(rc);
+        if (mode != "delete") {
+            reason = "journal mode stays " + mode;
+            return OpenResult::UNAVAILABLE;
+        }
+        if ((rc = Run(m_db, "PRAGMA synchronous=EXTRA")) != SQLITE_OK) return failed(rc);
     }
-    if ((rc = Run(m_db, "PRAGMA synchronous=EXTRA")) != SQLITE_OK) return failed(rc);
 
     std::string check;
     if ((rc = Run(m_db, "PRAGMA integrity_check(1)", &check)) != SQLITE_OK) return failed(rc);
@@ -199,33 +213,96 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
         reason = "integrity check: " + OneLine(check);
         return OpenResult::DAMAGED;
     }
-    if ((rc = Run(m_db, CREATE_TABLE_SQL)) != SQLITE_OK) {
-        // Plain SQLITE_ERROR here means a "prefs" that is not our table.
-        reason = sqlite3_errmsg(m_db);
-        return (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR) ? OpenResult::DAMAGED
-                                                             : OpenResult::UNAVAILABLE;
+    bool empty = false;
+    if (const OpenResult schema = CheckSchema(reason, &empty); schema != OpenResult::OPENED) return schema;
+    if (empty) {
+        // A new store. Read-only, there is nothing to load and nothing will be written.
+        if (m_readOnly) return OpenResult::OPENED;
+        if ((rc = Run(m_db, CREATE_TABLE_SQL)) != SQLITE_OK) return failed(rc);
+        return OpenResult::OPENED;
     }
     return LoadRows(reason);
+}
+
+// Ours is exactly the prefs table (with its key index) or nothing at all. Anything else means the
+// file belongs to someone else, or a flush into it could fail or do more than we ask.
+PrefStore::OpenResult PrefStore::CheckSchema(std::string& reason, bool* empty) {
+    const auto failed = [&](int rc) {
+        reason = Message(m_db, rc);
+        return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
+    };
+    const auto foreign = [&](std::string why) {
+        reason = "not a preference store: " + why;
+        return OpenResult::DAMAGED;
+    };
+    int entries = 0;
+    bool table = false;
+    {
+        Statement st(m_db, "SELECT type, name FROM sqlite_master");
+        if (st.PrepareResult() != SQLITE_OK) return failed(st.PrepareResult());
+        for (;;) {
+            const int rc = sqlite3_step(st.Get());
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) return failed(rc);
+            ++entries;
+            const std::string type = ColumnString(st.Get(), 0);
+            const std::string name = ColumnString(st.Get(), 1);
+            if (type == "table" && name == "prefs") {
+                table = true;
+            } else if (!(type == "index" && name == "sqlite_autoindex_prefs_1")) {
+                return foreign("it holds the " + type + " \"" + OneLine(name) + "\"");
+            }
+        }
+    }
+    *empty = entries == 0;
+    if (*empty) return OpenResult::OPENED;
+    if (!table) return foreign("it has no prefs table");
+    // Column by column: name, declared type, NOT NULL, position in the primary key.
+    struct Column {
+        const char* name;
+        const char* type;
+        int notNull;
+        int pk;
+    };
+    static constexpr Column OURS[] = {{"key", "TEXT", 1, 1}, {"type", "TEXT", 1, 0}, {"value", "", 1, 0}};
+    Statement info(m_db, "PRAGMA table_info(prefs)");
+    if (info.PrepareResult() != SQLITE_OK) return failed(info.PrepareResult());
+    std::size_t n = 0;
+    for (;;) {
+        const int rc = sqlite3_step(info.Get());
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return failed(rc);
+        sqlite3_stmt* row = info.Get();
+        std::string type = ColumnString(row, 2);
+        for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (n >= std::size(OURS) || ColumnString(row, 1) != OURS[n].name || type != OURS[n].type ||
+            sqlite3_column_int(row, 3) != OURS[n].notNull || sqlite3_column_int(row, 5) != OURS[n].pk) {
+            return foreign("its prefs table has another shape");
+        }
+        ++n;
+    }
+    if (n != std::size(OURS)) return foreign("its prefs table has another shape");
+    return OpenResult::OPENED;
 }
 
 PrefStore::OpenResult PrefStore::LoadRows(std::string& reason) {
     Statement st(m_db, "SELECT key, type, value FROM prefs");
     if (int rc = st.PrepareResult(); rc != SQLITE_OK) {
-        reason = sqlite3_errmsg(m_db);
-        return (IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR) ? OpenResult::DAMAGED
-                                                             : OpenResult::UNAVAILABLE;
+        reason = Message(m_db, rc);
+        return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
     }
     int skipped = 0;
     for (;;) {
         const int rc = sqlite3_step(st.Get());
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
-            reason = sqlite3_errmsg(m_db);
+            reason = Message(m_db, rc);
             m_values.clear();
             return IsDamage(rc) ? OpenResult::DAMAGED : OpenResult::UNAVAILABLE;
         }
         sqlite3_stmt* row = st.Get();
-        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT ||
+            static_cast<std::size_t>(sqlite3_column_bytes(row, 0)) > MAX_TEXT_BYTES) {
             ++skipped;
             continue;
         }
@@ -245,7 +322,8 @@ PrefStore::OpenResult PrefStore::LoadRows(std::string& reason) {
                 m_values[std::move(key)] = static_cast<float>(v);
                 continue;
             }
-        } else if (type == "string" && valueType == SQLITE_TEXT) {
+        } else if (type == "string" && valueType == SQLITE_TEXT &&
+                   static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) <= MAX_TEXT_BYTES) {
             m_values[std::move(key)] = ColumnString(row, 2);
             continue;
         }
@@ -254,7 +332,8 @@ PrefStore::OpenResult PrefStore::LoadRows(std::string& reason) {
     if (skipped > 0) {
         // They stay in the file untouched until their key is written, deleted or all are cleared.
         Log::Warning(Str("prefs: ignored ", skipped, " entries of ", m_file.string(),
-                         " whose value does not match their type"));
+                         " whose value does not match their type or whose key or text is larger than ",
+                         MAX_TEXT_BYTES, " bytes"));
     }
     return OpenResult::OPENED;
 }
@@ -305,6 +384,15 @@ void PrefStore::CloseDatabase() {
 
 bool PrefStore::HasKey(std::string_view key) const {
     return m_values.find(key) != m_values.end();
+}
+
+std::vector<std::string> PrefStore::KeysStartingWith(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = m_values.lower_bound(prefix); it != m_values.end() && it->first.starts_with(prefix);
+         ++it) {
+        keys.push_back(it->first);
+    }
+    return keys;
 }
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
@@ -363,6 +451,13 @@ void PrefStore::DeleteKey(std::string_view key) {
     MarkChanged(key);
 }
 
+void PrefStore::CopyKey(std::string_view from, std::string_view to) {
+    auto it = m_values.find(from);
+    if (it == m_values.end()) return;
+    Value copy = it->second;
+    Put(to, std::move(copy));
+}
+
 void PrefStore::DeleteAll() {
     m_values.clear();
     m_changed.clear();
@@ -381,10 +476,14 @@ bool PrefStore::Flush() {
         return false;
     }
     if (m_changed.empty() && !m_clearAll) return true;
+    if (m_readOnly) return false;
     std::string error;
     if (!WriteChanges(error)) {
-        if (!sqlite3_get_autocommit(m_db))
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(m_db)) {
+            if (const int rc = sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+                error += "; the rollback failed too: " + Message(m_db, rc);
+            }
+        }
         Log::Error(Str("prefs: flush to ", m_file.string(), " failed (", error,
                        "); the changes are kept for the next flush"));
         return false;
@@ -395,44 +494,50 @@ bool PrefStore::Flush() {
 }
 
 bool PrefStore::WriteChanges(std::string& error) {
-    auto fail = [&] {
-        error = sqlite3_errmsg(m_db);
+    // Every call is checked and reported at once, so the message is about the call that failed.
+    int rc = SQLITE_OK;
+    auto fail = [&](const std::string& key = {}) {
+        error = Message(m_db, rc);
+        if (!key.empty()) error += " (writing \"" + ShortText(key) + "\")";
         return false;
     };
     // IMMEDIATE takes the write lock up front, so a busy database fails here and not half-way.
-    if (Run(m_db, "BEGIN IMMEDIATE") != SQLITE_OK) return fail();
-    if (m_clearAll && Run(m_db, "DELETE FROM prefs") != SQLITE_OK) return fail();
+    if ((rc = Run(m_db, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail();
+    if (m_clearAll && (rc = Run(m_db, "DELETE FROM prefs")) != SQLITE_OK) return fail();
 
     Statement upsert(m_db, UPSERT_SQL);
+    if ((rc = upsert.PrepareResult()) != SQLITE_OK) return fail();
     Statement remove(m_db, DELETE_SQL);
-    if (upsert.PrepareResult() != SQLITE_OK || remove.PrepareResult() != SQLITE_OK) return fail();
+    if ((rc = remove.PrepareResult()) != SQLITE_OK) return fail();
     for (const std::string& key : m_changed) {
         auto it = m_values.find(key);
         sqlite3_stmt* st = nullptr;
         if (it != m_values.end()) {
             st = upsert.Get();
-            BindText(st, 1, key);
+            if ((rc = BindText(st, 1, key)) != SQLITE_OK) return fail(key);
             if (const int* i = std::get_if<int>(&it->second)) {
-                sqlite3_bind_text(st, 2, "int", -1, SQLITE_STATIC);
-                sqlite3_bind_int(st, 3, *i);
+                if ((rc = sqlite3_bind_text(st, 2, "int", -1, SQLITE_STATIC)) != SQLITE_OK) return fail(key);
+                if ((rc = sqlite3_bind_int(st, 3, *i)) != SQLITE_OK) return fail(key);
             } else if (const float* f = std::get_if<float>(&it->second)) {
-                sqlite3_bind_text(st, 2, "float", -1, SQLITE_STATIC);
-                sqlite3_bind_double(st, 3, static_cast<double>(*f));
+                if ((rc = sqlite3_bind_text(st, 2, "float", -1, SQLITE_STATIC)) != SQLITE_OK)
+                    return fail(key);
+                if ((rc = sqlite3_bind_double(st, 3, static_cast<double>(*f))) != SQLITE_OK) return fail(key);
             } else {
-                sqlite3_bind_text(st, 2, "string", -1, SQLITE_STATIC);
-                BindText(st, 3, std::get<std::string>(it->second));
+                if ((rc = sqlite3_bind_text(st, 2, "string", -1, SQLITE_STATIC)) != SQLITE_OK)
+                    return fail(key);
+                if ((rc = BindText(st, 3, std::get<std::string>(it->second))) != SQLITE_OK) return fail(key);
             }
         } else if (!m_clearAll) {
             st = remove.Get();
-            BindText(st, 1, key);
+            if ((rc = BindText(st, 1, key)) != SQLITE_OK) return fail(key);
         } else {
             continue;
         }
-        if (sqlite3_step(st) != SQLITE_DONE) return fail();
-        sqlite3_reset(st);
+        if ((rc = sqlite3_step(st)) != SQLITE_DONE) return fail(key);
+        if ((rc = sqlite3_reset(st)) != SQLITE_OK) return fail(key);
         sqlite3_clear_bindings(st);
     }
-    if (Run(m_db, "COMMIT") != SQLITE_OK) return fail();
+    if ((rc = Run(m_db, "COMMIT")) != SQLITE_OK) return fail();
     return true;
 }
 

@@ -5,17 +5,21 @@
 // The whole table is loaded at open; reads and writes then work in memory, and Flush commits the
 // differences since the last flush in one transaction. Nothing reaches the file without a flush.
 //
-// A file that is damaged or is not a preference store is moved aside as
-// "<file>.corrupt-<UTC time>" (its journal with it) and the store starts empty. When the file can
-// be neither used nor moved aside, or cannot be created, the store runs in memory only.
+// A file that is damaged or is not a preference store (other tables, views, indexes or triggers,
+// or a prefs table of another shape) is moved aside as "<file>.corrupt-<UTC time>" (its journal
+// with it) and the store starts empty. A file the process may only read is loaded read-only: one
+// warning, and nothing is written to it. When the file can be neither used nor moved aside, or
+// cannot be created, the store runs in memory only.
 //
 // Main thread only.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -32,7 +36,14 @@ public:
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
+    // A stored key or text longer than this is no entry of ours (the longest the game writes, a
+    // bucket record, is a few kilobytes and refused beyond 8 MiB); it is ignored at load like a
+    // row of the wrong type, and left in the file.
+    static constexpr std::size_t MAX_TEXT_BYTES = 16u << 20;
+
     bool HasKey(std::string_view key) const;
+    // The keys that begin with `prefix`, in order.
+    std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
     // A key stored with another type reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -44,15 +55,20 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Copies the entry under `from`, whatever its type, to `to` (nothing when `from` is absent).
+    void CopyKey(std::string_view from, std::string_view to);
 
     // Commits every change since the last flush in one transaction. On failure returns false,
-    // logs one error and keeps the changes for the next attempt. A store that was meant to be
-    // saved but runs in memory only always fails.
+    // logs one error with SQLite's own message and keeps the changes for the next attempt. A store
+    // that was meant to be saved but runs in memory only always fails; a read-only one fails
+    // without a further line (it said so when it opened).
     bool Flush();
 
     const std::filesystem::path& File() const { return m_file; }
-    // False when the file could not be opened or created and the store runs in memory only.
-    bool IsPersistent() const { return m_db != nullptr; }
+    // False when the store is not saved: the file could not be opened or created (the store runs
+    // in memory only) or may only be read.
+    bool IsPersistent() const { return m_db != nullptr && !m_readOnly; }
+    bool IsReadOnly() const { return m_readOnly; }
 
     // Read back from the open connection ("" and -1 when there is none).
     std::string JournalMode() const;
@@ -64,6 +80,7 @@ private:
     enum class OpenResult { OPENED, DAMAGED, UNAVAILABLE };
 
     OpenResult TryOpen(std::string& reason);
+    OpenResult CheckSchema(std::string& reason, bool* empty);
     OpenResult LoadRows(std::string& reason);
     void MoveAsideAndStartEmpty(const std::string& reason);
     void CloseDatabase();
@@ -73,6 +90,7 @@ private:
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
     bool m_meantToPersist = false;
+    bool m_readOnly = false;
     void Put(std::string_view key, Value value);
 
     std::map<std::string, Value, std::less<>> m_values;

@@ -8,6 +8,7 @@
 //
 // Main thread only.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,18 @@ public:
     }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static bool Flush() { return Store().Flush(); }
+    // Commits now, except that within a frame (between BeginFrame and EndFrame) only the first
+    // flush commits at once: later ones are carried out together at EndFrame, so that however many
+    // notices ask for a save in one frame, the disk sees at most two synced commits.
+    static bool Flush();
+    static void BeginFrame();
+    static void EndFrame();
+
+    // Work that brings the store up to date right before each commit (the save store encodes its
+    // changed buckets), so that a commit carried out later includes what changed meanwhile and
+    // the work is done once per commit rather than once per request.
+    static int AddFlushPreparer(std::function<void()> prepare);
+    static void RemoveFlushPreparer(int id);
 };
 
 }  // namespace gp

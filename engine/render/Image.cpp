@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/base/Files.h"
 
 namespace gp {
 namespace {
@@ -59,11 +62,17 @@ bool Image::SavePng(const std::filesystem::path& path, std::string* error) const
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
     }
-    if (!stbi_write_png(path.string().c_str(), width, height, 4, pixels.data(), width * 4)) {
-        if (error) *error = "cannot write " + path.string();
+    // stb's own file writer ignores write errors; a full disk would leave a cut PNG behind.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) {
+        if (error) *error = "cannot encode the PNG for " + path.string();
         return false;
     }
-    return true;
+    return Files::WriteReplacing(path, png, error);
 }
 
 std::optional<Image> Image::LoadPng(const std::filesystem::path& path, std::string* error) {

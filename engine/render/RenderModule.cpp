@@ -4,6 +4,7 @@
 // the last frame to --screenshot when the run ends.
 #include <filesystem>
 
+#include "engine/base/AppEvents.h"
 #include "engine/base/EngineModule.h"
 #include "engine/base/EngineSettings.h"
 #include "engine/base/FrameStages.h"
@@ -17,8 +18,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScenePass.h"
-#include "engine/render/StampSurface.h"
 #include "engine/render/Shader.h"
+#include "engine/render/StampSurface.h"
 #include "engine/scene/Assets.h"
 
 namespace gp {
@@ -42,6 +43,7 @@ void SaveScreenshotOfFrame() {
             Log::Info(Str("screenshot of frame ", frame, " written to ", path.string()));
         } else {
             Log::Error(Str("no screenshot of frame ", frame, " written to ", path.string(), ": ", error));
+            AppEvents::ReportOutputFailure();
         }
         return;
     }
@@ -84,6 +86,7 @@ void Stop() {
             Log::Info(Str("screenshot written to ", s_screenshotPath.string()));
         } else {
             Log::Error(Str("no screenshot written to ", s_screenshotPath.string(), ": ", error));
+            AppEvents::ReportOutputFailure();
         }
     }
     Shader::ClearCache();

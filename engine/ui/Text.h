@@ -8,8 +8,15 @@
 // An outline (m_outlineWidth canvas units round every glyph, in m_outlineColor) and a drop shadow
 // (the glyphs again at m_shadowOffset, in m_shadowColor) keep a label legible over any picture;
 // both are off while their colour's alpha is 0, and both fade with the label's own alpha.
+//
+// With rich text on, the tags <b>, <i> and <color=#RRGGBB[AA]> (or a colour name: red, green,
+// blue, white, black, yellow, orange, purple, cyan, magenta, grey) with their closing tags style
+// the text they wrap and are not drawn; any other tag, and a closing tag with nothing open, is
+// drawn as it is written.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -40,12 +47,16 @@ public:
     void SetVerticalOverflow(VerticalOverflow o) { m_verticalOverflow = o; }
     float GetLineSpacing() const { return m_lineSpacing; }
     void SetLineSpacing(float s) { m_lineSpacing = s; }
+    bool GetSupportRichText() const { return m_supportRichText; }
+    void SetSupportRichText(bool on) { m_supportRichText = on; }
     bool GetResizeTextForBestFit() const { return m_resizeTextForBestFit; }
     void SetResizeTextForBestFit(bool on) { m_resizeTextForBestFit = on; }
     void SetBestFitRange(int minSize, int maxSize) {
         m_resizeTextMinSize = minSize;
         m_resizeTextMaxSize = maxSize;
     }
+    int GetResizeTextMinSize() const { return m_resizeTextMinSize; }
+    int GetResizeTextMaxSize() const { return m_resizeTextMaxSize; }
 
     const Color& GetOutlineColor() const { return m_outlineColor; }
     void SetOutline(Color color, float width) {
@@ -67,6 +78,16 @@ public:
     void Prepare(const Rect& rect, float scaleFactor) override;
     void Populate(const Rect& rect, float scaleFactor, UIGeometry& out) override;
 
+    // The look of one laid-out code point of a rich text.
+    struct RichStyle {
+        Color color;
+        bool hasColor = false;
+        bool bold = false;
+        bool italic = false;
+    };
+    // The text without its tags, and each remaining code point's style.
+    static std::u32string ParseRichText(std::u32string_view text, std::vector<RichStyle>& styles);
+
     // Forgets that the default font failed to load (a new engine run may have it).
     static void ResetDefaultFont();
 
@@ -75,6 +96,7 @@ private:
 
     struct LayoutKey {
         std::string text;
+        bool rich = false;
         const Font* font = nullptr;
         int pixelSize = 0;
         float boxWidth = 0, boxHeight = 0;
@@ -92,6 +114,7 @@ private:
     HorizontalOverflow m_horizontalOverflow = HorizontalOverflow::WRAP;
     VerticalOverflow m_verticalOverflow = VerticalOverflow::TRUNCATE;
     float m_lineSpacing = 1;
+    bool m_supportRichText = false;
     bool m_resizeTextForBestFit = false;
     int m_resizeTextMinSize = 10;
     int m_resizeTextMaxSize = 40;
@@ -102,6 +125,7 @@ private:
 
     LayoutKey m_layoutKey;
     TextLayoutResult m_layout;
+    std::vector<RichStyle> m_styles;  // per laid-out code point, rich text only
     std::shared_ptr<Font> m_usedFont;
     int m_pixelSize = 0;
     bool m_missingFontReported = false;

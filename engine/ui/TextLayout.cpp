@@ -109,6 +109,7 @@ TextLayoutResult TextLayout::Build(Font& font, std::u32string_view text, const T
             if (g.width > 0 && g.height > 0) {
                 PlacedGlyph p;
                 p.codepoint = text[i];
+                p.index = i;
                 p.quad = Rect(std::round(pen + float(g.bearingX)),
                               line.baseline + float(g.bearingY - g.height), float(g.width), float(g.height));
                 p.atlasX = g.atlasX;

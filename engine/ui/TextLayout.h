@@ -23,6 +23,7 @@ struct TextSettings {
 
 struct PlacedGlyph {
     char32_t codepoint = 0;
+    int index = 0;               // of the code point in the laid-out text
     Rect quad;                   // pixels from the box's lower left corner, y up
     int atlasX = 0, atlasY = 0;  // the bitmap in the font's atlas (rows from the top)
     int width = 0, height = 0;

@@ -12,6 +12,7 @@
 #include "audio/AudioSoundList.h"
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Umbrella.h"
+#include "engine/app/Engine.h"
 #include "engine/audio/AudioError.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/Paths.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/persistence/ProjectSaveDataInterface.h"
+#include "tests/core/SaveData/SaveDataTestSupport.h"
 #include "tests/engine/audio/AudioTestHelpers.h"
 #include "tests/engine/ui/UITestSupport.h"
 
@@ -134,6 +136,19 @@ TEST_F(AudioManagerTest, SwitchesPickTheSnapshotAndARestartRestoresIt) {
         EXPECT_EQ(restarted.GetMusicEnabled(), c.music);
         EXPECT_EQ(restarted.GetSFXEnabled(), c.sfx);
         EXPECT_EQ(next.CurrentSnapshot(), c.snapshot);
+    }
+}
+
+TEST_F(AudioManagerTest, ASwitchIsInTheSaveFileAtOnce) {
+    AudioManager& manager = Manager();
+    const auto file = gp::Engine::DataDirectory() / "prefs.sqlite3";
+    for (const bool on : {false, true}) {
+        manager.SetSFXEnabled(on);
+        manager.SetMusicEnabled(!on);
+        const LMCore::SaveData::JsonObject stored = savetest::FlushedTable(file, "Audio");
+        ASSERT_TRUE(stored.contains("SFX_ENABLED") && stored.contains("MUSIC_ENABLED"));
+        EXPECT_EQ(stored.at("SFX_ENABLED"), LMCore::SaveData::JsonValue(on ? 1 : 0));
+        EXPECT_EQ(stored.at("MUSIC_ENABLED"), LMCore::SaveData::JsonValue(on ? 0 : 1));
     }
 }
 

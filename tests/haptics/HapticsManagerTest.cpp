@@ -9,6 +9,7 @@
 
 #include "core/SaveData/SaveDataManager.h"
 #include "core/Umbrella.h"
+#include "engine/app/Engine.h"
 #include "engine/base/Time.h"
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Gamepad.h"
@@ -18,6 +19,7 @@
 #include "haptics/HapticsAndroid.h"
 #include "haptics/HapticsGamepad.h"
 #include "haptics/HapticsManager.h"
+#include "tests/core/SaveData/SaveDataTestSupport.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 using LMCore::Umbrella;
@@ -82,6 +84,11 @@ TEST_F(HapticsManagerTest, WithoutAGamepadItIsUnsupportedSaysSoOnceAndStillStore
     EXPECT_TRUE(manager->GetEnabled()) << "the default";
     manager->SetEnabled(false);
     EXPECT_FALSE(m_store.GetBool("haptic_enabled", {}, true));
+    // Flushed at once, so a crash right after keeps it.
+    const LMCore::SaveData::JsonObject stored =
+        savetest::FlushedTable(gp::Engine::DataDirectory() / "prefs.sqlite3", "BUCKET_HAPTIC_MANAGER");
+    ASSERT_TRUE(stored.contains("haptic_enabled"));
+    EXPECT_EQ(stored.at("haptic_enabled"), LMCore::SaveData::JsonValue(0));
 }
 
 TEST_F(HapticsManagerTest, EachKindRumblesWithItsOwnStrengthAndLengthWhileSwitchedOn) {

@@ -1,9 +1,11 @@
 #include "tests/support/EngineFixture.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -96,7 +98,7 @@ void EngineTest::Frame(int count, double dt) {
 std::string GlitterpotExe() { return GP_GLITTERPOT_EXE; }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv) {
+                         const std::vector<std::string>& extraEnv, long long fileSizeLimit) {
     ProcessResult result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return result;
@@ -107,6 +109,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         close(pipeFds[0]);
         close(pipeFds[1]);
         for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
+        if (fileSizeLimit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

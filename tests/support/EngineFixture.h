@@ -70,7 +70,9 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 // Runs a program with arguments (no shell), capturing what it prints.
+// With fileSizeLimit >= 0 no file the program writes may grow beyond that many bytes, as on a
+// full disk (writes fail with EFBIG instead of the default signal).
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv = {});
+                         const std::vector<std::string>& extraEnv = {}, long long fileSizeLimit = -1);
 
 }  // namespace gp::test

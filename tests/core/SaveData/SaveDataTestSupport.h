@@ -8,10 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "core/SaveData/BucketRecord.h"
 #include "engine/base/Log.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 
 namespace savetest {
+
+// The table of a bucket as the save file on disk holds it now (read through a connection of its
+// own, so only what was flushed counts); empty when it is not there.
+inline LMCore::SaveData::JsonObject FlushedTable(const std::filesystem::path& file,
+                                                 std::string_view bucketKey) {
+    gp::PrefStore onDisk(file);
+    std::string error;
+    return LMCore::SaveData::BucketRecord::Decode(onDisk.GetString(bucketKey), error)
+        .value_or(LMCore::SaveData::JsonObject{});
+}
 
 class TempDir {
 public:

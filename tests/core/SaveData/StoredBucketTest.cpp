@@ -111,6 +111,10 @@ TEST_F(StoredBucket, DamagedEntryStartsEmptyAndIsKeptUntilTheBucketIsSaved) {
         {"data is not JSON", CompressedRecordOf("{\"stats_boot_count\":5")},
         {"data is an array", CompressedRecordOf("[5]")},
         {"data is empty", CompressedRecordOf("")},
+        {"data inflates past the bound",
+         CompressedRecordOf("{\"stats_boot_count\":5, \"x\":\"" +
+                            std::string(BucketRecord::MAX_TABLE_BYTES, 'x') + "\"}")},
+        {"entry longer than any record", std::string(2 * BucketRecord::MAX_TABLE_BYTES + 1, ' ') + "{}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,14 +144,64 @@ TEST_F(StoredBucket, DamagedEntryStartsEmptyAndIsKeptUntilTheBucketIsSaved) {
         EXPECT_EQ(gp::Prefs::GetString("BUCKET_USE_STATS"), c.text);
         EXPECT_NE(gp::Prefs::GetString("Audio"), audioText);
 
+        // Saving the damaged bucket keeps the old entry under a key of its own first.
         store.SetInt("stats_boot_count", {}, 1);
         ASSERT_TRUE(store.Save());
         std::string error;
         const auto table = BucketRecord::Decode(gp::Prefs::GetString("BUCKET_USE_STATS"), error);
         ASSERT_TRUE(table.has_value()) << error;
         EXPECT_EQ(table->at("stats_boot_count"), JsonValue(1));
+        const auto kept = gp::Prefs::Store().KeysStartingWith("BUCKET_USE_STATS.damaged-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(gp::Prefs::GetString(kept[0]), c.text);
         EXPECT_EQ(log.Warnings().size(), 1u);
+
+        // Kept once: the next save has nothing damaged to keep.
+        store.SetInt("stats_boot_count", {}, 2);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(gp::Prefs::Store().KeysStartingWith("BUCKET_USE_STATS.damaged-").size(), 1u);
     }
+}
+
+TEST_F(StoredBucket, RecordWithWrappedBase64Loads) {
+    std::string record = CompressedRecordOf(R"({"stats_boot_count":41})");
+    // A JSON "\n" after every 8 characters of the Base64 text.
+    const std::size_t data = record.find("\"data\":\"") + 8;
+    for (std::size_t at = data + 8, end = record.find('"', data); at < end; at += 10, end += 2)
+        record.insert(at, "\\n");
+    gp::Prefs::SetString("BUCKET_USE_STATS", record);
+    LogCapture log;
+    SaveDataManager store;
+    store.Initialise(nullptr);
+    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_EQ(store.GetInt("stats_boot_count", {}, -1), 41);
+}
+
+TEST_F(StoredBucket, TableTooLargeToStoreIsNotWrittenAndTheOthersSave) {
+    SaveDataManager store;
+    store.Initialise(nullptr);
+    store.SetInt("stats_boot_count", {}, 3);
+    ASSERT_TRUE(store.Save());
+    const std::string stored = gp::Prefs::GetString("BUCKET_USE_STATS");
+
+    LogCapture log;
+    store.SetString("stats_boot_count", {}, std::string(BucketRecord::MAX_TABLE_BYTES, 'x'));
+    store.SetInt("SFX_ENABLED", {}, 0);
+    EXPECT_TRUE(store.Save());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("BUCKET_USE_STATS"), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(gp::Prefs::GetString("BUCKET_USE_STATS"), stored);
+    EXPECT_EQ(gp::Prefs::GetInt("SFX_ENABLED", -1), -1) << "not a top-level entry";
+    std::string error;
+    EXPECT_EQ(BucketRecord::Decode(gp::Prefs::GetString("Audio"), error)->at("SFX_ENABLED"), JsonValue(0));
+
+    // Said once, and written as soon as it fits again.
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(log.Errors().size(), 1u);
+    store.SetInt("stats_boot_count", {}, 4);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(BucketRecord::Decode(gp::Prefs::GetString("BUCKET_USE_STATS"), error)->at("stats_boot_count"),
+              JsonValue(4));
 }
 
 TEST_F(StoredBucket, EntryOfAnotherTypeStartsEmpty) {

@@ -1,10 +1,24 @@
 // The real program against input a hostile or careless user can give it: each case ends with its
 // defined exit code and says what went wrong in the line it is known by, never a crash.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/SaveData/Base64.h"
+#include "core/SaveData/GZip.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -18,7 +32,8 @@ struct GameRun {
 
 // The game, headless, on its own data folder; "{data}" and "{assets}" in the arguments are
 // replaced by the folders.
-GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::string> args) {
+GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::string> args,
+                long long fileSizeLimit = -1) {
     for (std::string& a : args) {
         for (const auto& [key, dir] : {std::pair{"{data}", &data}, std::pair{"{assets}", &assets}}) {
             if (const auto at = a.find(key); at != std::string::npos) a.replace(at, std::string(key).size(), dir->Path().string());
@@ -26,8 +41,60 @@ GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::str
     }
     std::vector<std::string> all = {"--headless", "--frames", "3", "--data-dir", data.Path().string()};
     all.insert(all.end(), args.begin(), args.end());
-    const auto r = gp::test::RunProcess(gp::test::GlitterpotExe(), all, {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"});
+    const auto r = gp::test::RunProcess(gp::test::GlitterpotExe(), all,
+                                        {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, fileSizeLimit);
     return {r.exitCode, r.output};
+}
+
+// SQL on the save file with a plain connection: the first column of the first row ("" if none).
+std::string Sql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            if (const unsigned char* text = sqlite3_column_text(st, 0))
+                result = reinterpret_cast<const char*>(text);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+void SqlExec(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+}
+
+std::string Quoted(const std::string& text) {
+    std::string q = "'";
+    for (const char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+    return q + "'";
+}
+
+// A bucket entry holding `table`, its Base64 broken into lines of 76 as MIME tools write it.
+std::string WrappedRecord(const std::string& table) {
+    std::string base64 = LMCore::SaveData::Base64::Encode(*LMCore::SaveData::GZip::Compress(table));
+    for (std::size_t at = 76; at < base64.size(); at += 78) base64.insert(at, "\\n");
+    return R"({"compressed":true, "data":")" + base64 + R"(", "version":"0.0.1.0"})";
+}
+
+// The statistics bucket's boot count as the game stored it, -1 when it cannot be read.
+int StoredBootCount(const std::filesystem::path& save) {
+    const std::string record = Sql(save, "SELECT value FROM prefs WHERE key = 'BUCKET_USE_STATS'");
+    const auto data = record.find("\"data\":\"");
+    if (data == std::string::npos) return -1;
+    const auto end = record.find('"', data + 8);
+    const auto gz = LMCore::SaveData::Base64::Decode(record.substr(data + 8, end - data - 8));
+    const auto table = gz ? LMCore::SaveData::GZip::Decompress(*gz) : std::nullopt;
+    if (!table) return -1;
+    const auto at = table->find("\"stats_boot_count\":");
+    return at == std::string::npos ? -1 : std::atoi(table->c_str() + at + 19);
 }
 
 std::string Nested(int levels) {
@@ -75,6 +142,199 @@ TEST(BadInputEndToEnd, AssetsAndNamesEndInTheirDefinedOutcome) {
         const auto first = run.output.find(c.line);
         EXPECT_NE(first, std::string::npos) << c.what << "\n" << run.output;
         EXPECT_EQ(run.output.find(c.line, first + 1), std::string::npos) << c.what << ": said more than once";
+    }
+}
+
+TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
+    using Path = std::filesystem::path;
+    struct Case {
+        const char* what;
+        std::function<void(const Path& data)> before;  // prepares the data folder
+        std::vector<std::string> args;
+        long long fileSizeLimit;
+        int exitCode;
+        std::string line;                             // printed once
+        std::function<void(const Path& data)> after;  // checks what was kept
+    };
+    const auto save = [](const Path& data) { return data / "prefs.sqlite3"; };
+    const auto storeWith = [&](std::string sql) {
+        return [&, sql](const Path& data) { SqlExec(save(data), sql); };
+    };
+    const std::string ourTable =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);";
+    const auto movedAside = [](const Path& data) {
+        int moved = 0;
+        for (const auto& e : std::filesystem::directory_iterator(data)) {
+            if (e.path().filename().string().starts_with("prefs.sqlite3.corrupt-")) ++moved;
+        }
+        EXPECT_EQ(moved, 1);
+    };
+    const auto nothing = [](const Path&) {};
+    const std::vector<Case> cases = {
+        {"a seed with a leading blank",
+         nothing,
+         {"--seed", " -1"},
+         -1,
+         2,
+         "--seed needs a whole number",
+         nothing},
+        {"a folder as the input file",
+         nothing,
+         {"--input", "{data}"},
+         -1,
+         2,
+         "is a folder, not a file",
+         nothing},
+        {"an input file that never ends",
+         nothing,
+         {"--input", "/dev/zero"},
+         -1,
+         2,
+         "/dev/zero is larger than 67108864 bytes",
+         nothing},
+        {"an input line of 10 MB",
+         [](const Path& data) {
+             std::ofstream(data / "in.txt") << "1 move " << std::string(10 << 20, '1') << " 2\n";
+         },
+         {"--input", "{data}/in.txt"},
+         -1,
+         2,
+         "line 1 is longer than 4096 bytes",
+         nothing},
+        {"a screenshot into a folder that cannot be made",
+         nothing,
+         {"--screenshot", "{data}/prefs.sqlite3/shot.png"},
+         -1,
+         1,
+         "no screenshot written to",
+         nothing},
+        {"a screenshot to a full disk",
+         nothing,
+         {"--screenshot", "{data}/shot.png"},
+         0,
+         1,
+         "no screenshot written to",
+         [](const Path& data) { EXPECT_FALSE(std::filesystem::exists(data / "shot.png")); }},
+        {"a log file that cannot be written",
+         nothing,
+         {},
+         0,
+         0,
+         "Debugger: cannot write the log file",
+         nothing},
+        {"a statistics record with line breaks in its Base64",
+         storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', " +
+                   Quoted(WrappedRecord(R"({"stats_boot_count":41})")) + ")"),
+         {},
+         -1,
+         0,
+         "level flow: requesting level index 0",
+         [&](const Path& data) { EXPECT_EQ(StoredBootCount(save(data)), 42); }},
+        {"a damaged statistics record",
+         storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', 'garbage{')"),
+         {},
+         -1,
+         0,
+         "bucket \"BUCKET_USE_STATS\" could not be read",
+         [&](const Path& data) {
+             EXPECT_EQ(
+                 Sql(save(data),
+                     "SELECT value FROM prefs WHERE key LIKE 'BUCKET\\_USE\\_STATS.damaged-%' ESCAPE '\\'"),
+                 "garbage{");
+             EXPECT_EQ(StoredBootCount(save(data)), 1);
+         }},
+        {"a statistics record that inflates past the bound",
+         storeWith(
+             ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', " +
+             Quoted(WrappedRecord(R"({"stats_boot_count":41, "x":")" + std::string(5 << 20, 'x') + "\"}")) +
+             "), ('Audio', 'string', " + Quoted(WrappedRecord(R"({"MUSIC_ENABLED":0})")) + ")"),
+         {},
+         -1,
+         0,
+         "inflates to more than 4194304 bytes",
+         [&](const Path& data) {
+             EXPECT_EQ(
+                 Sql(save(data), "SELECT count(*) FROM prefs WHERE key LIKE 'BUCKET_USE_STATS.damaged-%'"),
+                 "1");
+             EXPECT_EQ(StoredBootCount(save(data)), 1);
+             EXPECT_NE(Sql(save(data), "SELECT value FROM prefs WHERE key = 'Audio'"), "");
+         }},
+        {"another program's database",
+         storeWith("CREATE TABLE notes(t); INSERT INTO notes VALUES('mine')"),
+         {},
+         -1,
+         0,
+         "not a preference store",
+         [&](const Path& data) {
+             movedAside(data);
+             EXPECT_EQ(StoredBootCount(save(data)), 1);
+         }},
+        {"a prefs table without its primary key",
+         storeWith("CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)"),
+         {},
+         -1,
+         0,
+         "not a preference store",
+         [&](const Path& data) {
+             movedAside(data);
+             EXPECT_EQ(StoredBootCount(save(data)), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir data, assets;
+        c.before(data.Path());
+        const GameRun run = RunGame(data, assets, c.args, c.fileSizeLimit);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.output.substr(0, 4000);
+        const auto first = run.output.find(c.line);
+        EXPECT_NE(first, std::string::npos) << c.what << "\n" << run.output.substr(0, 4000);
+        EXPECT_EQ(run.output.find(c.line, first + 1), std::string::npos) << c.what << ": said more than once";
+        EXPECT_LT(run.output.size(), 64u << 10) << c.what << ": the output echoes the input";
+        c.after(data.Path());
+    }
+}
+
+TEST(BadInputEndToEnd, EveryOrdinaryQuitSignalSavesAndASecondRunIsRefused) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
+        TempDir data;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const std::string exe = gp::test::GlitterpotExe();
+            const std::string d = data.Path().string();
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", d.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The log names the first level once the game runs.
+        for (int i = 0; i < 1000; ++i) {
+            std::ifstream log(data / "glitterpot.log");
+            const std::string text((std::istreambuf_iterator<char>(log)), {});
+            if (text.find("requesting level index 0") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (sig == SIGTERM) {
+            const auto second =
+                gp::test::RunProcess(gp::test::GlitterpotExe(),
+                                     {"--headless", "--frames", "2", "--data-dir", data.Path().string()},
+                                     {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"});
+            EXPECT_EQ(second.exitCode, 2) << second.output;
+            EXPECT_NE(
+                second.output.find("glitterpot: another glitterpot is already running on the data folder"),
+                std::string::npos)
+                << second.output;
+        }
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        // The quit path saved: the boot count of this run is in the file.
+        EXPECT_EQ(StoredBootCount(data / "prefs.sqlite3"), 1);
     }
 }
 

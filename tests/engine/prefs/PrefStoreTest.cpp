@@ -265,21 +265,26 @@ struct DamageCase {
     const char* name;
     std::string (*make)(const std::string& realDatabase);
     bool withJournal;
+    const char* sql = nullptr;  // instead of make: a database of someone else made by this SQL
 };
+
+std::string DatabaseMadeBy(const char* sql) {
+    TempDir tmp;
+    Exec(tmp / "other.sqlite3", sql);
+    return ReadBytes(tmp / "other.sqlite3");
+}
 
 TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
     const DamageCase cases[] = {
         {"random garbage", [](const std::string&) { return RandomBytes(8192, 1); }, false},
-        {"random garbage with a leftover journal",
-         [](const std::string&) { return RandomBytes(8192, 2); }, true},
-        {"database truncated to half",
-         [](const std::string& db) { return db.substr(0, db.size() / 2); }, false},
-        {"magic overwritten",
-         [](const std::string& db) { return "not a database!!" + db.substr(16); }, false},
+        {"random garbage with a leftover journal", [](const std::string&) { return RandomBytes(8192, 2); },
+         true},
+        {"database truncated to half", [](const std::string& db) { return db.substr(0, db.size() / 2); },
+         false},
+        {"magic overwritten", [](const std::string& db) { return "not a database!!" + db.substr(16); },
+         false},
         {"header fields overwritten",
-         [](const std::string& db) {
-             return db.substr(0, 16) + std::string(84, '\xff') + db.substr(100);
-         },
+         [](const std::string& db) { return db.substr(0, 16) + std::string(84, '\xff') + db.substr(100); },
          false},
         {"inner pages overwritten",
          [](const std::string& db) {
@@ -288,13 +293,16 @@ TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
              return d;
          },
          false},
-        {"prefs table of another shape",
-         [](const std::string&) {
-             TempDir tmp;
-             Exec(tmp / "other.sqlite3", "CREATE TABLE prefs(name, data)");
-             return ReadBytes(tmp / "other.sqlite3");
-         },
-         false},
+        {"prefs table of another shape", nullptr, false, "CREATE TABLE prefs(name, data)"},
+        {"another program's database", nullptr, false, "CREATE TABLE other(x); INSERT INTO other VALUES(7)"},
+        {"prefs table without its primary key", nullptr, false,
+         "CREATE TABLE prefs(key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL)"},
+        {"our table beside another", nullptr, false,
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE "
+         "TABLE other(x)"},
+        {"our table with a trigger", nullptr, false,
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL); CREATE "
+         "TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
     };
     TempDir source;
     const std::string realDatabase = RealDatabase(source);
@@ -303,7 +311,7 @@ TEST(PrefStore, DamagedFileIsMovedAsideUnchangedAndTheStoreStartsEmpty) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const auto file = dir / "prefs.sqlite3";
-        const std::string damaged = c.make(realDatabase);
+        const std::string damaged = c.sql ? DatabaseMadeBy(c.sql) : c.make(realDatabase);
         WriteBytes(file, damaged);
         const std::string journal = RandomBytes(3000, 4);
         if (c.withJournal) WriteBytes(dir / "prefs.sqlite3-journal", journal);
@@ -340,9 +348,11 @@ TEST(PrefStore, UsableFilesOpenInPlace) {
     };
     const Case cases[] = {
         {"empty file", [](const std::filesystem::path& f) { WriteBytes(f, ""); }},
-        {"database without our table",
+        {"store written before, reopened",
          [](const std::filesystem::path& f) {
-             Exec(f, "CREATE TABLE other(x); INSERT INTO other VALUES(7)");
+             PrefStore store(f);
+             store.SetInt("old", 1);
+             store.Flush();
          }},
     };
     for (const Case& c : cases) {
@@ -360,9 +370,6 @@ TEST(PrefStore, UsableFilesOpenInPlace) {
         EXPECT_EQ(PrefStore(file).GetInt("k"), 9);
         EXPECT_TRUE(log.Lines().empty());
         EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
-        if (std::string(c.name) == "database without our table") {
-            EXPECT_EQ(QueryText(file, "SELECT x FROM other"), "7");
-        }
     }
 }
 
@@ -390,14 +397,15 @@ TEST(PrefStore, RowsWhoseValueDoesNotMatchTheirTypeAreIgnoredButKept) {
     Exec(file,
          "INSERT INTO prefs VALUES('good', 'int', 1), ('text int', 'int', 'abc'), "
          "('huge int', 'int', 1099511627776), ('text float', 'float', 'x'), "
-         "('number string', 'string', 5), ('blob string', 'string', x'00ff')");
+         "('number string', 'string', 5), ('blob string', 'string', x'00ff'), "
+         "('huge string', 'string', printf('%.*c', 16777217, 'x'))");
     ProblemLog log;
     {
         PrefStore store(file);
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(store.GetInt("good"), 1);
         for (const char* key :
-             {"text int", "huge int", "text float", "number string", "blob string"}) {
+             {"text int", "huge int", "text float", "number string", "blob string", "huge string"}) {
             EXPECT_FALSE(store.HasKey(key)) << key;
         }
         store.SetInt("other", 2);
@@ -405,7 +413,7 @@ TEST(PrefStore, RowsWhoseValueDoesNotMatchTheirTypeAreIgnoredButKept) {
         ASSERT_TRUE(store.Flush());
     }
     // Only the deleted one is gone from the file.
-    EXPECT_EQ(QueryText(file, "SELECT count(*) FROM prefs"), "6");
+    EXPECT_EQ(QueryText(file, "SELECT count(*) FROM prefs"), "7");
     EXPECT_EQ(QueryText(file, "SELECT count(*) FROM prefs WHERE key = 'text int'"), "0");
 }
 
@@ -426,7 +434,8 @@ TEST(PrefStore, RunsInMemoryWhenTheFileCannotBeCreated) {
 }
 
 TEST(PrefStore, DamagedFileInAReadOnlyFolderIsLeftAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    PermissionsHold permissions;
+    if (!permissions.Holds()) GTEST_SKIP() << "root ignores folder permissions";
     TempDir dir;
     const auto file = dir / "prefs.sqlite3";
     const std::string garbage = RandomBytes(4096, 20);
@@ -441,4 +450,33 @@ TEST(PrefStore, DamagedFileInAReadOnlyFolderIsLeftAlone) {
     EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
     store.SetInt("k", 1);
     EXPECT_EQ(store.GetInt("k"), 1);
+}
+
+TEST(PrefStore, ReadOnlyFileLoadsWithOneWarningAndIsNotWritten) {
+    PermissionsHold permissions;
+    if (!permissions.Holds()) GTEST_SKIP() << "root ignores file permissions";
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    {
+        PrefStore store(file);
+        store.SetInt("level", 12);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string before = ReadBytes(file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    ProblemLog log;
+    {
+        PrefStore store(file);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("read"), std::string::npos) << log.Lines()[0];
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("level"), 12);
+        store.SetInt("level", 13);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(store.GetInt("level"), 13);
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
 }

@@ -45,3 +45,35 @@ TEST(Prefs, OpenedStoreIsSavedByFlushAndReadAfterReopen) {
     EXPECT_FALSE(Prefs::HasKey("DisplayLevel"));
     Prefs::Close();
 }
+
+TEST(Prefs, FlushesWithinAFrameCommitAtOnceThenOnceAtItsEnd) {
+    TempDir dir;
+    const auto file = dir / "prefs.sqlite3";
+    ASSERT_TRUE(Prefs::Open(file));
+    int commits = 0;
+    const int preparer = Prefs::AddFlushPreparer([&] { ++commits; });
+
+    Prefs::BeginFrame();
+    Prefs::SetInt("n", 0);
+    EXPECT_TRUE(Prefs::Flush());
+    EXPECT_EQ(commits, 1) << "the first flush of a frame commits at once";
+    for (int i = 1; i <= 1000; ++i) {
+        Prefs::SetInt("n", i);
+        EXPECT_TRUE(Prefs::Flush());
+    }
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(PrefStore(file).GetInt("n", -1), 0);
+    Prefs::EndFrame();
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(PrefStore(file).GetInt("n", -1), 1000);
+
+    // A quiet frame commits nothing; outside frames every flush commits.
+    Prefs::BeginFrame();
+    Prefs::EndFrame();
+    EXPECT_EQ(commits, 2);
+    Prefs::Flush();
+    Prefs::Flush();
+    EXPECT_EQ(commits, 4);
+    Prefs::RemoveFlushPreparer(preparer);
+    Prefs::Close();
+}

@@ -1,7 +1,10 @@
 #pragma once
 // Files, raw SQLite reads and log capture shared by the preference store tests.
+#include <linux/capability.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -88,6 +91,39 @@ inline void Exec(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
+
+// While it lives, file and folder permissions hold for this thread even when the tests run as root
+// (capabilities are per thread): root's override is dropped from the effective set and given
+// back at the end.
+class PermissionsHold {
+public:
+    PermissionsHold() {
+        if (geteuid() != 0 || !Get(m_saved)) return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_dropped = Set(reduced);
+    }
+    ~PermissionsHold() {
+        if (m_dropped) Set(m_saved);
+    }
+    PermissionsHold(const PermissionsHold&) = delete;
+    PermissionsHold& operator=(const PermissionsHold&) = delete;
+    // False when running as root and the override could not be dropped.
+    bool Holds() const { return geteuid() != 0 || m_dropped; }
+
+private:
+    static bool Get(__user_cap_data_struct* data) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return syscall(SYS_capget, &header, data) == 0;
+    }
+    static bool Set(__user_cap_data_struct* data) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return syscall(SYS_capset, &header, data) == 0;
+    }
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
 
 // Collects the warning and error lines written while it lives.
 class ProblemLog {

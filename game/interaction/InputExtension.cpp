@@ -1,0 +1,11 @@
+#include "game/interaction/InputExtension.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+
+gp::Vec2 InputExtension::unescaledMousePosition() {
+    const float width = static_cast<float>(gp::Screen::Width());
+    if (width <= 0) return {0, 0};
+    const gp::Vec3 p = gp::Input::MousePosition();
+    return {p.x / width, p.y / width};
+}
