@@ -1,6 +1,11 @@
 #include "engine/render/MeshPrimitives.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Image.h"
 
 namespace gp {
 namespace {
@@ -183,6 +188,59 @@ std::shared_ptr<Mesh> MeshPrimitives::CreatePlane(float size, int cells) {
             b.QuadFace(k, k + 1, k + row + 1, k + row);
         }
     return b.Finish("Plane");
+}
+
+std::shared_ptr<Mesh> MeshPrimitives::CreateQuadOverAlpha(const Image& image, int cellTexels, int margin) {
+    const int w = image.width, h = image.height;
+    if (w <= 0 || h <= 0 || cellTexels <= 0) return Quad();
+    margin = std::max(margin, 0);
+    const int cellsX = (w + cellTexels - 1) / cellTexels, cellsY = (h + cellTexels - 1) / cellTexels;
+    // Cell rows from the bottom of the picture (v = 0), as the UVs run.
+    std::vector<std::uint8_t> kept(std::size_t(cellsX) * std::size_t(cellsY), 0);
+    bool all = true;
+    for (int cy = 0; cy < cellsY; ++cy) {
+        for (int cx = 0; cx < cellsX; ++cx) {
+            // Taken round the edges too: a repeating texture filters across them.
+            bool alpha = false;
+            for (int v = cy * cellTexels - margin; v < (cy + 1) * cellTexels + margin && !alpha; ++v) {
+                const int row = h - 1 - ((v % h) + h) % h;
+                const std::uint8_t* texels = &image.pixels[std::size_t(row) * std::size_t(w) * 4];
+                for (int x = cx * cellTexels - margin; x < (cx + 1) * cellTexels + margin; ++x) {
+                    if (texels[std::size_t(((x % w) + w) % w) * 4 + 3]) {
+                        alpha = true;
+                        break;
+                    }
+                }
+            }
+            kept[std::size_t(cy) * std::size_t(cellsX) + std::size_t(cx)] = alpha;
+            all = all && alpha;
+        }
+    }
+    if (all) return Quad();
+    Builder b;
+    const Vec3 n(0, 0, -1);
+    const auto u = [&](int texel) { return std::min(float(texel) / float(w), 1.0f); };
+    const auto v = [&](int texel) { return std::min(float(texel) / float(h), 1.0f); };
+    // One quad for each run of kept cells along a row.
+    for (int cy = 0; cy < cellsY; ++cy) {
+        for (int cx = 0; cx < cellsX;) {
+            if (!kept[std::size_t(cy) * std::size_t(cellsX) + std::size_t(cx)]) {
+                ++cx;
+                continue;
+            }
+            int end = cx;
+            while (end < cellsX && kept[std::size_t(cy) * std::size_t(cellsX) + std::size_t(end)]) ++end;
+            const float ua = u(cx * cellTexels), ub = u(end * cellTexels);
+            const float va = v(cy * cellTexels), vb = v((cy + 1) * cellTexels);
+            auto a = b.Add({ua - 0.5f, va - 0.5f, 0}, n, {ua, va});
+            auto c = b.Add({ub - 0.5f, va - 0.5f, 0}, n, {ub, va});
+            auto d = b.Add({ub - 0.5f, vb - 0.5f, 0}, n, {ub, vb});
+            auto e = b.Add({ua - 0.5f, vb - 0.5f, 0}, n, {ua, vb});
+            b.QuadFace(a, c, d, e);
+            cx = end;
+        }
+    }
+    return b.Finish("Quad over alpha");
 }
 
 const std::shared_ptr<Mesh>& MeshPrimitives::Quad() {

@@ -7,6 +7,8 @@
 
 namespace gp {
 
+struct Image;
+
 class MeshPrimitives {
 public:
     // 1 x 1 in the x-y plane, centred, facing -z (towards a camera that looks along +z).
@@ -32,6 +34,13 @@ public:
     static std::shared_ptr<Mesh> CreateCapsule(float radius, float height, int segments, int rings);
     // size x size in the x-z plane, facing +y, with `cells` squares along each side.
     static std::shared_ptr<Mesh> CreatePlane(float size, int cells);
+    // The parts of Quad() where `image`, laid on it as Quad()'s UVs lay it, is not fully
+    // transparent: square cells of `cellTexels` texels, each kept when a texel within `margin`
+    // texels of it (what filtering reaches, across the edges as a repeating texture) has alpha. Blended pictures that cover little of
+    // their quad then cost only what they cover (a software renderer pays for every pixel drawn).
+    // An image without any transparent cell gives the whole quad; one without alpha anywhere, an
+    // empty mesh.
+    static std::shared_ptr<Mesh> CreateQuadOverAlpha(const Image& image, int cellTexels, int margin);
 };
 
 }  // namespace gp

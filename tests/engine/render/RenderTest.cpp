@@ -424,6 +424,46 @@ TEST_F(RenderTest, FramePassesDrawInOrderIntoTheFrame) {
     Renderer::RemoveFramePass(scene);
 }
 
+TEST_F(RenderTest, AQuadOverAlphaDrawsWhatTheWholeQuadDraws) {
+    // Transparent but for a blob at the top left, one texel in the middle and a strip along the
+    // right edge (which a repeating texture filters into the left one); mipmapped, as pictures are.
+    Image picture(64, 64, Color::Clear());
+    for (int y = 2; y < 14; ++y)
+        for (int x = 3; x < 12; ++x) picture.SetPixel(x, y, Color(0.9f, 0.2f, 0.1f, 0.8f));
+    picture.SetPixel(33, 31, Color(0.1f, 0.8f, 0.2f, 1));
+    for (int y = 40; y < 64; ++y) picture.SetPixel(63, y, Color(1, 1, 1, 0.5f));
+    auto texture = std::make_shared<Texture>(picture);
+    auto material = Material::Create("Paper");
+    material->SetTexture("_MainTex", texture);
+    material->SetBlendMode(BlendMode::ALPHA);
+    const std::shared_ptr<Mesh> trimmed = MeshPrimitives::CreateQuadOverAlpha(picture, 8, 2);
+    EXPECT_LT(trimmed->TriangleCount(), 40u);  // a few runs of cells, not the 64 cells
+    RenderTarget target(200, 100);
+    const auto draw = [&](const Mesh& mesh) {
+        RenderQueue queue;
+        queue.Add(mesh, *material, Trs({0, 0, 0}, glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0)), Vec3(9)));
+        Renderer::Render(Perspective(), queue, target);
+        return target.ReadPixels();
+    };
+    const Image whole = draw(*MeshPrimitives::Quad()), over = draw(*trimmed);
+    int shown = 0, differing = 0;
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x) {
+            const Color a = whole.GetPixel(x, y), b = over.GetPixel(x, y);
+            shown += a.r > 0.3f;
+            differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2.0f / 255.0f;
+        }
+    EXPECT_GT(shown, 20) << "the picture shows";
+    // Elsewhere only the rounding of the interpolated UVs differs. The quad's own edge, which the
+    // trimmed mesh cuts into pieces, rounds a little differently: a pixel whose centre lies on it
+    // may fall the other way.
+    EXPECT_LE(differing, 4);
+
+    // An opaque picture keeps the whole quad; one without alpha anywhere draws nothing.
+    EXPECT_EQ(MeshPrimitives::CreateQuadOverAlpha(Image(16, 16, Color::White()), 8, 2), MeshPrimitives::Quad());
+    EXPECT_EQ(MeshPrimitives::CreateQuadOverAlpha(Image(16, 16, Color::Clear()), 8, 2)->TriangleCount(), 0u);
+}
+
 TEST_F(RenderTest, ScreenshotIsAPngOfTheFrameSize) {
     const auto path = std::filesystem::temp_directory_path() / "gp_render_test" / "frame.png";
     std::filesystem::remove(path);
