@@ -11,7 +11,7 @@
 
 namespace LMAudio {
 
-const std::array<AudioSoundList::Entry, 8> AudioSoundList::ENTRIES = {{
+const std::array<AudioSoundList::Entry, 12> AudioSoundList::ENTRIES = {{
     {"Example", &AudioSoundList::Example},
     {"ButtonPositive", &AudioSoundList::ButtonPositive},
     {"ButtonNegative", &AudioSoundList::ButtonNegative},
@@ -20,6 +20,10 @@ const std::array<AudioSoundList::Entry, 8> AudioSoundList::ENTRIES = {{
     {"NewRecord", &AudioSoundList::NewRecord},
     {"MusicMain", &AudioSoundList::MusicMain},
     {"MusicMenu", &AudioSoundList::MusicMenu},
+    {"GlitterPour", &AudioSoundList::GlitterPour},
+    {"LayerComplete", &AudioSoundList::LayerComplete},
+    {"ShakeTap", &AudioSoundList::ShakeTap},
+    {"LevelComplete", &AudioSoundList::LevelComplete},
 }};
 
 AudioClipReference* AudioSoundList::Find(std::string_view soundName) {

@@ -25,6 +25,12 @@ public:
     AudioClipReference NewRecord;
     AudioClipReference MusicMain;
     AudioClipReference MusicMenu;
+    // The game's own moments, after the kit's sounds: pouring (looped while the pot pours), a layer
+    // finished, a shake tap, a picture finished.
+    AudioClipReference GlitterPour;
+    AudioClipReference LayerComplete;
+    AudioClipReference ShakeTap;
+    AudioClipReference LevelComplete;
 
     // Throws gp::AudioError when the text is not a sound list at all.
     static std::shared_ptr<AudioSoundList> Parse(std::string_view json, const std::string& name);
@@ -37,7 +43,7 @@ public:
 
 private:
     using Entry = std::pair<std::string_view, AudioClipReference AudioSoundList::*>;
-    static const std::array<Entry, 8> ENTRIES;
+    static const std::array<Entry, 12> ENTRIES;
 };
 
 }  // namespace LMAudio

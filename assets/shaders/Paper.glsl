@@ -1,12 +1,14 @@
 // Paper and the art layers printed on it: a lit, optionally textured colour whose alpha fades it
 // in and out. With _NORMALMAP the surface takes the relief of _BumpMap (wet glue, then glitter),
-// with a highlight that follows the relief.
+// with a highlight that follows the relief. _RevealZ hides the surface nearer than that world z
+// (a soft edge 0.5 units wide): glue appearing behind the brush as it sweeps towards the player.
 #pragma property color _Color 1 1 1 1
 #pragma property texture _MainTex white
 #pragma property texture _BumpMap normal
 #pragma property float _BumpScale 1
 #pragma property float _Glossiness 0.5
 #pragma property float _BumpTiling 1
+#pragma property float _RevealZ -100000
 #include "Common.glsl"
 
 uniform vec4 _Color;
@@ -15,6 +17,7 @@ uniform sampler2D _BumpMap;
 uniform float _BumpScale;
 uniform float _Glossiness;
 uniform float _BumpTiling;
+uniform float _RevealZ;
 
 #ifdef VERTEX
 out vec3 v_WorldPosition;
@@ -55,6 +58,7 @@ void main() {
     vec3 h = normalize(toLight + toEye);
     float specular = pow(max(dot(n, h), 0.0), mix(16.0, 96.0, gloss)) * gloss;
     vec3 rgb = albedo.rgb * (u_Ambient + diffuse * u_LightColor) + specular * u_LightColor;
-    o_Color = vec4(rgb, albedo.a);
+    float revealed = clamp((v_WorldPosition.z - _RevealZ) * 2.0 + 0.5, 0.0, 1.0);
+    o_Color = vec4(rgb, albedo.a * revealed);
 }
 #endif

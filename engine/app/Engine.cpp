@@ -99,7 +99,7 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     }
     // Before the save file and the log are touched: two runs on one folder would overwrite each
     // other's saves and logs.
-    if (settings.exclusiveDataDir && !DataDirLock().Acquire(s.dataDir, error)) return false;
+    if (settings.exclusiveDataDir && !DataDirLock().Acquire(s.dataDir, settings.appName, error)) return false;
 
     Time::Reset();
     Input::Reset();

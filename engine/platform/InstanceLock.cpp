@@ -11,9 +11,11 @@ namespace gp {
 
 InstanceLock::~InstanceLock() { Release(); }
 
-bool InstanceLock::Acquire(const std::filesystem::path& folder, std::string* error) {
+bool InstanceLock::Acquire(const std::filesystem::path& folder, const std::string& appName,
+                           std::string* error) {
     Release();
-    const std::filesystem::path file = folder / FILE_NAME;
+    const std::string name = appName.empty() ? std::string("program") : appName;
+    const std::filesystem::path file = folder / (name + ".lock");
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error) *error = "cannot make the lock file " + file.string() + ": " + std::strerror(errno);
@@ -25,7 +27,7 @@ bool InstanceLock::Acquire(const std::filesystem::path& folder, std::string* err
         ::close(fd);
         if (error) {
             *error = err == EWOULDBLOCK
-                         ? "another glitterpot is already running on the data folder " + folder.string()
+                         ? "another " + name + " is already running on the data folder " + folder.string()
                          : "cannot lock " + file.string() + ": " + std::strerror(err);
         }
         return false;

@@ -140,6 +140,38 @@ std::shared_ptr<Mesh> MeshPrimitives::CreateSphere(float radius, int segments, i
     return b.Finish("Sphere");
 }
 
+std::shared_ptr<Mesh> MeshPrimitives::CreateCapsule(float radius, float height, int segments, int rings) {
+    Builder b;
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 1);
+    const float half = std::max(height * 0.5f - radius, 0.0f);  // half the straight part
+    // Rows from the bottom pole to the top pole; the two equator rows bound the straight part.
+    std::vector<std::pair<float, float>> rows;  // polar angle (0 at the bottom), y offset
+    for (int r = 0; r <= rings; ++r) rows.push_back({float(r) / float(rings) * glm::half_pi<float>(), -half});
+    for (int r = 0; r <= rings; ++r)
+        rows.push_back({glm::half_pi<float>() + float(r) / float(rings) * glm::half_pi<float>(), half});
+    const float total = 2 * (half + radius);
+    for (const auto& [polar, offset] : rows) {
+        for (int s = 0; s <= segments; ++s) {
+            const float u = float(s) / float(segments);
+            const float a = u * glm::two_pi<float>();
+            const Vec3 n(std::sin(polar) * std::cos(a), -std::cos(polar), std::sin(polar) * std::sin(a));
+            const Vec3 p = n * radius + Vec3(0, offset, 0);
+            b.Add(p, n, {u, total > 0 ? (p.y + half + radius) / total : 0.5f});
+        }
+    }
+    const std::uint32_t row = std::uint32_t(segments + 1);
+    const int rowCount = int(rows.size());
+    for (int r = 0; r + 1 < rowCount; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const std::uint32_t k = std::uint32_t(r) * row + std::uint32_t(s);
+            if (r > 0) b.Triangle(k, k + 1, k + row + 1);
+            if (r + 1 < rowCount - 1) b.Triangle(k, k + row + 1, k + row);
+        }
+    }
+    return b.Finish("Capsule");
+}
+
 std::shared_ptr<Mesh> MeshPrimitives::CreatePlane(float size, int cells) {
     Builder b;
     cells = std::max(cells, 1);
@@ -225,6 +257,10 @@ const std::shared_ptr<Mesh>& MeshPrimitives::Cylinder() {
 }
 const std::shared_ptr<Mesh>& MeshPrimitives::Sphere() {
     static auto m = CreateSphere(0.5f, 24, 16);
+    return m;
+}
+const std::shared_ptr<Mesh>& MeshPrimitives::Capsule() {
+    static auto m = CreateCapsule(0.5f, 2.0f, 24, 8);
     return m;
 }
 const std::shared_ptr<Mesh>& MeshPrimitives::Flake() {

@@ -19,6 +19,9 @@ public:
     static const std::shared_ptr<Mesh>& Cylinder();
     // Radius 0.5, centred.
     static const std::shared_ptr<Mesh>& Sphere();
+    // Radius 0.5, height 2 along y end to end (a cylinder of height 1 between two half spheres),
+    // centred: fingers, arms, handles.
+    static const std::shared_ptr<Mesh>& Capsule();
     // A flat hexagonal glitter flake of diameter 1 in the x-y plane, facing -z; draw it with
     // culling off to see both sides.
     static const std::shared_ptr<Mesh>& Flake();
@@ -27,6 +30,8 @@ public:
 
     static std::shared_ptr<Mesh> CreateCylinder(float radius, float height, int segments);
     static std::shared_ptr<Mesh> CreateSphere(float radius, int segments, int rings);
+    // `height` end to end, at least 2 * radius; `rings` per half sphere.
+    static std::shared_ptr<Mesh> CreateCapsule(float radius, float height, int segments, int rings);
     // size x size in the x-z plane, facing +y, with `cells` squares along each side.
     static std::shared_ptr<Mesh> CreatePlane(float size, int cells);
     // The parts of Quad() where `image`, laid on it as Quad()'s UVs lay it, is not fully

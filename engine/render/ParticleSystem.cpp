@@ -204,7 +204,7 @@ void ParticleSystem::AddToQueue(RenderQueue& queue, const CameraView& camera) co
         const Particle& p = m_particles[i];
         InstanceData& d = batch.instances[i];
         d.position = p.position;
-        d.scale = Vec3(p.size);
+        d.scale = Vec3(DrawnSize(p));
         d.rotation = billboard
                          ? camera.rotation * glm::angleAxis(glm::radians(p.angle), Vec3(0, 0, 1))
                          : glm::angleAxis(glm::radians(p.angle), p.axis);
@@ -236,6 +236,7 @@ GP_REFLECT(gp::ParticleSystem) {
     t.Field("m_startLifetime", &P::m_startLifetime);
     t.Field("m_startSpeed", &P::m_startSpeed);
     t.Field("m_startSize", &P::m_startSize);
+    t.Field("m_sizeOverLifetime", &P::m_sizeOverLifetime);
     t.Field("m_startRotation", &P::m_startRotation);
     t.Field("m_rotationSpeed", &P::m_rotationSpeed);
     t.Field("m_startColor", &P::m_startColor);

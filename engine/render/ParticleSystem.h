@@ -8,7 +8,8 @@
 // not loop stops emitting after one pass and is no longer alive once its last particle dies.
 // Emit(n) emits at once, playing or not. Particles start at the emitter's shape with a speed
 // along the shape's direction, fall with gravity times the modifier, and die at the end of their
-// lifetime. The engine steps every enabled system once per frame after the behaviours'
+// lifetime. m_sizeOverLifetime scales each particle's size by its age over its lifetime (0 to 1),
+// so a sparkle can swell and shrink away instead of popping. The engine steps every enabled system once per frame after the behaviours'
 // LateUpdate; a system on an object that is switched off stops and loses its particles, and with
 // play on awake starts again when switched on.
 //
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "engine/base/Random.h"
+#include "engine/render/Curve.h"
 #include "engine/render/FloatRange.h"
 #include "engine/render/ParticleColor.h"
 #include "engine/render/RenderComponent.h"
@@ -93,6 +95,10 @@ public:
     static void SimulateAll(float dt);
     static const std::vector<ParticleSystem*>& AllEnabled();
 
+    // The size `p` is drawn at now: its own size times the size-over-lifetime curve at its age.
+    float DrawnSize(const Particle& p) const {
+        return p.size * m_sizeOverLifetime.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1.0f);
+    }
     // Adds this system's particles as one instanced batch, facing `camera` when billboards.
     void AddToQueue(RenderQueue& queue, const CameraView& camera) const;
 
@@ -102,6 +108,8 @@ public:
     void SetStartLifetime(FloatRange seconds) { m_startLifetime = seconds; }
     FloatRange GetStartSpeed() const { return m_startSpeed; }
     void SetStartSpeed(FloatRange speed) { m_startSpeed = speed; }
+    const Curve& GetSizeOverLifetime() const { return m_sizeOverLifetime; }
+    void SetSizeOverLifetime(Curve curve) { m_sizeOverLifetime = std::move(curve); }
     FloatRange GetStartSize() const { return m_startSize; }
     void SetStartSize(FloatRange size) { m_startSize = size; }
     float GetGravityModifier() const { return m_gravityModifier; }
@@ -147,6 +155,7 @@ private:
     FloatRange m_startLifetime = 5.0f;  // seconds
     FloatRange m_startSpeed = 5.0f;     // units per second
     FloatRange m_startSize = 1.0f;      // units across
+    Curve m_sizeOverLifetime{1.0f};     // times the start size, by age over lifetime
     FloatRange m_startRotation = 0.0f;  // degrees
     FloatRange m_rotationSpeed = 0.0f;  // degrees per second
     ParticleColor m_startColor;

@@ -109,6 +109,54 @@ std::shared_ptr<Texture> ProceduralTextures::GlitterNormalMap(int size, int face
     return t;
 }
 
+std::shared_ptr<Texture> ProceduralTextures::GlitterFlakeMap(int width, int height, float flakePixels,
+                                                             float maxTiltDegrees, std::uint32_t seed) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    // Whole cells across each side, so the pattern wraps without a seam.
+    const int cellsX = std::max(1, int(std::lround(float(width) / std::max(1.0f, flakePixels))));
+    const int cellsY = std::max(1, int(std::lround(float(height) / std::max(1.0f, flakePixels))));
+    const float cellW = float(width) / float(cellsX), cellH = float(height) / float(cellsY);
+    Rng rng(seed);
+    std::vector<Vec2> sites(std::size_t(cellsX) * cellsY);
+    std::vector<Vec3> normals(sites.size());
+    const float maxTilt = glm::radians(std::clamp(maxTiltDegrees, 0.0f, 80.0f));
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        sites[i] = {rng.Range(0.1f, 0.9f), rng.Range(0.1f, 0.9f)};
+        // Even over the cap of directions within the tilt, so few flakes lie flat.
+        const float cosTilt = 1.0f - rng.Value01() * (1.0f - std::cos(maxTilt));
+        const float sinTilt = std::sqrt(std::max(0.0f, 1.0f - cosTilt * cosTilt));
+        const float turn = rng.Range(0.0f, 6.2831853f);
+        normals[i] = {sinTilt * std::cos(turn), sinTilt * std::sin(turn), cosTilt};
+    }
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float cx = (float(x) + 0.5f) / cellW, cy = (float(y) + 0.5f) / cellH;
+            const int ix = int(std::floor(cx)), iy = int(std::floor(cy));
+            float best = 1e9f;
+            std::size_t owner = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int gx = ix + dx, gy = iy + dy;
+                    const std::size_t cell = std::size_t(((gy % cellsY) + cellsY) % cellsY) * cellsX +
+                                             std::size_t(((gx % cellsX) + cellsX) % cellsX);
+                    const Vec2 d = Vec2(float(gx), float(gy)) + sites[cell] - Vec2(cx, cy);
+                    const float d2 = d.x * d.x * cellW * cellW + d.y * d.y * cellH * cellH;
+                    if (d2 < best) {
+                        best = d2;
+                        owner = cell;
+                    }
+                }
+            }
+            image.SetPixel(x, height - 1 - y, EncodeNormal(normals[owner]));
+        }
+    }
+    auto t = std::make_shared<Texture>(std::move(image), "glitter flakes");
+    t->SetFilter(Texture::Filter::LINEAR);
+    return t;
+}
+
 std::shared_ptr<Texture> ProceduralTextures::SoftDot(int size) {
     Image image(size, size);
     for (int y = 0; y < size; ++y) {

@@ -23,6 +23,12 @@ public:
     // Glitter: small flat facets, each tilted its own way, so each catches the light on its own.
     static std::shared_ptr<Texture> GlitterNormalMap(int size = 256, int facetPixels = 4,
                                                      std::uint32_t seed = 2);
+    // Glitter as it lies on a finished picture: irregular flat flakes about `flakePixels` across
+    // (a jittered-grid Voronoi pattern, so no grid shows), each tilted its own way up to
+    // `maxTiltDegrees`, over width x height pixels that tile. Filtered linearly without mipmaps:
+    // flakes keep their edges and each catches the light alone, at any distance.
+    static std::shared_ptr<Texture> GlitterFlakeMap(int width = 384, int height = 576, float flakePixels = 7,
+                                                    float maxTiltDegrees = 32, std::uint32_t seed = 2);
     // White with an alpha that falls smoothly from 1 at the centre to 0 at the rim: the default
     // particle. Does not tile (clamped).
     static std::shared_ptr<Texture> SoftDot(int size = 64);

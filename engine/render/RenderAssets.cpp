@@ -30,7 +30,7 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path) {
     if (path == "Builtin/Black") return Texture::Black();
     if (path == "Builtin/FlatNormal") return Texture::FlatNormal();
     if (path == "Builtin/GlueNormal") return ProceduralTextures::GlueNormalMap();
-    if (path == "Builtin/GlitterNormal") return ProceduralTextures::GlitterNormalMap();
+    if (path == "Builtin/GlitterNormal") return ProceduralTextures::GlitterFlakeMap();
     if (path == "Builtin/SoftDot") return ProceduralTextures::SoftDot();
     return Texture::Load(Assets::Resolve(EndsWith(path, ".png") ? path : path + ".png"));
 }
@@ -40,6 +40,7 @@ std::shared_ptr<Mesh> LoadMesh(const std::string& path) {
     if (path == "Builtin/Cube") return MeshPrimitives::Box();
     if (path == "Builtin/Cylinder") return MeshPrimitives::Cylinder();
     if (path == "Builtin/Sphere") return MeshPrimitives::Sphere();
+    if (path == "Builtin/Capsule") return MeshPrimitives::Capsule();
     if (path == "Builtin/Flake") return MeshPrimitives::Flake();
     if (path == "Builtin/Plane") return MeshPrimitives::Plane();
     Log::Error(Str("mesh \"", path, "\": only the built-in meshes exist"));

@@ -5,7 +5,7 @@
 //             "Builtin/FlatNormal", "Builtin/GlueNormal", "Builtin/GlitterNormal" and
 //             "Builtin/SoftDot" are made in code.
 //   Mesh      "Builtin/Quad", "Builtin/Cube", "Builtin/Cylinder", "Builtin/Sphere",
-//             "Builtin/Flake", "Builtin/Plane".
+//             "Builtin/Capsule", "Builtin/Flake", "Builtin/Plane".
 //   Material  "Builtin/Particle" (soft dots) and "Builtin/Line" (plain), both on the Particle
 //             shader, are made in code; "Materials/Glitter" reads Materials/Glitter.material.json:
 //

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +37,9 @@ struct Walker {
             Rect childRect = rect;
             RectTransform* rt = c->GetComponent<RectTransform>();
             if (rt) {
+                if (auto* fitter = c->GetComponent<AspectRatioFitter>(); fitter && fitter->IsActiveAndEnabled()) {
+                    fitter->Fit(*rt, rect);
+                }
                 rt->LayOut(rect);
                 childRect = rt->GetRect();
             }

@@ -30,6 +30,10 @@ void Image::Populate(const Rect& rect, float, UIGeometry& out) {
     const Color color = GetDrawColor();
     // Authored values are not clamped on load, so clamp here.
     const float amount = std::clamp(m_fillAmount, 0.0f, 1.0f);
+    if (m_type == Type::SLICED) {
+        PopulateSliced(rect, out);
+        return;
+    }
     if (m_type != Type::FILLED || amount >= 1.0f) {
         out.AddRect(rect.Min(), rect.Max(), {0, 0}, {1, 1}, color, key);
         return;
@@ -84,10 +88,42 @@ void Image::PopulateRadial(const Rect& rect, float amount, UIGeometry& out) cons
     }
 }
 
+void Image::PopulateSliced(const Rect& rect, UIGeometry& out) const {
+    const UITextureKey key{m_sprite.get(), nullptr};
+    const Color color = GetDrawColor();
+    const Vec2 spriteSize = m_sprite ? Vec2(float(m_sprite->Width()), float(m_sprite->Height())) : Vec2(1);
+    const Vec4 border = glm::clamp(m_border, Vec4(0), Vec4(spriteSize, spriteSize));
+    const float perUnit = m_pixelsPerUnit > 0 ? m_pixelsPerUnit : 1.0f;
+    // Corners in canvas units; when two meet across the rectangle both shrink by the same factor.
+    Vec2 lo(border.x, border.y), hi(border.z, border.w);
+    lo /= perUnit;
+    hi /= perUnit;
+    const Vec2 size = rect.Max() - rect.Min();
+    for (int axis = 0; axis < 2; ++axis) {
+        const float sum = lo[axis] + hi[axis];
+        if (sum > size[axis] && sum > 0) {
+            const float f = std::max(0.0f, size[axis]) / sum;
+            lo[axis] *= f;
+            hi[axis] *= f;
+        }
+    }
+    const float xs[4] = {rect.Min().x, rect.Min().x + lo.x, rect.Max().x - hi.x, rect.Max().x};
+    const float ys[4] = {rect.Min().y, rect.Min().y + lo.y, rect.Max().y - hi.y, rect.Max().y};
+    const float us[4] = {0, border.x / spriteSize.x, 1 - border.z / spriteSize.x, 1};
+    const float vs[4] = {0, border.y / spriteSize.y, 1 - border.w / spriteSize.y, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            out.AddRect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color, key);
+        }
+    }
+}
+
 }  // namespace gp::ui
 
-GP_REFLECT_ENUM(gp::ui::Image::Type,
-                {{"SIMPLE", gp::ui::Image::Type::SIMPLE}, {"FILLED", gp::ui::Image::Type::FILLED}});
+GP_REFLECT_ENUM(gp::ui::Image::Type, {{"SIMPLE", gp::ui::Image::Type::SIMPLE},
+                                      {"FILLED", gp::ui::Image::Type::FILLED},
+                                      {"SLICED", gp::ui::Image::Type::SLICED}});
 GP_REFLECT_ENUM(gp::ui::Image::FillMethod, {{"HORIZONTAL", gp::ui::Image::FillMethod::HORIZONTAL},
                                             {"VERTICAL", gp::ui::Image::FillMethod::VERTICAL},
                                             {"RADIAL_360", gp::ui::Image::FillMethod::RADIAL_360}});
@@ -101,4 +137,6 @@ GP_REFLECT(gp::ui::Image) {
     t.Field("m_fillOrigin", &Image::m_fillOrigin);
     t.Field("m_fillAmount", &Image::m_fillAmount);
     t.Field("m_fillClockwise", &Image::m_fillClockwise);
+    t.Field("m_border", &Image::m_border);
+    t.Field("m_pixelsPerUnit", &Image::m_pixelsPerUnit);
 }

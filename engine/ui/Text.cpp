@@ -89,35 +89,56 @@ void Text::Populate(const Rect& rect, float scaleFactor, UIGeometry& out) {
     const float h = float(font->AtlasHeight());
     // Faux bold: the glyph again, a little to the right.
     const float boldOffset = std::max(1.0f, std::round(float(m_pixelSize) / 18.0f)) / scaleFactor;
-    for (const PlacedGlyph& g : m_layout.glyphs) {
-        const Vec2 min = rect.Min() + g.quad.Min() / scaleFactor;
-        const Vec2 max = rect.Min() + g.quad.Max() / scaleFactor;
-        // Atlas rows run from the top; texture coordinates from the bottom.
-        const Vec2 uvMin(float(g.atlasX) / w, 1.0f - float(g.atlasY + g.height) / h);
-        const Vec2 uvMax(float(g.atlasX + g.width) / w, 1.0f - float(g.atlasY) / h);
-        if (m_styles.empty()) {
-            out.AddRect(min, max, uvMin, uvMax, color, key);
-            continue;
+    // Every glyph moved by `offset`; `flat` (an outline's or a shadow's colour), when given, takes
+    // the place of the label's colour and of its rich-text colours.
+    const auto glyphs = [&](Vec2 offset, const Color* flat) {
+        for (const PlacedGlyph& g : m_layout.glyphs) {
+            const Vec2 min = rect.Min() + offset + g.quad.Min() / scaleFactor;
+            const Vec2 max = rect.Min() + offset + g.quad.Max() / scaleFactor;
+            // Atlas rows run from the top; texture coordinates from the bottom.
+            const Vec2 uvMin(float(g.atlasX) / w, 1.0f - float(g.atlasY + g.height) / h);
+            const Vec2 uvMax(float(g.atlasX + g.width) / w, 1.0f - float(g.atlasY) / h);
+            if (m_styles.empty()) {
+                out.AddRect(min, max, uvMin, uvMax, flat ? *flat : color, key);
+                continue;
+            }
+            const RichStyle& style = m_styles[static_cast<std::size_t>(g.index)];
+            Color c = color;
+            if (style.hasColor) {
+                const Color tint = GetTint();
+                c = Color(style.color.r * tint.r, style.color.g * tint.g, style.color.b * tint.b,
+                          style.color.a * tint.a * m_color.a);
+            }
+            if (flat) c = *flat;
+            // Italic leans the glyph's top to the right by a fifth of its height.
+            const float lean = style.italic ? (max.y - min.y) * 0.2f : 0.0f;
+            const Vec2 uvs[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
+            for (int pass = 0; pass < (style.bold ? 2 : 1); ++pass) {
+                const float dx = pass * boldOffset;
+                const Vec2 corners[4] = {{min.x + dx, min.y},
+                                         {min.x + dx + lean, max.y},
+                                         {max.x + dx + lean, max.y},
+                                         {max.x + dx, min.y}};
+                out.AddQuad(corners, uvs, c, key);
+            }
         }
-        const RichStyle& style = m_styles[static_cast<std::size_t>(g.index)];
-        Color c = color;
-        if (style.hasColor) {
-            const Color tint = GetTint();
-            c = Color(style.color.r * tint.r, style.color.g * tint.g, style.color.b * tint.b,
-                      style.color.a * tint.a * m_color.a);
-        }
-        // Italic leans the glyph's top to the right by a fifth of its height.
-        const float lean = style.italic ? (max.y - min.y) * 0.2f : 0.0f;
-        const Vec2 uvs[4] = {uvMin, {uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}};
-        for (int pass = 0; pass < (style.bold ? 2 : 1); ++pass) {
-            const float dx = pass * boldOffset;
-            const Vec2 corners[4] = {{min.x + dx, min.y},
-                                     {min.x + dx + lean, max.y},
-                                     {max.x + dx + lean, max.y},
-                                     {max.x + dx, min.y}};
-            out.AddQuad(corners, uvs, c, key);
+    };
+    const auto faded = [&](Color c) { return Color(c.r, c.g, c.b, c.a * color.a); };
+    if (m_shadowColor.a > 0) {
+        const Color shadow = faded(m_shadowColor);
+        glyphs(m_shadowOffset, &shadow);
+    }
+    if (m_outlineColor.a > 0 && m_outlineWidth > 0) {
+        // Copies round a circle, about one every two pixels of its rim, so wide outlines stay round.
+        const Color outline = faded(m_outlineColor);
+        const float radiusPixels = m_outlineWidth * scaleFactor;
+        const int copies = std::clamp(int(std::ceil(radiusPixels * 3.2f)), 8, 24);
+        for (int i = 0; i < copies; ++i) {
+            const float a = 6.2831853f * float(i) / float(copies);
+            glyphs(Vec2(std::cos(a), std::sin(a)) * m_outlineWidth, &outline);
         }
     }
+    glyphs(Vec2(0), nullptr);
 }
 
 namespace {
@@ -231,4 +252,8 @@ GP_REFLECT(gp::ui::Text) {
     t.Field("m_resizeTextForBestFit", &Text::m_resizeTextForBestFit);
     t.Field("m_resizeTextMinSize", &Text::m_resizeTextMinSize).Range(0, Text::MAX_FONT_SIZE);
     t.Field("m_resizeTextMaxSize", &Text::m_resizeTextMaxSize).Range(0, Text::MAX_FONT_SIZE);
+    t.Field("m_outlineColor", &Text::m_outlineColor);
+    t.Field("m_outlineWidth", &Text::m_outlineWidth).Range(0, Text::MAX_FONT_SIZE);
+    t.Field("m_shadowColor", &Text::m_shadowColor);
+    t.Field("m_shadowOffset", &Text::m_shadowOffset);
 }

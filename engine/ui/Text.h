@@ -5,6 +5,9 @@
 // overflow is OVERFLOW. With best fit the size shrinks (down to the minimum) until the text fits.
 // Glyphs are rasterised at the size they have on screen. A font that cannot be loaded is
 // reported once per label, and the label draws nothing.
+// An outline (m_outlineWidth canvas units round every glyph, in m_outlineColor) and a drop shadow
+// (the glyphs again at m_shadowOffset, in m_shadowColor) keep a label legible over any picture;
+// both are off while their colour's alpha is 0, and both fade with the label's own alpha.
 //
 // With rich text on, the tags <b>, <i> and <color=#RRGGBB[AA]> (or a colour name: red, green,
 // blue, white, black, yellow, orange, purple, cyan, magenta, grey) with their closing tags style
@@ -55,6 +58,17 @@ public:
     int GetResizeTextMinSize() const { return m_resizeTextMinSize; }
     int GetResizeTextMaxSize() const { return m_resizeTextMaxSize; }
 
+    const Color& GetOutlineColor() const { return m_outlineColor; }
+    void SetOutline(Color color, float width) {
+        m_outlineColor = color;
+        m_outlineWidth = width;
+    }
+    const Color& GetShadowColor() const { return m_shadowColor; }
+    void SetShadow(Color color, Vec2 offset) {
+        m_shadowColor = color;
+        m_shadowOffset = offset;
+    }
+
     // The font drawn with: the label's own, else the default; null when neither loads.
     std::shared_ptr<Font> ResolveFont();
     // The last layout (pixels, from the rectangle's lower left) and its size in pixels.
@@ -104,6 +118,10 @@ private:
     bool m_resizeTextForBestFit = false;
     int m_resizeTextMinSize = 10;
     int m_resizeTextMaxSize = 40;
+    Color m_outlineColor{0, 0, 0, 0};
+    float m_outlineWidth = 0;  // canvas units
+    Color m_shadowColor{0, 0, 0, 0};
+    Vec2 m_shadowOffset{0, 0};  // canvas units, y up
 
     LayoutKey m_layoutKey;
     TextLayoutResult m_layout;

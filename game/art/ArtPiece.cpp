@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundCue.h"
 #include "engine/base/Errors.h"
 #include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
@@ -61,6 +62,7 @@ void ArtPiece::GameplayEvents_FadeInArtLayer(int layer) {
 
 void ArtPiece::GameplayEvents_ArtLayerComplete(int layer) {
     const Layers& record = gp::At(m_layers, layer);
+    LMAudio::SoundCue::Play(&LMAudio::AudioSoundList::LayerComplete);
     StartSequence(LerpColour(record.layerMesh, record.layerColour, FINISH_FADE_SECONDS, true));
     gp::Material* material = record.layerMesh->GetMaterial().get();
     material->EnableKeyword(NORMAL_MAP_KEYWORD);

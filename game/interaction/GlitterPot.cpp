@@ -1,5 +1,6 @@
 #include "game/interaction/GlitterPot.h"
 
+#include "audio/SoundCue.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
@@ -48,12 +49,14 @@ void GlitterPot::Update() {
             m_dragging = true;
             CrossFade(ANIM_POTPOURGLITTER);
             ShowPourGuide(true);
+            LMAudio::SoundCue::StartLoop(&LMAudio::AudioSoundList::GlitterPour);
         }
     } else if (gp::Input::GetMouseButtonUp(0) && m_dragging) {
         m_capsule->SetEnabled(false);
         m_dragging = false;
         CrossFade(ANIM_POTREADYTOPOUROUTRO);
         ShowPourGuide(false);
+        LMAudio::SoundCue::StopLoop();
     }
     if (gp::Input::GetMouseButton(0) && m_dragging) {
         const gp::Vec3 pointer = gp::Input::MousePosition();
@@ -79,6 +82,7 @@ void GlitterPot::TransitionToScreen() {
 
 void GlitterPot::ReturnGlitterPot() {
     ShowPourGuide(false);
+    if (m_dragging) LMAudio::SoundCue::StopLoop();
     m_canDrag = false;
     m_dragging = false;
     // The release that would have closed the capsule will not come: pouring has ended here.

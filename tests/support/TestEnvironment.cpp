@@ -31,6 +31,12 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libX11\n";
 }
 
+// The leak check at exit walks every thread's dynamic TLS blocks, and those the software GL driver
+// leaves behind can be bogus (the walk then crashes, depending on how the libraries were laid out).
+// Our own thread-locals live in the static TLS of libraries loaded at start-up, which is still
+// scanned.
+extern "C" const char* __lsan_default_options() { return "intercept_tls_get_addr=0"; }
+
 // oneTBB's own start-up and shut-down inside the uninstrumented library look like races; so do
 // the software GL driver's worker threads handing over its locks. They involve nothing of ours.
 extern "C" const char* __tsan_default_suppressions() {

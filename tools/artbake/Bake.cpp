@@ -251,11 +251,37 @@ std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const 
     return out;
 }
 
+std::optional<BakedPicture> BakeSprite(const std::filesystem::path& svg, const std::string& name,
+                                       std::string* error) {
+    auto doc = SvgDocument::Open(svg, error);
+    if (!doc) return std::nullopt;
+    double boxWidth = 0, boxHeight = 0;
+    if (!doc->ViewBox(&boxWidth, &boxHeight)) {
+        *error = svg.filename().string() + ": no viewBox";
+        return std::nullopt;
+    }
+    const int width = int(std::lround(boxWidth)), height = int(std::lround(boxHeight));
+    if (width < 1 || height < 1 || width > 1024 || height > 1024) {
+        *error = svg.filename().string() + ": a sprite's viewBox is 1 to 1024 units a side";
+        return std::nullopt;
+    }
+    std::string why;
+    auto img = doc->RenderDocument(width, height, &why);
+    if (!img) {
+        *error = svg.filename().string() + ": " + why;
+        return std::nullopt;
+    }
+    BakedPicture out;
+    out.name = name;
+    out.files.push_back({name + ".png", std::move(*img), {}});
+    return out;
+}
+
 bool WritePicture(const BakedPicture& picture, const std::filesystem::path& bakedDir, std::string* error) {
-    std::error_code ec;
-    std::filesystem::create_directories(bakedDir / picture.name, ec);
     for (const BakedFile& f : picture.files) {
         const auto path = bakedDir / f.path;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
         if (f.image) {
             if (!WritePng(*f.image, path, error)) return false;
         } else {

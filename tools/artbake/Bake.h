@@ -34,6 +34,11 @@ struct BakedPicture {
 std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const std::string& name,
                                         std::string* error);
 
+// A UI sprite (assets/ui/<Name>.svg): the whole drawing at one pixel per view box unit, baked to
+// <name>.png. Nullopt, with the reason, when it has no view box or one under 1 or over 1024 units.
+std::optional<BakedPicture> BakeSprite(const std::filesystem::path& svg, const std::string& name,
+                                       std::string* error);
+
 bool WritePicture(const BakedPicture& picture, const std::filesystem::path& bakedDir, std::string* error);
 // Appends one line per file that is missing or differs from the baked folder's.
 void ComparePicture(const BakedPicture& picture, const std::filesystem::path& bakedDir,

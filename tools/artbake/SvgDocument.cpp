@@ -102,6 +102,13 @@ std::optional<gp::Image> SvgDocument::RenderLayer(const std::string& id, int wid
     });
 }
 
+std::optional<gp::Image> SvgDocument::RenderDocument(int width, int height, std::string* error) const {
+    return Render(width, height, error, [&](cairo_t* cr, GError** e) {
+        const RsvgRectangle viewport{0, 0, double(width), double(height)};
+        return rsvg_handle_render_document(HandleOf(m_handle), cr, &viewport, e) != FALSE;
+    });
+}
+
 std::optional<gp::Image> SvgDocument::RenderElement(const std::string& id, int width, int height,
                                                     std::string* error) const {
     return Render(width, height, error, [&](cairo_t* cr, GError** e) {

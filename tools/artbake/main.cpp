@@ -1,11 +1,13 @@
 // artbake: bakes every picture's SVG source (assets/art/<Name>.svg) into what the game loads
 // (assets/art/baked/): per layer a mask and a material, an outline, and the manifest with
-// colours and coverage probes. With --check it bakes in memory and compares with the baked files
-// instead, and fails when a source and its baked files disagree.
+// colours and coverage probes; and every UI sprite's drawing (assets/ui/<Name>.svg) into
+// assets/Textures/UI/<Name>.png. With --check it bakes in memory and compares with the baked
+// files instead, and fails when a source and its baked files disagree.
 //
-//   artbake [--check] [--art DIR] [NAME...]
+//   artbake [--check] [--art DIR] [--ui DIR --ui-out DIR] [NAME...]
 //
-// --art: the folder of the sources (default: the source tree's assets/art); NAMEs: only these.
+// --art: the folder of the pictures (default: the source tree's assets/art); NAMEs: only these
+// pictures, and then no sprites. --ui, --ui-out: the sprites' drawings and where they bake to.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,9 +18,45 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The stems of the folder's SVG files, sorted; false (and a line on stderr) when it cannot be read.
+bool ListDrawings(const fs::path& dir, std::vector<std::string>* names) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".svg") names->push_back(entry.path().stem().string());
+    }
+    if (ec) {
+        std::fprintf(stderr, "artbake: cannot read %s: %s\n", dir.c_str(), ec.message().c_str());
+        return false;
+    }
+    std::sort(names->begin(), names->end());
+    return true;
+}
+
+// Writes the baked files, or with `check` compares them; false when that failed or they differ.
+bool Deliver(const artbake::BakedPicture& baked, const fs::path& dir, bool check) {
+    std::string error;
+    if (check) {
+        std::vector<std::string> differences;
+        artbake::ComparePicture(baked, dir, &differences);
+        for (const std::string& d : differences) std::fprintf(stderr, "artbake: %s\n", d.c_str());
+        return differences.empty();
+    }
+    if (!artbake::WritePicture(baked, dir, &error)) {
+        std::fprintf(stderr, "artbake: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     bool check = false;
     fs::path art = fs::path(GP_SOURCE_DIR) / "assets" / "art";
+    fs::path ui = fs::path(GP_SOURCE_DIR) / "assets" / "ui";
+    fs::path uiOut = fs::path(GP_SOURCE_DIR) / "assets" / "Textures" / "UI";
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -26,23 +64,19 @@ int main(int argc, char** argv) {
             check = true;
         } else if (a == "--art" && i + 1 < argc) {
             art = argv[++i];
+        } else if (a == "--ui" && i + 1 < argc) {
+            ui = argv[++i];
+        } else if (a == "--ui-out" && i + 1 < argc) {
+            uiOut = argv[++i];
         } else if (!a.empty() && a[0] != '-') {
             only.push_back(a);
         } else {
-            std::fprintf(stderr, "usage: artbake [--check] [--art DIR] [NAME...]\n");
+            std::fprintf(stderr, "usage: artbake [--check] [--art DIR] [--ui DIR --ui-out DIR] [NAME...]\n");
             return 2;
         }
     }
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(art, ec)) {
-        if (entry.path().extension() == ".svg") names.push_back(entry.path().stem().string());
-    }
-    if (ec) {
-        std::fprintf(stderr, "artbake: cannot read %s: %s\n", art.c_str(), ec.message().c_str());
-        return 1;
-    }
-    std::sort(names.begin(), names.end());
+    if (!ListDrawings(art, &names)) return 1;
     for (const std::string& n : only) {
         if (!std::binary_search(names.begin(), names.end(), n)) {
             std::fprintf(stderr, "artbake: no source %s.svg in %s\n", n.c_str(), art.c_str());
@@ -61,21 +95,29 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        if (check) {
-            std::vector<std::string> differences;
-            artbake::ComparePicture(*picture, baked, &differences);
-            for (const std::string& d : differences) std::fprintf(stderr, "artbake: %s\n", d.c_str());
-            if (!differences.empty()) ++failures;
-        } else if (!artbake::WritePicture(*picture, baked, &error)) {
+        if (!Deliver(*picture, baked, check)) ++failures;
+    }
+    std::vector<std::string> sprites;
+    if (only.empty() && !ListDrawings(ui, &sprites)) return 1;
+    int spriteFailures = 0;
+    for (const std::string& name : sprites) {
+        std::string error;
+        auto sprite = artbake::BakeSprite(ui / (name + ".svg"), name, &error);
+        if (!sprite) {
             std::fprintf(stderr, "artbake: %s\n", error.c_str());
-            ++failures;
+            ++spriteFailures;
+        } else if (!Deliver(*sprite, uiOut, check)) {
+            ++spriteFailures;
         }
     }
-    if (check && failures > 0) {
-        std::fprintf(stderr, "artbake: %d of %zu pictures differ from their sources; run artbake to bake them again\n",
-                     failures, names.size());
+    if (check && failures + spriteFailures > 0) {
+        std::fprintf(stderr,
+                     "artbake: %d of %zu pictures and %d of %zu sprites differ from their sources; run artbake to "
+                     "bake them again\n",
+                     failures, names.size(), spriteFailures, sprites.size());
     } else if (!check) {
-        std::printf("artbake: baked %zu pictures into %s\n", names.size() - failures, baked.c_str());
+        std::printf("artbake: baked %zu pictures into %s and %zu sprites into %s\n", names.size() - failures,
+                    baked.c_str(), sprites.size() - spriteFailures, uiOut.c_str());
     }
-    return failures == 0 ? 0 : 1;
+    return failures + spriteFailures == 0 ? 0 : 1;
 }

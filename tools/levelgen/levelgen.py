@@ -86,8 +86,10 @@ def sparkles(name, z):
         "name": name, "active": False, "layer": "Sparkles",
         "position": [0, 0.05, z], "rotation": [-90, 0, 0],
         "components": [{"type": "ParticleSystem", "fields": {
-            "m_duration": 1, "m_looping": True, "m_startLifetime": [0.5, 1.1], "m_startSpeed": [0.05, 0.3],
-            "m_startSize": [0.18, 0.42], "m_gravityModifier": 0, "m_rateOverTime": 26,
+            # Twinkles: each swells and shrinks away over its short life.
+            "m_duration": 1, "m_looping": True, "m_startLifetime": [0.45, 0.9], "m_startSpeed": [0.02, 0.12],
+            "m_startSize": [0.6, 1.4], "m_sizeOverLifetime": [[0, 0], [0.4, 1], [1, 0]],
+            "m_startRotation": [0, 45], "m_rotationSpeed": [-40, 40], "m_gravityModifier": 0, "m_rateOverTime": 36,
             "m_shape": "CONE", "m_angle": 5, "m_radius": 4.2, "m_material": "Materials/Sparkle"}}],
     }
 
@@ -164,7 +166,12 @@ def level_scene(name, art):
                 "HandsTappingShort", "HandsTappingBig", "HandsTappingSmalltoBig"]]}},
             {"type": "HandyHands"},
         ],
-        "children": [paper_object] + pots + [{"name": "Paintbrush", "prefab": "Prefabs/Level/Paintbrush"}],
+        "children": [paper_object] + pots + [{
+            "name": "Paintbrush", "prefab": "Prefabs/Level/Paintbrush",
+            # The brush shows each layer's glue appearing behind it as it paints.
+            "set": [{"path": "", "type": "GlueStroke", "fields": {"m_layerMeshes": [
+                {"ref": "%s/Layer%d" % (art_piece, i), "component": "MeshRenderer"} for i in range(3)]}}],
+        }],
     }
     # The table under the paper takes the level's palette colour (Recolour reads the palette of the
     # level index being played when the scene comes to life).

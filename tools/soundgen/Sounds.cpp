@@ -1,5 +1,6 @@
 #include "Sounds.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace gp {
@@ -25,6 +26,19 @@ SoundBuffer Effect(SoundBuffer b) {
 struct Step {
     double beat;
     const char* pitch;
+};
+
+// A fixed little random sequence (an LCG), so scattered grains land in the same places every run.
+class Scatter {
+public:
+    explicit Scatter(std::uint32_t seed) : m_state(seed) {}
+    double Next() {  // [0, 1)
+        m_state = m_state * 1664525u + 1013904223u;
+        return double(m_state >> 8) / double(1 << 24);
+    }
+
+private:
+    std::uint32_t m_state;
 };
 
 }  // namespace
@@ -134,6 +148,56 @@ SoundBuffer Sounds::MusicMenu() {
     return b;
 }
 
+SoundBuffer Sounds::GlitterPour() {
+    // Grains pattering out of a shaker, with now and then a tiny glint: soft enough to loop under
+    // everything for as long as the player pours.
+    constexpr double LENGTH = 2.0;
+    SoundBuffer b(LENGTH, RATE, true);
+    Scatter scatter(7);
+    for (int i = 0; i < 140; ++i) b.AddNoise(scatter.Next() * LENGTH, 0.004 + 0.006 * scatter.Next(), 0.25 + 0.35 * scatter.Next());
+    const char* glints[] = {"E7", "G7", "B7", "D8", "A7", "F#7"};
+    for (int i = 0; i < 9; ++i) {
+        b.Add(N(scatter.Next() * LENGTH, glints[i % 6], 0.12, 0.06 + 0.04 * scatter.Next(), Instrument::BELL));
+    }
+    b.Normalize(0.45);
+    return b;
+}
+
+SoundBuffer Sounds::LayerComplete() {
+    // A quick upward sweep of bells that settles on a bright major chord: the glue has turned to
+    // glitter.
+    SoundBuffer b(0.9, RATE, false);
+    const char* sweep[] = {"G5", "B5", "D6", "G6", "B6", "D7"};
+    for (int i = 0; i < 6; ++i) b.Add(N(0.035 * i, sweep[i], 0.35, 0.32, Instrument::BELL));
+    for (const char* p : {"G6", "B6", "D7"}) b.Add(N(0.24, p, 0.62, 0.22, Instrument::BELL));
+    for (int i = 0; i < 5; ++i) b.AddNoise(0.24 + 0.09 * i, 0.012, 0.12 - 0.02 * i);
+    return Effect(std::move(b));
+}
+
+SoundBuffer Sounds::ShakeTap() {
+    // The paper given a shake: a short rattle of loose grains over a soft wooden knock.
+    SoundBuffer b(0.32, RATE, false);
+    b.Add(N(0.0, "C4", 0.16, 0.5, Instrument::MARIMBA));
+    b.Add(N(0.0, "C3", 0.12, 0.35, Instrument::KICK));
+    Scatter scatter(3);
+    for (int i = 0; i < 26; ++i) b.AddNoise(0.01 + 0.2 * scatter.Next() * scatter.Next(), 0.005, 0.3 + 0.3 * scatter.Next());
+    return Effect(std::move(b));
+}
+
+SoundBuffer Sounds::LevelComplete() {
+    // "Ta-da": two pickup notes into a held major chord with a twinkle above it.
+    SoundBuffer b(1.6, RATE, false);
+    b.Add(N(0.00, "G5", 0.16, 0.45, Instrument::MARIMBA));
+    b.Add(N(0.12, "C6", 0.18, 0.45, Instrument::MARIMBA));
+    for (const char* p : {"C5", "E5", "G5", "C6", "E6"}) b.Add(N(0.26, p, 1.3, 0.22, Instrument::BELL));
+    b.Add(N(0.26, "C3", 1.2, 0.35, Instrument::BASS));
+    b.Add(N(0.26, "C4", 0.2, 0.3, Instrument::KICK));
+    const char* twinkle[] = {"G7", "E7", "C8", "G7", "E8", "C8"};
+    for (int i = 0; i < 6; ++i) b.Add(N(0.4 + 0.1 * i, twinkle[i], 0.25, 0.08, Instrument::BELL));
+    for (int i = 0; i < 4; ++i) b.AddNoise(0.26 + 0.12 * i, 0.02, 0.15);
+    return Effect(std::move(b));
+}
+
 std::vector<GeneratedSound> Sounds::All() {
     std::vector<GeneratedSound> all;
     all.push_back({"Example", Example()});
@@ -144,6 +208,10 @@ std::vector<GeneratedSound> Sounds::All() {
     all.push_back({"NewRecord", NewRecord()});
     all.push_back({"MusicMain", MusicMain()});
     all.push_back({"MusicMenu", MusicMenu()});
+    all.push_back({"GlitterPour", GlitterPour()});
+    all.push_back({"LayerComplete", LayerComplete()});
+    all.push_back({"ShakeTap", ShakeTap()});
+    all.push_back({"LevelComplete", LevelComplete()});
     return all;
 }
 

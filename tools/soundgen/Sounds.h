@@ -25,6 +25,11 @@ public:
     static SoundBuffer NewRecord();
     static SoundBuffer MusicMain();
     static SoundBuffer MusicMenu();
+    // The game's own moments: pouring (a loop), a finished layer, a shake tap, a finished picture.
+    static SoundBuffer GlitterPour();
+    static SoundBuffer LayerComplete();
+    static SoundBuffer ShakeTap();
+    static SoundBuffer LevelComplete();
 };
 
 }  // namespace gp

@@ -1,5 +1,6 @@
 #include "ui/screens/GameScreen.h"
 
+#include "audio/SoundCue.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
@@ -48,6 +49,7 @@ void GameScreen::OnScreenTap() {
 void GameScreen::TappedToShake() {
     ++m_tap;
     m_tapToShake->SetActive(false);
+    LMAudio::SoundCue::Play(&LMAudio::AudioSoundList::ShakeTap);
     gp::ParticleSystem* particles = m_tapParticles.Checked();
     gp::GameObject* burst = particles->GetGameObject();
     Level* level = CurrentLevel();

@@ -1,5 +1,6 @@
 #include "ui/screens/LevelCompleteScreen.h"
 
+#include "audio/SoundCue.h"
 #include "engine/base/Errors.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Gradient.h"
@@ -25,6 +26,7 @@ void LevelCompleteScreen::Awake() {
                           {{1.0f, 0.0f}, {1.0f, 1.0f}}, gp::GradientMode::FIXED);
     for (const gp::Ref<gp::ParticleSystem>& confetti : m_confetti)
         confetti->SetStartColor(gp::ParticleColor(gradient));
+    LMAudio::SoundCue::Play(&LMAudio::AudioSoundList::LevelComplete);
 }
 
 void LevelCompleteScreen::ResetGame() { m_transition->SetActive(true); }

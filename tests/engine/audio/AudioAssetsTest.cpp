@@ -26,8 +26,9 @@ nlohmann::json SoundList() {
 
 TEST(AudioAssets, SoundListNamesEveryGameSoundInOrder) {
     const nlohmann::json list = SoundList();
-    const std::vector<std::string> expected = {"Example", "ButtonPositive", "ButtonNegative", "AutoButton",
-                                               "Talk",    "NewRecord",      "MusicMain",      "MusicMenu"};
+    const std::vector<std::string> expected = {"Example",   "ButtonPositive", "ButtonNegative", "AutoButton",
+                                               "Talk",      "NewRecord",      "MusicMain",      "MusicMenu",
+                                               "GlitterPour", "LayerComplete", "ShakeTap",      "LevelComplete"};
     ASSERT_EQ(list["sounds"].size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& entry = list["sounds"][i];
@@ -52,13 +53,15 @@ TEST(AudioAssets, SoundsAreShortCleanAndLoopWithoutASeam) {
         EXPECT_LT(peak, 32000) << "clipped";
         EXPECT_GT(test::Rms(s), 0.03) << "too quiet to hear";
         const double edge = std::abs(s.front() - s.back()) / 32768.0;
-        if (name.rfind("Music", 0) == 0) {
-            EXPECT_GE(clip->Length(), 4.0f);
+        // Music and the pouring shimmer loop; the finished-picture jingle may run a little longer
+        // than the other effects.
+        if (name.rfind("Music", 0) == 0 || name == "GlitterPour") {
+            EXPECT_GE(clip->Length(), name == "GlitterPour" ? 1.0f : 4.0f);
             EXPECT_LE(clip->Length(), 15.0f);
             EXPECT_LT(edge, 0.05) << "the loop jumps where it wraps";
         } else {
             EXPECT_GE(clip->Length(), 0.05f);
-            EXPECT_LE(clip->Length(), 1.0f);
+            EXPECT_LE(clip->Length(), name == "LevelComplete" ? 2.0f : 1.0f);
             EXPECT_EQ(s.front(), 0) << "starts with a click";
             EXPECT_EQ(s.back(), 0) << "ends with a click";
         }

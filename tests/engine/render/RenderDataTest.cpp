@@ -1,6 +1,9 @@
 // The parts of rendering that need no GL: materials, meshes, procedural textures, layers, cameras.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "engine/base/Log.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Material.h"
@@ -104,6 +107,7 @@ TEST(MeshPrimitives, HaveTheirSizesAndFaceOutwards) {
         {"quad", MeshPrimitives::Quad(), {1, 1, 0}},         {"box", MeshPrimitives::Box(), {1, 1, 1}},
         {"cylinder", MeshPrimitives::Cylinder(), {1, 2, 1}}, {"sphere", MeshPrimitives::Sphere(), {1, 1, 1}},
         {"flake", MeshPrimitives::Flake(), {1, 0.866f, 0}},  {"plane", MeshPrimitives::Plane(), {10, 0, 10}},
+        {"capsule", MeshPrimitives::Capsule(), {1, 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +180,38 @@ TEST(ProceduralTextures, GlueIsSmoothAcrossTheWrapAndGlitterIsFaceted) {
         differing += DecodeNormal(glitter, f * 4, 8) != DecodeNormal(glitter, f * 4 + 4, 8);
     }
     EXPECT_GE(differing, 13);
+}
+
+TEST(ProceduralTextures, GlitterFlakesAreIrregularTiltedAndTile) {
+    const auto texture = ProceduralTextures::GlitterFlakeMap(96, 144, 6, 30, 5);
+    const Image& img = texture->Pixels();
+    ASSERT_EQ(img.width, 96);
+    ASSERT_EQ(img.height, 144);
+    std::set<std::tuple<float, float, float>> flakes;
+    int sameAsRight = 0, maxRun = 0;
+    float maxTilt = 0;
+    for (int y = 0; y < img.height; ++y) {
+        int run = 1;
+        for (int x = 0; x < img.width; ++x) {
+            const Vec3 n = DecodeNormal(img, x, y);
+            flakes.insert({n.x, n.y, n.z});
+            maxTilt = std::max(maxTilt, glm::degrees(std::acos(std::min(1.0f, n.z / glm::length(n)))));
+            const bool same = n == DecodeNormal(img, x + 1, y);
+            sameAsRight += same;
+            run = same ? run + 1 : 1;
+            maxRun = std::max(maxRun, run);
+        }
+    }
+    // 16 x 24 flakes of about 6 pixels: neighbours mostly share a flake, no flake is a long strip.
+    EXPECT_NEAR(double(flakes.size()), 16.0 * 24.0, 16 * 24 * 0.1);
+    EXPECT_GT(sameAsRight, img.width * img.height * 2 / 3);
+    EXPECT_LT(maxRun, 20);
+    EXPECT_LE(maxTilt, 31.0f);
+    EXPECT_GT(maxTilt, 20.0f);
+    // Seamless: across the wrap neighbours share flakes as often as inside.
+    int wrapSame = 0;
+    for (int y = 0; y < img.height; ++y) wrapSame += DecodeNormal(img, img.width - 1, y) == DecodeNormal(img, 0, y);
+    EXPECT_GT(wrapSame, img.height / 2);
 }
 
 TEST(RenderLayers, MasksFollowTheLayerNames) {

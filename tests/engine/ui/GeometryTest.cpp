@@ -1,6 +1,10 @@
 // The frame's UI geometry: image fills, draw order, batches and colours.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/Image.h"
@@ -51,6 +55,13 @@ protected:
         RectTransform* rt = test::Element(parent ? parent : canvas->GetTransform(),
                                           {{0, 0}, {0, 0}, {0, 0}, {200, 400}, {400, 200}}, "Image");
         return rt->GetGameObject()->AddComponent<Image>();
+    }
+    // A label in the default font, laid out from the canvas's lower left.
+    Text* MakeLabel(const char* text) {
+        Text* label = RectTransform::Create("Label", canvas->GetTransform())->GetGameObject()->AddComponent<Text>();
+        label->SetFont(Font::Load(std::filesystem::path(GP_SOURCE_DIR) / "assets" / Font::DEFAULT_PATH));
+        label->SetText(text);
+        return label;
     }
     const UIGeometry& Build() {
         CanvasUpdate::Run();
@@ -125,15 +136,80 @@ TEST_F(GeometryTest, FillAmountLeavesTheUnfilledPartUncovered) {
     EXPECT_FLOAT_EQ(image->GetFillAmount(), 1) << "clamped";
 }
 
+TEST_F(GeometryTest, ASlicedImageKeepsItsCornersAndStretchesTheRest) {
+    // A 100 x 60 pixel sprite with 20-pixel corners at 2 sprite pixels per canvas unit: corners of
+    // 10 units, 5 pixels on this half-size screen.
+    auto sprite = std::make_shared<Texture>(gp::Image(100, 60), "panel");
+    Image* image = MakeImage();  // 200 x 100 px at (100, 200)
+    image->SetSprite(sprite);
+    image->SetType(Image::Type::SLICED);
+    image->SetBorder({20, 20, 20, 20});
+    image->SetPixelsPerUnit(2);
+    const UIGeometry& g = Build();
+    ASSERT_EQ(g.QuadCount(), 9u);
+    EXPECT_NEAR(Area(g), 200 * 100, 1.0f) << "the nine pieces cover the rectangle once";
+    std::vector<float> xs, us;
+    for (const UIVertex& v : g.Vertices()) {
+        if (v.position.y != 200) continue;  // the bottom row's corners
+        xs.push_back(v.position.x);
+        us.push_back(v.uv.x);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(us.begin(), us.end());
+    us.erase(std::unique(us.begin(), us.end()), us.end());
+    const std::vector<float> wantX = {100, 105, 295, 300}, wantU = {0, 0.2f, 0.8f, 1};
+    ASSERT_EQ(xs.size(), 4u);
+    ASSERT_EQ(us.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(xs[i], wantX[i], 1e-3f) << "corner edges in pixels";
+        EXPECT_NEAR(us[i], wantU[i], 1e-5f) << "corner edges in the sprite";
+    }
+
+    // Corners wider than a small rectangle shrink together, so the two halves just meet.
+    image->SetBorder({40, 0, 60, 0});
+    image->SetPixelsPerUnit(0.1f);  // 400 and 600 units: far more than 400 across
+    const UIGeometry& small = Build();
+    EXPECT_NEAR(Area(small), 200 * 100, 1.0f);
+    EXPECT_TRUE(Covered(small, {179, 250}));
+    EXPECT_TRUE(Covered(small, {181, 250}));
+    float seam = 0;
+    for (const UIVertex& v : small.Vertices())
+        if (std::abs(v.uv.x - 0.4f) < 1e-5f) seam = v.position.x;
+    EXPECT_NEAR(seam, 180, 1e-3f) << "left corner 40 / (40 + 60) of the width";
+}
+
+TEST_F(GeometryTest, ALabelsShadowAndOutlineLieUnderItsGlyphs) {
+    Text* label = MakeLabel("Hi");
+    ASSERT_TRUE(label->GetFont());
+    label->SetColor({1, 1, 1, 0.5f});
+    const std::vector<UIVertex> plain = Build().Vertices();
+    ASSERT_EQ(plain.size(), 8u);
+
+    label->SetShadow({0, 0, 0, 0.8f}, {6, -4});  // canvas units: 3 and -2 pixels
+    label->SetOutline({1, 0, 0, 1}, 4);
+    const UIGeometry& g = Build();
+    // Shadow, then eight outline copies (a 2-pixel rim needs no more), then the glyphs themselves.
+    ASSERT_EQ(g.QuadCount(), 2u + 8u * 2u + 2u);
+    const auto& v = g.Vertices();
+    EXPECT_EQ(v[0].position, plain[0].position + Vec2(3, -2));
+    EXPECT_EQ(v[0].color, Color(0, 0, 0, 0.4f)) << "fades with the label";
+    EXPECT_NEAR(glm::distance(v[8].position, plain[0].position), 2.0f, 1e-3f) << "the first outline copy";
+    EXPECT_EQ(v[8].color, Color(1, 0, 0, 0.5f));
+    for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(v[v.size() - plain.size() + i].position, plain[i].position);
+
+    label->SetOutline({1, 0, 0, 0}, 4);
+    label->SetShadow({0, 0, 0, 0}, {6, -4});
+    EXPECT_EQ(Build().QuadCount(), 2u) << "no colour, no copies";
+}
+
 TEST_F(GeometryTest, BatchesFollowDrawOrderAndSplitOnTextureChanges) {
     Image* a = MakeImage();
     Image* b = MakeImage();
-    GameObject* labelObject = RectTransform::Create("Label", canvas->GetTransform())->GetGameObject();
-    Text* label = labelObject->AddComponent<Text>();
-    auto font = Font::Load(std::filesystem::path(GP_SOURCE_DIR) / "assets" / Font::DEFAULT_PATH);
+    Text* label = MakeLabel("Hi");
+    GameObject* labelObject = label->GetGameObject();
+    const std::shared_ptr<Font> font = label->GetFont();
     ASSERT_TRUE(font);
-    label->SetFont(font);
-    label->SetText("Hi");
     Image* c = MakeImage();
     a->SetColor({1, 0, 0, 1});
     b->SetColor({0, 1, 0, 1});

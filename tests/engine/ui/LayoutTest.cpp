@@ -1,6 +1,7 @@
 // Canvas scaling, rectangles from anchors and pivots, and the vertical layout group.
 #include <cmath>
 
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UITestSupport.h"
@@ -147,6 +148,44 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
     rt->SetAnchoredPosition({0, 0});  // and the other way round
     Canvas::ForceUpdateCanvases();
     EXPECT_TRUE(RectNear(rt->GetCanvasRect(), Rect(0, 0, 100, 100)));
+}
+
+TEST_F(LayoutTest, AnAspectRatioFitterKeepsTheLargestCentredRectangleOfItsRatio) {
+    struct Case {
+        const char* name;
+        Vec2 screen;  // matching the width of 1080 x 1920: canvas units = pixels * 1080 / width
+        float ratio;
+        Vec2 pivot;
+        Rect expected;  // canvas rectangle
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a taller screen: bars above and below", {1080, 2340}, 0.5625f, {0.5f, 0.5f}, {0, 210, 1080, 1920}},
+        {"a wider screen: bars left and right", {1080, 1620}, 0.5625f, {0.5f, 0.5f}, {84.375f, 0, 911.25f, 1620}},
+        {"the pivot does not move it", {1080, 2340}, 0.5625f, {0, 1}, {0, 210, 1080, 1920}},
+        {"the same ratio fills the parent", {540, 960}, 0.5625f, {0.5f, 0.5f}, {0, 0, 1080, 1920}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Canvas::SetScreenSizeOverride(c.screen);
+        Canvas* canvas = MakeCanvas();
+        RectTransform* frame = test::Element(canvas->GetTransform(), {{0, 0}, {1, 1}, c.pivot, {5, 5}, {0, 0}});
+        auto* fitter = frame->GetGameObject()->AddComponent<AspectRatioFitter>();
+        fitter->SetAspectMode(AspectRatioFitter::AspectMode::FIT_IN_PARENT);
+        fitter->SetAspectRatio(c.ratio);
+        RectTransform* top = test::Element(frame->GetTransform(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 50}});
+        Canvas::ForceUpdateCanvases();
+        EXPECT_TRUE(RectNear(frame->GetCanvasRect(), c.expected, 0.05f)) << c.name;
+        EXPECT_NEAR(top->GetCanvasRect().Max().y, c.expected.Max().y, 0.05f) << c.name << ": a child at its top";
+        // Off, the element keeps its own layout: here the whole canvas less nothing, moved by 5.
+        fitter->SetAspectMode(AspectRatioFitter::AspectMode::NONE);
+        frame->SetAnchors({0, 0}, {1, 1});
+        frame->SetSizeDelta({0, 0});
+        frame->SetAnchoredPosition({5, 5});
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(frame->GetCanvasRect().Min().x, 5, 0.05f) << c.name << ": NONE leaves the element alone";
+        Object::DestroyImmediate(canvas->GetGameObject());
+    }
 }
 
 TEST_F(LayoutTest, InactiveObjectsAreSkippedAndCanvasesOrderBySortingOrder) {

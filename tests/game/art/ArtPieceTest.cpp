@@ -2,6 +2,7 @@
 // delayed completion, the vibration cadence and the finished look.
 #include <gtest/gtest.h>
 
+#include "core/Umbrella.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +13,7 @@
 #include "game/art/SphereChecker.h"
 #include "game/flow/GameplayEvents.h"
 #include "tests/game/glitter/GlitterFixture.h"
+#include "tests/support/RecordingAudioManager.h"
 
 namespace {
 
@@ -151,6 +153,22 @@ TEST_F(ArtPieceTest, AFinishedLayerTakesItsColourTheGlitterLookAndTheSparklesLay
     EXPECT_FALSE(sparkles->IsActiveSelf());
     GameplayEvents::SendLevelCompleteEvent();
     EXPECT_TRUE(sparkles->IsActiveSelf());
+}
+
+TEST_F(ArtPieceTest, AFinishedLayerIsHeardOnceOnASourceOfItsOwn) {
+    gp::test::RecordingAudioManager audio;
+    LMCore::Umbrella::Instance().InitialiseAudioUmbrella(&audio);
+    GameplayEvents::SendFadeInArtLayerEvent(1);
+    Frame(10);
+    EXPECT_TRUE(audio.calls.empty()) << "the glue comes in silently";
+    GameplayEvents::SendArtLayerCompleteEvent(1);
+    Frame(30);
+    ASSERT_EQ(audio.calls.size(), 1u);
+    EXPECT_EQ(audio.calls[0].what, "PlayOneShot");
+    EXPECT_EQ(audio.calls[0].sound, "LayerComplete");
+    // Not on the effects channel, where the pot's sound stops as the layer completes.
+    EXPECT_EQ(audio.calls[0].channel, LMAudio::IAudioManager::CHANNEL_ONESHOT);
+    LMCore::Umbrella::Instance().InitialiseAudioUmbrella(nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "game/interaction/GlitterPot.h"
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"
+#include "core/Umbrella.h"
+#include "tests/support/RecordingAudioManager.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ScreenManager.h"
 #include "ui/screens/GameOverScreen.h"
@@ -162,13 +164,16 @@ TEST_F(LevelLoopTest, BetweenTwoLevelsNothingIsLeftAndEveryReaderWaits) {
                     // The readers run every frame of the gap (spawning, lift, clean-up) and find no
                     // level: nothing is spawned while the old level's entities go with its scene.
                     const std::size_t entities = AutoPlayer::CountsNow().entities;
-                    if (framesThisGap++ > 0)
+                    if (framesThisGap++ > 0) {
                         EXPECT_LE(entities, gapEntities) << "gap frame " << framesThisGap;
+                    }
                     gapEntities = entities;
                     ++gapFrames;
                 }
             } else if (seen != level) {
-                if (levelsSeen > 0) EXPECT_EQ(gapEntities, 0u) << "the old level's entities are gone";
+                if (levelsSeen > 0) {
+                    EXPECT_EQ(gapEntities, 0u) << "the old level's entities are gone";
+                }
                 framesThisGap = 0;
                 seen = level;
                 ++levelsSeen;
@@ -239,6 +244,16 @@ protected:
 TEST_F(GameScreenFlowTest, TheGameplayScreenCountsTheShakeTapsOfEachLayer) {
     Start();
     ASSERT_TRUE(RunUntil([&] { return Painted(); }));
+    gp::test::RecordingAudioManager audio;
+    LMCore::Umbrella::Instance().InitialiseAudioUmbrella(&audio);
+    struct Unhook {
+        ~Unhook() { LMCore::Umbrella::Instance().InitialiseAudioUmbrella(nullptr); }
+    } unhook;
+    const auto heard = [&](const char* sound) {
+        return std::count_if(audio.calls.begin(), audio.calls.end(), [&](const auto& c) {
+            return c.what == "PlayOneShot" && c.sound == sound;
+        });
+    };
     GameScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->IsHintShown()) << "display level 1, first layer";
@@ -283,6 +298,10 @@ TEST_F(GameScreenFlowTest, TheGameplayScreenCountsTheShakeTapsOfEachLayer) {
     gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::PRESS, {270, 480}});
     Frame();
     EXPECT_EQ(screen->Tap(), 3) << "once the taps are counted, more change nothing";
+    EXPECT_EQ(heard("ShakeTap"), 5) << "each counted tap is heard, and only those";
+    EXPECT_EQ(heard("LevelComplete"), 0);
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<LevelCompleteScreen*>(Top()) != nullptr; }, 2000));
+    EXPECT_EQ(heard("LevelComplete"), 1) << "the finished picture is heard as its screen comes up";
 }
 
 TEST_F(GameScreenFlowTest, ALaterLevelShowsItsNumberAndNoHint) {
@@ -295,7 +314,7 @@ TEST_F(GameScreenFlowTest, ALaterLevelShowsItsNumberAndNoHint) {
     EXPECT_FALSE(screen->IsHintShown());
     const auto* label = screen->GetGameObject()
                             ->GetTransform()
-                            ->Find("LevelBanner/Label")
+                            ->Find("Frame/LevelBanner/Label")
                             ->GetGameObject()
                             ->GetComponent<gp::ui::Text>();
     EXPECT_EQ(label->GetText(), "Level 37");

@@ -1,11 +1,13 @@
 // The glitter pot from the level prefab, driven by the primary pointer as a player drives it.
 #include <gtest/gtest.h>
 
+#include "core/Umbrella.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/Resources.h"
 #include "game/interaction/GlitterPot.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingAudioManager.h"
 
 namespace {
 
@@ -120,6 +122,34 @@ TEST_F(GlitterPotTest, SendingThePotBackStopsPouringAtOnce) {
     EXPECT_FALSE(m_pot->isPouring()) << "the later release changes nothing";
     EXPECT_GT(glm::distance(Position(), gp::Vec3(3, 3, -3)), glm::distance(returning, gp::Vec3(3, 3, -3)))
         << "the pot is on its way back, not dragged";
+}
+
+TEST_F(GlitterPotTest, PouringIsHeardFromThePressToTheRelease) {
+    gp::test::RecordingAudioManager audio;
+    LMCore::Umbrella::Instance().InitialiseAudioUmbrella(&audio);
+    using Call = gp::test::RecordingAudioManager::Call;
+    const auto last = [&] { return audio.calls.empty() ? Call{} : audio.calls.back(); };
+    BringOnScreen();
+    EXPECT_TRUE(audio.calls.empty()) << "arriving is silent";
+    Queue(PointerEvent::Kind::PRESS, 200, 200);
+    Frame();
+    EXPECT_EQ(last().what, "Play");
+    EXPECT_EQ(last().sound, "GlitterPour");
+    EXPECT_TRUE(last().looping);
+    EXPECT_EQ(last().channel, LMAudio::IAudioManager::CHANNEL_SFX) << "where the effects switch silences it";
+    Queue(PointerEvent::Kind::RELEASE, 200, 200);
+    Frame();
+    EXPECT_EQ(last().what, "Stop");
+    EXPECT_EQ(last().channel, LMAudio::IAudioManager::CHANNEL_SFX);
+    // Sent away while pouring: the sound ends with the pouring; sent away idle: nothing to stop.
+    Queue(PointerEvent::Kind::PRESS, 200, 200);
+    Frame();
+    m_pot->ReturnGlitterPot();
+    EXPECT_EQ(last().what, "Stop");
+    const std::size_t calls = audio.calls.size();
+    m_pot->ReturnGlitterPot();
+    EXPECT_EQ(audio.calls.size(), calls);
+    LMCore::Umbrella::Instance().InitialiseAudioUmbrella(nullptr);
 }
 
 }  // namespace

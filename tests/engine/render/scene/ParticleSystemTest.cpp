@@ -216,5 +216,21 @@ TEST_F(ParticleSystemTest, StartColourIsConstantOrFromTheGradient) {
     }
 }
 
+TEST_F(ParticleSystemTest, SizeOverLifetimeScalesWhatIsDrawn) {
+    ParticleSystem* ps = MakeSystem();
+    ps->GetGameObject()->SetActive(true);
+    ps->SetStartLifetime(1);
+    ps->SetStartSize(2);
+    ps->SetSizeOverLifetime(Curve({{0, 0}, {0.5f, 1}, {1, 0}}));  // swells, then shrinks away
+    ps->Emit(1);
+    const auto drawnSize = [&] { return ps->DrawnSize(ps->GetParticles()[0]); };
+    const std::pair<float, float> ages[] = {{0, 0}, {0.25f, 1}, {0.25f, 2}, {0.25f, 1}};  // step, size
+    for (auto [step, size] : ages) {
+        ps->Simulate(step);
+        EXPECT_NEAR(drawnSize(), size, 1e-4f) << "at age " << ps->GetParticles()[0].age;
+    }
+    EXPECT_FLOAT_EQ(ps->GetParticles()[0].size, 2) << "the particle's own size is untouched";
+}
+
 }  // namespace
 }  // namespace gp
