@@ -11,6 +11,8 @@ const bool s_environment = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The game programs that tests start take the leak checker's setting below too.
+    setenv("LSAN_OPTIONS", "intercept_tls_get_addr=0", 0);
     // Tests work on small sets of entities, which jobs would otherwise run inline; make them go
     // through the workers so that ordering and races are really exercised.
     gp::JobScheduler::SetInlineEntityLimit(0);

@@ -222,7 +222,7 @@ TEST(ShowcaseProgram, InAWindowAClickOnTheButtonOpensThePopUp) {
             args.push_back((dir / "tap.txt").string());
         }
         // Under the leak checker: what SDL's X11 driver leaves in the desktop libraries is not ours.
-        const std::string lsan = "LSAN_OPTIONS=print_suppressions=0:suppressions=" + (dir / "lsan.txt").string();
+        const std::string lsan = "LSAN_OPTIONS=intercept_tls_get_addr=0:print_suppressions=0:suppressions=" + (dir / "lsan.txt").string();
         const auto run = gp::test::RunProcess("/usr/bin/xvfb-run", args, {"SDL_VIDEODRIVER=x11", lsan});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("on x11"), std::string::npos) << "a real window: " << run.output;
