@@ -70,6 +70,11 @@ public:
     // `body(std::span<const ChunkView>)` runs once on a worker; it may start its own oneTBB loops.
     template <class F>
     JobHandle ScheduleOnChunks(F body, const JobHandle& dependsOn = {});
+    // The same, but when nothing the work waits for is still running and `runsInline(chunks)`
+    // says the work is small (it may look at the chunks' change versions, which are final then),
+    // `body` runs at once on this thread and no worker is woken.
+    template <class F, class P>
+    JobHandle ScheduleOnChunks(F body, const JobHandle& dependsOn, P runsInline);
 
 private:
     friend class EntityStore;
@@ -198,8 +203,14 @@ JobHandle EntityQuery::Schedule(F body, const JobHandle& dependsOn) {
 
 template <class F>
 JobHandle EntityQuery::ScheduleOnChunks(F body, const JobHandle& dependsOn) {
+    return ScheduleOnChunks(std::move(body), dependsOn, [](std::span<const ChunkView>) { return false; });
+}
+
+template <class F, class P>
+JobHandle EntityQuery::ScheduleOnChunks(F body, const JobHandle& dependsOn, P runsInline) {
     std::vector<ChunkView> chunks = Chunks();
-    if (IsSmall(chunks)) {
+    if (IsSmall(chunks) || (dependsOn.IsCompleted() && m_store.Jobs().DependencyOf(m_access).IsCompleted() &&
+                            runsInline(std::span<const ChunkView>(chunks)))) {
         m_store.Jobs().RunInline(m_access, [&] { body(std::span<const ChunkView>(chunks)); }, dependsOn);
         return {};
     }

@@ -75,7 +75,16 @@ void TransformSystem::OnUpdate() {
                 ParallelFor(m_changed.size(), compose);
             }
         },
-        Dependency()));
+        Dependency(),
+        [](std::span<const ChunkView> chunks) {
+            // Known before the job runs only when nothing it waits for is running: then a few
+            // changed chunks among many at rest are composed at once, without waking a worker.
+            std::size_t entities = 0;
+            for (const ChunkView& c : chunks) {
+                if (c.ChangedSinceDerived()) entities += c.Count();
+            }
+            return entities <= JobScheduler::InlineEntityLimit();
+        }));
 }
 
 GP_ECS_SYSTEM(TransformSystem, SystemPhase::SIMULATION, TransformSystem::ORDER);

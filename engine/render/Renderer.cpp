@@ -35,6 +35,7 @@ struct RendererState {
     MainLight light;
     float time = 0;
     RenderTarget frameTarget;
+    bool frameClearPending = false;                             // BeginFrame's clear, not yet made
     std::map<int, std::pair<int, Renderer::FramePass>> passes;  // id -> (order, pass)
     int nextPassId = 1;
     unsigned instanceBuffer = 0;
@@ -153,10 +154,33 @@ void BindInstanceAttributes(std::uint32_t firstInstance, std::int64_t firstColor
     }
 }
 
+// Whether a mesh's box, taken to clip space by `toClip`, lies wholly beyond one plane of the view
+// volume, so that drawing it would put no pixel on screen. Every shader places a vertex at its
+// object-to-world position, so the mesh's own bounds are the bounds of what it draws. Tested in
+// homogeneous coordinates, so corners behind the eye count right too.
+bool OutsideView(const Mat4& toClip, const Bounds& b) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 p = toClip * Vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                                     i & 4 ? b.max.z : b.min.z, 1.0f);
+        outside[0] += p.x < -p.w;
+        outside[1] += p.x > p.w;
+        outside[2] += p.y < -p.w;
+        outside[3] += p.y > p.w;
+        outside[4] += p.z < -p.w;
+        outside[5] += p.z > p.w;
+    }
+    for (int n : outside) {
+        if (n == 8) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void Renderer::Render(const CameraView& camera, const RenderQueue& queue, RenderTarget& target) {
     RendererState& s = State();
+    if (&target == &s.frameTarget) ClearFrameTargetIfPending();
     if (!GraphicsDevice::IsAvailable() || !target.Bind()) return;
     const PixelRect r = camera.PixelViewport(target.Width(), target.Height());
     if (r.width <= 0 || r.height <= 0) return;
@@ -182,7 +206,8 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
     const Mat4 viewProjection = projection * view;
     const Vec3 forward = camera.Forward();
 
-    // Resolve programs and sort. A run of items with one material resolves its program once.
+    // Resolve programs, leave out what lies outside the view, and sort. A run of items with one
+    // material resolves its program once.
     std::vector<Entry>& entries = s.entries;
     entries.clear();
     entries.reserve(queue.Items().size());
@@ -194,6 +219,10 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
     for (const RenderQueue::Item& item : queue.Items()) {
         if (!item.mesh || !item.material) continue;
         if (!(camera.cullingMask & RenderLayers::Mask(item.layer))) continue;
+        if (!item.instanced && OutsideView(viewProjection * item.model, item.mesh->GetBounds())) {
+            s.stats.culled += 1;
+            continue;
+        }
         if (item.material != lastMaterial || item.instanced != lastInstanced) {
             lastMaterial = item.material;
             lastInstanced = item.instanced;
@@ -201,19 +230,19 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
         }
         if (!lastProgram) continue;
         const int q = item.material->GetRenderQueue();
-        float depth = 0;
-        if (q >= RENDER_QUEUE_TRANSPARENT - 500) {
-            const Vec3 at = item.instanced ? queue.Instances()[item.firstInstance].position
-                                           : Vec3(item.model[3]);
-            depth = glm::dot(at - camera.position, forward);
-        }
+        const Vec3 at = item.instanced ? queue.Instances()[item.firstInstance].position : Vec3(item.model[3]);
+        const float depth = glm::dot(at - camera.position, forward);
         anyInstanced |= item.instanced;
         anyColored |= item.firstColor >= 0;
         entries.push_back({q, depth, lastProgram, &item});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
+        // Blended: back to front, so that each blends over what lies behind it. Opaque: front to
+        // back, so that what is hidden fails the depth test before it is shaded (a software
+        // renderer pays for every pixel shaded); the order is then the same from run to run.
         if (a.queue >= RENDER_QUEUE_TRANSPARENT - 500) return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth < b.depth;
         if (a.program != b.program) return a.program < b.program;
         if (a.item->material != b.item->material) return a.item->material < b.item->material;
         return a.item->mesh < b.item->mesh;
@@ -303,7 +332,10 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
     glDepthMask(GL_TRUE);
 }
 
-RenderTarget& Renderer::FrameTarget() { return State().frameTarget; }
+RenderTarget& Renderer::FrameTarget() {
+    ClearFrameTargetIfPending();
+    return State().frameTarget;
+}
 
 void Renderer::BeginFrame(int width, int height) {
     ResetStats();
@@ -312,11 +344,21 @@ void Renderer::BeginFrame(int width, int height) {
         width = Window::DrawableWidth();
         height = Window::DrawableHeight();
     }
-    RenderTarget& t = State().frameTarget;
-    t.Resize(width, height);
+    State().frameTarget.Resize(width, height);
+    // Cleared when something first draws into it (or reads it), not here: a pass that first draws
+    // into a texture of its own (new stamps) then does not make the software renderer rasterise a
+    // frame that holds only the clear, store it, and load it back for the scene.
+    State().frameClearPending = true;
+}
+
+void Renderer::ClearFrameTargetIfPending() {
+    RendererState& s = State();
+    if (!s.frameClearPending || !GraphicsDevice::IsAvailable()) return;
+    s.frameClearPending = false;
+    RenderTarget& t = s.frameTarget;
     if (!t.Bind()) return;
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, t.Width(), t.Height());
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -324,6 +366,7 @@ void Renderer::BeginFrame(int width, int height) {
 
 void Renderer::EndFrame() {
     if (!GraphicsDevice::IsAvailable() || !Window::HasGraphics()) return;
+    ClearFrameTargetIfPending();
     RenderTarget& t = State().frameTarget;
     if (t.Framebuffer()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t.Framebuffer());
@@ -372,6 +415,7 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string* er
         if (error) *error = "rendering is off, so there is no frame to save";
         return false;
     }
+    ClearFrameTargetIfPending();
     RenderTarget& t = State().frameTarget;
     if (!t.Framebuffer()) {
         if (error) *error = "no frame has been rendered yet";

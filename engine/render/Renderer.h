@@ -20,6 +20,7 @@ struct RenderStats {
     int drawCalls = 0;
     long long instances = 0;  // objects drawn, singles and instances alike
     long long triangles = 0;
+    int culled = 0;  // single draws left out because they lie outside the view
 };
 
 // The one directional light of the scene.
@@ -36,8 +37,9 @@ public:
     static void Render(const CameraView& camera, const RenderQueue& queue, RenderTarget& target);
 
     // The frame: BeginFrame sizes the frame target to the window's drawable (or the given size)
-    // and clears it black, so whatever lies outside every camera's viewport stays black; EndFrame
-    // copies it to the window and presents.
+    // and has it cleared black, so whatever lies outside every camera's viewport stays black (the
+    // clear is made just before the first draw into it, or when it is read); EndFrame copies it
+    // to the window and presents.
     static RenderTarget& FrameTarget();
     static void BeginFrame(int width = 0, int height = 0);
     static void EndFrame();
@@ -65,6 +67,9 @@ public:
     static const MainLight& GetMainLight();
     // Seconds, for shaders that animate (u_Time).
     static void SetTime(float seconds);
+
+private:
+    static void ClearFrameTargetIfPending();
 };
 
 }  // namespace gp

@@ -10,6 +10,9 @@ void UIGeometry::Clear() {
 }
 
 void UIGeometry::AddQuad(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color, UITextureKey key) {
+    // Blended over the frame, a quad with no alpha leaves every pixel as it was (an invisible
+    // image that only catches pointers, a faded-out curtain): nothing to draw.
+    if (color.a <= 0) return;
     const auto first = std::uint32_t(m_vertices.size());
     for (int i = 0; i < 4; ++i) {
         const Vec4 p = m_toPixels * Vec4(corners[i], 0, 1);

@@ -30,6 +30,9 @@ void ArtLayer::Awake() {
         }
         const std::shared_ptr<gp::Texture> picture = material->GetTexture("_MainTex");
         if (!picture || picture->Pixels().Empty()) continue;
+        // The pictures are baked at about the size they show on screen, so bilinear filtering
+        // looks as mipmapped filtering does, and a software renderer samples it far more cheaply.
+        picture->SetFilter(gp::Texture::Filter::LINEAR);
         renderer->SetMesh(
             gp::MeshPrimitives::CreateQuadOverAlpha(picture->Pixels(), PICTURE_CELL_TEXELS, PICTURE_CELL_MARGIN));
     }

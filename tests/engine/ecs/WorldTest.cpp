@@ -10,6 +10,7 @@
 #include "engine/ecs/BufferedSystem.h"
 #include "engine/ecs/EcsModule.h"
 #include "engine/ecs/EntityQuery.h"
+#include "engine/ecs/JobScheduler.h"
 #include "engine/ecs/SystemRegistry.h"
 #include "engine/ecs/TransformComponents.h"
 #include "engine/ecs/TransformSystem.h"
@@ -206,6 +207,42 @@ TEST(TransformSystem, ComposesTranslationRotationAndScale) {
         }
     }
     EXPECT_FALSE(s.HasComponent<LocalToWorld>(noMatrix));
+}
+
+TEST(TransformSystem, AFewMovedAmongManyAtRestAreComposedAtOnceWithoutAJob) {
+    World w;
+    w.AddSystem<TransformSystem>({SystemPhase::SIMULATION, TransformSystem::ORDER});
+    EntityStore& s = w.Store();
+    const std::size_t before = JobScheduler::InlineEntityLimit();
+    const std::size_t limit = 1000;  // more than a chunk holds
+    JobScheduler::SetInlineEntityLimit(limit);
+    std::vector<Entity> all;
+    for (std::size_t i = 0; i < 8 * limit; ++i)
+        all.push_back(s.CreateEntityWith(LocalToWorld{}, Translation{}));
+    w.Update(SystemPhase::SIMULATION);  // every chunk is new: a job over all of them
+    s.Jobs().CompleteAll();
+
+    struct Case {
+        const char* name;
+        std::size_t inlineLimit;
+        bool inlineNow;
+    };
+    const Case cases[] = {{"a few moved: composed now", limit, true},
+                          {"no inline work allowed: a job", 0, false}};
+    float x = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobScheduler::SetInlineEntityLimit(c.inlineLimit);
+        const Entity moved = all[all.size() / 2];
+        s.SetComponent(moved, Translation{{x, 2, 3}});
+        w.Update(SystemPhase::SIMULATION);
+        EXPECT_EQ(s.Jobs().PendingCount() == 0, c.inlineNow);
+        s.Jobs().CompleteAll();
+        EXPECT_EQ(Vec3(s.GetComponent<LocalToWorld>(moved).value[3]), Vec3(x, 2, 3));
+        EXPECT_EQ(Vec3(s.GetComponent<LocalToWorld>(all.front()).value[3]), Vec3(0, 0, 0));
+        x += 1;
+    }
+    JobScheduler::SetInlineEntityLimit(before);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "engine/render/MaterialSlot.h"
 #include "engine/render/MeshPrimitives.h"
@@ -134,6 +135,77 @@ TEST_F(RenderTest, AreaOutsideTheViewportIsBlack) {
             EXPECT_TRUE(Near(img.MeanColor(r.x + r.width, 0, c.width, c.height), BLACK));
         }
     }
+}
+
+TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawnAndTheFrameIsTheSame) {
+    // 200 x 100 pixels, 10 pixels a unit: the view is x -10..10, y -5..5.
+    auto material = gp::test::ColorMaterial("Unlit", RED);
+    ASSERT_TRUE(material);
+    struct Case {
+        const char* name;
+        CameraView camera;
+        Vec3 position;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", gp::test::OrthoCamera(), {0, 0, 0}, true},
+        {"across the right edge", gp::test::OrthoCamera(), {10.5f, 0, 0}, true},
+        {"beyond the right edge", gp::test::OrthoCamera(), {12, 0, 0}, false},
+        {"beyond the top edge", gp::test::OrthoCamera(), {0, 7, 0}, false},
+        {"in front of the eye", Perspective(), {0, 0, 0}, true},
+        {"behind the eye", Perspective(), {0, 0, -20}, false},
+        {"beyond the far plane", Perspective(), {0, 0, 2000}, false},
+    };
+    RenderTarget target(200, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderQueue queue;
+        queue.Add(*MeshPrimitives::Quad(), *material, Trs(c.position, Quat(1, 0, 0, 0), Vec3(2)));
+        Renderer::ResetStats();
+        Renderer::Render(c.camera, queue, target);
+        EXPECT_EQ(Renderer::Stats().drawCalls, c.drawn ? 1 : 0);
+        EXPECT_EQ(Renderer::Stats().culled, c.drawn ? 0 : 1);
+        if (std::string(c.name) == "across the right edge") {
+            // The part that is on screen is drawn: x 9.5..10 is the last five columns.
+            const Image img = target.ReadPixels();
+            EXPECT_TRUE(Near(img.MeanColor(196, 45, 200, 55), RED));
+            EXPECT_TRUE(Near(img.MeanColor(180, 45, 190, 55), BLUE));
+        }
+    }
+}
+
+TEST_F(RenderTest, AFrameThatFirstDrawsElsewhereIsStillClearedBlack) {
+    // The frame's clear waits for its first draw: a pass that first draws into a target of its
+    // own must still find the frame black around its camera, not the last frame's picture.
+    auto material = gp::test::ColorMaterial("Unlit", RED);
+    ASSERT_TRUE(material);
+    RenderTarget own(16, 16);
+    const int pass = Renderer::AddFramePass(0, [&](RenderTarget& frame) {
+        RenderQueue queue;
+        queue.Add(*MeshPrimitives::Quad(), *material, Trs({0, 0, 0}, Quat(1, 0, 0, 0), Vec3(100)));
+        Renderer::Render(gp::test::OrthoCamera(5, GREEN), queue, own);
+        CameraView letterbox = gp::test::OrthoCamera(5, GREEN);
+        letterbox.viewport = {0, 0.25f, 1, 0.5f};
+        Renderer::Render(letterbox, RenderQueue(), frame);
+    });
+    // The frame before: red everywhere.
+    Renderer::BeginFrame();
+    Renderer::Render(gp::test::OrthoCamera(5, RED), RenderQueue(), Renderer::FrameTarget());
+    ASSERT_TRUE(Near(Renderer::FrameTarget().ReadPixels().MeanColor(0, 0, 40, 40), RED));
+    Renderer::RenderFrame();
+    Renderer::RemoveFramePass(pass);
+    // The frame takes the window's size; rows counted from the top.
+    Image img = Renderer::FrameTarget().ReadPixels();
+    const int w = img.width, h = img.height;
+    ASSERT_GT(h, 8);
+    EXPECT_TRUE(Near(img.MeanColor(0, 0, w, h / 4 - 2), BLACK));
+    EXPECT_TRUE(Near(img.MeanColor(0, h / 4 + 2, w, h * 3 / 4 - 2), GREEN));
+    EXPECT_TRUE(Near(img.MeanColor(0, h * 3 / 4 + 2, w, h), BLACK));
+    EXPECT_TRUE(Near(own.ReadPixels().MeanColor(0, 0, 16, 16), RED));
+    // A frame that draws nothing at all is black too.
+    Renderer::RenderFrame();
+    img = Renderer::FrameTarget().ReadPixels();
+    EXPECT_TRUE(Near(img.MeanColor(0, 0, img.width, img.height), BLACK));
 }
 
 TEST_F(RenderTest, InstancedGrainsAreOneDrawCallInTheirMaterialsColour) {

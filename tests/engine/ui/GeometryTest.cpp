@@ -229,6 +229,23 @@ TEST_F(GeometryTest, BatchesFollowDrawOrderAndSplitOnTextureChanges) {
     EXPECT_EQ(Build().Batches().size(), 1u) << "hidden: drawn no more";
 }
 
+TEST_F(GeometryTest, AnImageWithNoAlphaAddsNoQuadButStillSplitsNothing) {
+    // An invisible image that only catches pointers (a full-screen tap area) leaves every pixel
+    // as it was under alpha blending: it is not drawn, and the images either side of it still
+    // share their batch.
+    Image* a = MakeImage();
+    Image* invisible = MakeImage();
+    Image* b = MakeImage();
+    a->SetColor({1, 0, 0, 1});
+    invisible->SetColor({1, 1, 1, 0});
+    b->SetColor({0, 0, 1, 1});
+    const UIGeometry& g = Build();
+    EXPECT_EQ(g.QuadCount(), 2u);
+    ASSERT_EQ(g.Batches().size(), 1u);
+    invisible->SetColor({1, 1, 1, 0.01f});
+    EXPECT_EQ(Build().QuadCount(), 3u) << "barely visible is still drawn";
+}
+
 TEST_F(GeometryTest, ButtonTintMultipliesTheTargetColour) {
     Image* image = MakeImage();
     image->SetColor({1, 0.5f, 1, 1});
