@@ -22,7 +22,7 @@
 // --png=PREFIX writes each case's last frame to PREFIX<case>.png, to look at; --frames=N measures N
 // frames a case (for a profiler, so that the set-up is small beside them). Each case runs a fixed
 // number of frames, so that every run is one measured run (its set-up is not). Compare side by
-// side: --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+// side: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), [r, c](benchmark::State& s) { Measure(s, r, c); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->Iterations(frames > 0 ? frames : CASES[c].everyGrain || CASES[c].kind == Kind::RESTAMP ? 20 : 60);
+                ->Iterations(frames > 0 ? frames : CASES[c].everyGrain || CASES[c].kind == Kind::RESTAMP ? 20 : 120);
         }
     }
     benchmark::Initialize(&argc, argv);
