@@ -203,14 +203,18 @@ JobHandle EntityQuery::Schedule(F body, const JobHandle& dependsOn) {
 
 template <class F>
 JobHandle EntityQuery::ScheduleOnChunks(F body, const JobHandle& dependsOn) {
-    return ScheduleOnChunks(std::move(body), dependsOn, [](std::span<const ChunkView>) { return false; });
+    return ScheduleOnChunks(std::move(body), dependsOn, nullptr);
 }
 
 template <class F, class P>
 JobHandle EntityQuery::ScheduleOnChunks(F body, const JobHandle& dependsOn, P runsInline) {
     std::vector<ChunkView> chunks = Chunks();
-    if (IsSmall(chunks) || (dependsOn.IsCompleted() && m_store.Jobs().DependencyOf(m_access).IsCompleted() &&
-                            runsInline(std::span<const ChunkView>(chunks)))) {
+    bool now = IsSmall(chunks);
+    if constexpr (!std::is_null_pointer_v<P>) {
+        now = now || (dependsOn.IsCompleted() && m_store.Jobs().DependencyOf(m_access).IsCompleted() &&
+                      runsInline(std::span<const ChunkView>(chunks)));
+    }
+    if (now) {
         m_store.Jobs().RunInline(m_access, [&] { body(std::span<const ChunkView>(chunks)); }, dependsOn);
         return {};
     }

@@ -35,6 +35,16 @@ void Compose(const ChunkView& c) {
     }
 }
 
+// Whether the chunks that changed since their world transforms were made hold few enough
+// entities to compose on the calling thread.
+bool FewChanged(std::span<const ChunkView> chunks) {
+    std::size_t entities = 0;
+    for (const ChunkView& c : chunks) {
+        if (c.ChangedSinceDerived()) entities += c.Count();
+    }
+    return entities <= JobScheduler::InlineEntityLimit();
+}
+
 using ComposeFn = void (*)(const ChunkView&);
 constexpr ComposeFn COMPOSE[8] = {Compose<false, false, false>, Compose<false, false, true>,
                                   Compose<false, true, false>,  Compose<false, true, true>,
@@ -55,11 +65,8 @@ void TransformSystem::OnUpdate() {
             // Unchanged chunks (frozen grains) keep the world transforms made last time; picking
             // the changed ones first keeps the parallel loop to the few chunks that move.
             m_changed.clear();
-            std::size_t entities = 0;
             for (const ChunkView& c : chunks) {
-                if (!c.ChangedSinceDerived()) continue;
-                m_changed.push_back(c);
-                entities += c.Count();
+                if (c.ChangedSinceDerived()) m_changed.push_back(c);
             }
             auto compose = [&](std::size_t i) {
                 const ChunkView& c = m_changed[i];
@@ -69,22 +76,16 @@ void TransformSystem::OnUpdate() {
                 COMPOSE[k](c);
                 c.SetDerivedVersion(version);
             };
-            if (entities <= JobScheduler::InlineEntityLimit()) {
+            if (FewChanged(m_changed)) {
                 for (std::size_t i = 0; i < m_changed.size(); ++i) compose(i);
             } else {
                 ParallelFor(m_changed.size(), compose);
             }
         },
         Dependency(),
-        [](std::span<const ChunkView> chunks) {
-            // Known before the job runs only when nothing it waits for is running: then a few
-            // changed chunks among many at rest are composed at once, without waking a worker.
-            std::size_t entities = 0;
-            for (const ChunkView& c : chunks) {
-                if (c.ChangedSinceDerived()) entities += c.Count();
-            }
-            return entities <= JobScheduler::InlineEntityLimit();
-        }));
+        // Known before the job runs only when nothing it waits for is running: then a few changed
+        // chunks among many at rest are composed at once, without waking a worker.
+        FewChanged));
 }
 
 GP_ECS_SYSTEM(TransformSystem, SystemPhase::SIMULATION, TransformSystem::ORDER);

@@ -57,11 +57,13 @@ void Texture::SetPixels(Image image) {
 }
 
 void Texture::SetFilter(Filter filter) {
+    if (filter == m_filter) return;  // no upload again for the same settings
     m_filter = filter;
     m_dirty = true;
 }
 
 void Texture::SetWrap(Wrap wrap) {
+    if (wrap == m_wrap) return;
     m_wrap = wrap;
     m_dirty = true;
 }
