@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +28,7 @@ struct WindowState {
     bool overrodeDriverHint = false;
     PointerMapping mapping;
     bool paused = false;
+    bool redraw = false;
     bool fingerDown = false;
     SDL_FingerID primaryFinger = 0;
 };
@@ -64,7 +66,11 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSizes(); break;  // another screen, maybe another DPI
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another screen, maybe another DPI
+            RefreshSizes();
+            s_state.redraw = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: s_state.redraw = true; break;
         case SDL_WINDOWEVENT_CLOSE: AppEvents::RequestQuit(); break;
         default: break;
     }
@@ -270,6 +276,32 @@ void Window::PumpEvents() {
     if (!s_state.window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Window::WaitEvents(int timeoutMs) {
+    if (!s_state.window) {
+        SDL_Delay(static_cast<Uint32>(std::max(timeoutMs, 0)));
+        return;
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) HandleEvent(e);
+    PumpEvents();
+}
+
+bool Window::IsPaused() { return s_state.window && s_state.paused; }
+
+bool Window::TakeRedrawRequest() {
+    const bool redraw = s_state.redraw;
+    s_state.redraw = false;
+    return redraw;
+}
+
+int Window::RefreshRate() {
+    if (!s_state.window || s_state.headless) return 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(s_state.window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 void Window::SwapBuffers() {

@@ -43,7 +43,8 @@ TEST_F(FrameTest, StagesRunInTheFixedOrder) {
     Frame(1, 1.0 / 60.0);
     const std::vector<std::string> expected = {
         "[time]", "[scene update]", "[input]", "[ui events]", "[ecs init]", "[behaviours]", "Start", "FixedUpdate",
-        "Update", "[sequences]", "[ecs simulation]", "[late update]", "LateUpdate", "[render]", "[end of frame]"};
+        "Update", "[sequences]", "[ecs simulation]", "[late update]", "LateUpdate", "[presentation]", "[render]",
+        "[end of frame]"};
     EXPECT_EQ(Trace(), expected);
     Trace().clear();
     Frame(1, 0.05);  // three fixed steps' worth of time
