@@ -68,8 +68,7 @@ void RunFrames(const EngineSettings& settings) {
         }
         // A swap that waits for the display paces the loop by itself; where it does not (no
         // vertical sync), the loop waits out the rest of the display's refresh period.
-        int hz = Window::RefreshRate();
-        if (hz <= 0) hz = 60;
+        int hz = Engine::DisplayRate();
         if (Time::TargetFrameRate() > 0) hz = std::min(hz, Time::TargetFrameRate());
         std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / hz)));
     }

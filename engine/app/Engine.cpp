@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/app/ScriptedInput.h"
 #include "engine/base/AppEvents.h"
@@ -136,10 +137,6 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     EngineModules::StartAll(settings);
 
     FrameStats::SetEnabled(settings.stats);
-    // What the loop paces itself to: the display, or the rate of a fixed frame time.
-    const int displayHz = settings.fixedDt ? int(std::lround(1.0 / *settings.fixedDt))
-                          : settings.headless ? 60 : Window::RefreshRate();
-    FrameStats::SetDisplayRate(displayHz);
     if (!settings.firstScene.empty()) SceneManager::LoadScene(settings.firstScene);
     s.running = true;
     return true;
@@ -155,6 +152,7 @@ void RunTick(double dt, bool draw) {
 }
 
 void EndFrame(double frameSeconds, int ticks, bool drawn) {
+    if (FrameStats::Enabled()) FrameStats::SetDisplayRate(Engine::DisplayRate());
     FrameStats::EndFrame(frameSeconds, ticks, drawn);
     EngineState& s = State();
     // Without a window nobody sees the counter, so it goes to the log instead.
@@ -209,6 +207,13 @@ Engine::FrameResult Engine::RunDisplayFrame(double frameSeconds, long long tickL
 }
 
 double Engine::UntilNextTick() { return State().ticks.UntilNextTick(); }
+
+int Engine::DisplayRate() {
+    const EngineSettings& settings = State().settings;
+    if (settings.fixedDt && *settings.fixedDt > 0) return static_cast<int>(std::lround(1.0 / *settings.fixedDt));
+    const int hz = settings.headless ? 0 : Window::RefreshRate();
+    return hz > 0 ? hz : DEFAULT_DISPLAY_RATE;
+}
 
 void Engine::Quit() {
     EngineState& s = State();

@@ -35,6 +35,10 @@ public:
     static FrameResult RunDisplayFrame(double frameSeconds, long long tickLimit = 0);
     // Seconds until the next tick is due.
     static double UntilNextTick();
+    // Frames a second of the display: its refresh rate, DEFAULT_DISPLAY_RATE when it does not say
+    // (or headless), or the rate of the run's fixed frame time.
+    static constexpr int DEFAULT_DISPLAY_RATE = 60;
+    static int DisplayRate();
     // The quit notice: OnApplicationQuit on every behaviour that listens (once).
     static void Quit();
     static void Stop();
