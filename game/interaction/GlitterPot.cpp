@@ -64,25 +64,29 @@ void GlitterPot::Update() {
     ShowGlitterLeft();
     if (gp::Input::GetMouseButtonDown(0)) {
         if (m_canDrag) {
-            m_initialMousePos = gp::Input::MousePosition();
+            // Where the press happened: motion after it in the same frame is already the drag's.
+            m_initialMousePos = gp::Input::PressPosition();
             StartPouring();
             // A quick click or a touchpad tap is a pour of this one frame, not one that goes on
             // by itself until the next release.
             m_releaseNextFrame = gp::Input::GetMouseButtonUp(0) && !gp::Input::GetMouseButton(0);
         }
     } else if ((gp::Input::GetMouseButtonUp(0) || m_releaseNextFrame) && m_dragging) {
+        // So is the motion up to a release, so that a frame holding both loses none of it.
+        if (gp::Input::GetMouseButtonUp(0)) DragTo(gp::Input::ReleasePosition());
         StopPouring();
     }
-    if (gp::Input::GetMouseButton(0) && m_dragging) {
-        const gp::Vec3 pointer = gp::Input::MousePosition();
-        const gp::Vec3 d = pointer - m_initialMousePos;
-        const float dt = gp::Time::DeltaTime();
-        gp::Transform* t = GetTransform();
-        t->SetPosition(t->GetPosition() + gp::Vec3(0.0f, 0.0f, d.y * m_speed * dt));
-        t->SetPosition(t->GetPosition() + gp::Vec3(d.x * m_speed * dt, 0.0f, 0.0f));
-        KeepInView();
-        m_initialMousePos = pointer;
-    }
+    if (gp::Input::GetMouseButton(0) && m_dragging) DragTo(gp::Input::MousePosition());
+}
+
+void GlitterPot::DragTo(const gp::Vec3& pointer) {
+    const gp::Vec3 d = pointer - m_initialMousePos;
+    const float dt = gp::Time::DeltaTime();
+    gp::Transform* t = GetTransform();
+    t->SetPosition(t->GetPosition() + gp::Vec3(0.0f, 0.0f, d.y * m_speed * dt));
+    t->SetPosition(t->GetPosition() + gp::Vec3(d.x * m_speed * dt, 0.0f, 0.0f));
+    KeepInView();
+    m_initialMousePos = pointer;
 }
 
 void GlitterPot::StartPouring() {
@@ -109,10 +113,10 @@ void GlitterPot::KeepInView() {
     const gp::Vec3 position = t->GetPosition();
     const gp::Vec3 v = camera->WorldToViewportPoint(position);
     if (v.z <= 0) return;  // behind the camera: no edge to hold it at
-    const gp::Vec3 kept(std::clamp(v.x, VIEW_MARGIN_X, 1.0f - VIEW_MARGIN_X),
+    const gp::Vec3 kept(std::clamp(v.x, VIEW_MARGIN_LEFT, 1.0f - VIEW_MARGIN_RIGHT),
                         std::clamp(v.y, VIEW_MARGIN_BOTTOM, 1.0f - VIEW_MARGIN_TOP), v.z);
     if (kept.x == v.x && kept.y == v.y) return;
-    // The point of the pot's own height that the camera shows at the kept viewport point.
+    // The point at the pot's own height that the camera shows at the kept viewport point.
     const gp::Ray ray = camera->ViewportPointToRay(kept);
     if (std::abs(ray.direction.y) < 1e-6f) return;
     const float along = (position.y - ray.origin.y) / ray.direction.y;

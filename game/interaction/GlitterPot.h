@@ -31,8 +31,10 @@ public:
     static constexpr float TRANSITION_SECONDS = 1.0f;
     static constexpr float ON_SCREEN_SCALE = 1.35f;
     // How far inside the main camera's view the pot's centre is kept, as fractions of the view:
-    // enough for the whole jar and its lid to stay visible.
-    static constexpr float VIEW_MARGIN_X = 0.09f;
+    // the jar stays in sight (pouring tilts it to the right, hence the wider right margin) while
+    // its pour still reaches every part of the paper that a level puts glue on.
+    static constexpr float VIEW_MARGIN_LEFT = 0.09f;
+    static constexpr float VIEW_MARGIN_RIGHT = 0.13f;
     static constexpr float VIEW_MARGIN_BOTTOM = 0.07f;
     static constexpr float VIEW_MARGIN_TOP = 0.09f;
 
@@ -62,8 +64,11 @@ private:
     gp::Sequence MoveTo(gp::Vec3 endPosition, gp::Vec3 targetScale, bool readyAtEnd);
     void CrossFade(const char* state);
     void ShowPourGuide(bool show);
+    // Moves the pot by the pointer's motion since the last look, at the drag gain.
+    void DragTo(const gp::Vec3& pointer);
     void StartPouring();
     void StopPouring();
+    // Moves the pot at its own height back inside the margins of the main camera's view.
     void KeepInView();
     // Follows the spawning system's count while this is the layer's pot: the jar's fill line,
     // and the silence and the empty guide once it is spent.

@@ -129,22 +129,20 @@ TEST_F(GlitterPotTest, ADragTravelsAsFarAtEveryDisplayRate) {
     for (const double hz : {30.0, 60.0, 144.0, 240.0}) {
         // Let the loop's clock start afresh at this rate.
         gp::Engine::RunDisplayFrame(1.0);
-        Queue(PointerEvent::Kind::PRESS, 100, 300);
-        while (!m_pot->isPouring()) gp::Engine::RunDisplayFrame(1.0 / hz);
         const gp::Vec3 before = Position();
-        // A mouse reports its motion once a displayed frame: 100 pixels right over a quarter
-        // of a second, in as many steps as the display has frames.
+        // A stroke as a mouse reports it, once a displayed frame: the press with the first
+        // motion, 100 pixels right over a quarter of a second, the release with the last.
         const int frames = static_cast<int>(hz / 4);
         for (int f = 1; f <= frames; ++f) {
+            if (f == 1) Queue(PointerEvent::Kind::PRESS, 100, 300);
             Queue(PointerEvent::Kind::MOVE, 100.0f + 100.0f * f / frames, 300);
+            if (f == frames) Queue(PointerEvent::Kind::RELEASE, 200, 300);
             gp::Engine::RunDisplayFrame(1.0 / hz);
         }
         for (int f = 0; f < 10; ++f) gp::Engine::RunDisplayFrame(1.0 / hz);
+        ASSERT_FALSE(m_pot->isPouring()) << hz << " Hz";
         EXPECT_NEAR(Position().x - before.x, 100 * 2.0f / 60.0f, 1e-4f) << hz << " Hz";
         EXPECT_NEAR(Position().z, before.z, 1e-6f) << hz << " Hz";
-        Queue(PointerEvent::Kind::RELEASE, 200, 300);
-        gp::Engine::RunDisplayFrame(1.0);
-        ASSERT_FALSE(m_pot->isPouring());
     }
 }
 
@@ -161,14 +159,14 @@ TEST_F(GlitterPotTest, ThePotCannotBeDraggedOutOfTheCamerasView) {
     Frame();
     struct Drag {
         const char* name;
-        float dx, dy;   // pixels a frame, for 60 frames
-        int axis;       // the viewport axis that reaches its edge
+        float dx, dy;  // pixels a frame, for 60 frames
+        int axis;      // the viewport axis that reaches its edge
         float edge;
     };
     const Drag drags[] = {{"up", 0, 100, 1, 1 - GlitterPot::VIEW_MARGIN_TOP},
                           {"down", 0, -100, 1, GlitterPot::VIEW_MARGIN_BOTTOM},
-                          {"left", -100, 0, 0, GlitterPot::VIEW_MARGIN_X},
-                          {"right", 100, 0, 0, 1 - GlitterPot::VIEW_MARGIN_X}};
+                          {"left", -100, 0, 0, GlitterPot::VIEW_MARGIN_LEFT},
+                          {"right", 100, 0, 0, 1 - GlitterPot::VIEW_MARGIN_RIGHT}};
     float x = 270, y = 480;
     for (const Drag& d : drags) {
         for (int f = 0; f < 60; ++f) {
@@ -177,8 +175,8 @@ TEST_F(GlitterPotTest, ThePotCannotBeDraggedOutOfTheCamerasView) {
             Queue(PointerEvent::Kind::MOVE, x, y);
             Frame();
             const gp::Vec3 v = camera->WorldToViewportPoint(Position());
-            ASSERT_GE(v.x, GlitterPot::VIEW_MARGIN_X - 1e-4f) << d.name << ", frame " << f;
-            ASSERT_LE(v.x, 1 - GlitterPot::VIEW_MARGIN_X + 1e-4f) << d.name << ", frame " << f;
+            ASSERT_GE(v.x, GlitterPot::VIEW_MARGIN_LEFT - 1e-4f) << d.name << ", frame " << f;
+            ASSERT_LE(v.x, 1 - GlitterPot::VIEW_MARGIN_RIGHT + 1e-4f) << d.name << ", frame " << f;
             ASSERT_GE(v.y, GlitterPot::VIEW_MARGIN_BOTTOM - 1e-4f) << d.name << ", frame " << f;
             ASSERT_LE(v.y, 1 - GlitterPot::VIEW_MARGIN_TOP + 1e-4f) << d.name << ", frame " << f;
             ASSERT_NEAR(Position().y, 3.0f, 1e-5f) << "the height never changes";
