@@ -15,6 +15,7 @@
 #include "engine/base/AppEvents.h"
 #include "engine/base/EngineSettings.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GraphicsDevice.h"
 
@@ -51,19 +52,21 @@ void QueuePointer(PointerEvent::Kind kind, Vec2 position) {
     Input::QueuePointerEvent({kind, position});
 }
 
-void SetPaused(bool paused) {
+void SetPaused(bool paused, const char* why) {
     // Minimising also loses focus; the game hears one pause and, on return, one resume.
     if (paused == s_state.paused) return;
     s_state.paused = paused;
+    Log::Info(Str("window: ", why, " at frame ", Time::FrameCount(),
+                  paused ? "; the game's clock stands still" : "; the game goes on"));
     AppEvents::QueuePause(paused);
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true, "minimised"); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, "focus lost"); break;
+        case SDL_WINDOWEVENT_RESTORED: SetPaused(false, "restored"); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, "focus gained"); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another screen, maybe another DPI
@@ -81,8 +84,8 @@ void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: AppEvents::RequestQuit(); break;
         case SDL_APP_LOWMEMORY: AppEvents::QueueLowMemory(); break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, "sent to the background"); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, "back in the foreground"); break;
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
         // SDL also reports each touch as a mouse event from SDL_TOUCH_MOUSEID; the touch itself
         // already drove the pointer.
