@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <regex>
 #include <thread>
 
 #include "engine/app/CommandLine.h"
@@ -54,6 +56,9 @@ TEST(CommandLine, FlagsAndTheirErrors) {
         {{"--headless=yes"}, CommandLineResult::Action::ERROR, "takes no value"},
         {{"--stats=on"}, CommandLineResult::Action::ERROR, "takes no value"},
         {{"--data-dir"}, CommandLineResult::Action::ERROR, "--data-dir needs"},
+        {{"--version"}, CommandLineResult::Action::VERSION, ""},
+        {{"--headless", "--version"}, CommandLineResult::Action::VERSION, ""},
+        {{"--version=2"}, CommandLineResult::Action::ERROR, "takes no value"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -168,6 +173,24 @@ TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
     auto help = RunProcess(test::GlitterpotExe(), {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--fixed-dt"), std::string::npos);
+}
+
+TEST(Glitterpot, VersionIsPrintedAndIsTheLogsFirstLine) {
+    const auto version = RunProcess(test::GlitterpotExe(), {"--version"});
+    ASSERT_EQ(version.exitCode, 0) << version.output;
+    const std::string line = version.output.substr(0, version.output.find('\n'));
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(glitterpot [0-9]+\.[0-9]+\.[0-9]+( \(commit [0-9a-f]{12}(, modified)?\))?)")))
+        << line;
+
+    test::TempDir dir;
+    const auto run = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "1", "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream log(dir / "glitterpot.log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_TRUE(first.size() > line.size() && first.compare(first.size() - line.size(), line.size(), line) == 0 &&
+                first.find("[info] ") != std::string::npos)
+        << first;
 }
 
 TEST(Glitterpot, SigtermQuitsThroughTheNormalPath) {
