@@ -1,13 +1,11 @@
-# What cmake --install puts where, in the places the filesystem hierarchy gives a desktop program:
-#   bin/glitterpot                                      the program
+# What cmake --install puts where, in the places the filesystem hierarchy gives a desktop game:
+#   games/glitterpot, bin/glitterpot (a link to it)     the program (src/CMakeLists.txt)
 #   share/glitterpot/assets/                            what it loads (found as ../share/glitterpot/assets)
 #   share/applications/<id>.desktop                     the menu entry
 #   share/metainfo/<id>.metainfo.xml                    the software centres' description
 #   share/icons/hicolor/{scalable,NxN}/apps/<id>.*      the icon, drawn in dist/icon.svg
 #   share/man/man6/glitterpot.6.gz                      the manual page
 #   share/doc/glitterpot/{copyright,changelog.gz}       what a Debian package carries
-# The program goes to bin/, not games/: bin/ is on every user's PATH (root's and sudo's too, and
-# ~/.local/bin for an install into the home folder), and the asset path is the same from either.
 set(GP_DIST "${PROJECT_SOURCE_DIR}/dist")
 set(GP_DIST_OUT "${CMAKE_BINARY_DIR}/dist")
 set(GP_ICON_SIZES 16 24 32 48 64 128 256 512)
@@ -28,7 +26,8 @@ if(_m LESS 3)
   math(EXPR _zy "${_y} - 1")
 endif()
 math(EXPR _weekday "(${_d} + (13 * (${_zm} + 1)) / 5 + ${_zy} % 100 + (${_zy} % 100) / 4 + (${_zy} / 100) / 4 + 5 * (${_zy} / 100)) % 7")
-list(GET "Sat;Sun;Mon;Tue;Wed;Thu;Fri" ${_weekday} _dayname)
+set(_days Sat Sun Mon Tue Wed Thu Fri)
+list(GET _days ${_weekday} _dayname)
 math(EXPR _mi "${_m} - 1")
 set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(GET _months ${_mi} _monthname)
@@ -69,9 +68,11 @@ else()
 endif()
 add_custom_target(gp_dist ALL DEPENDS ${GP_DIST_FILES})
 
-# The game loads only the baked art, never the drawings (*.svg) it was baked from.
+# The game loads only the baked art, never the drawings it was baked from (*.svg, and assets/ui
+# holds nothing else); the fonts' licences are in the copyright file.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION "${GP_INSTALL_DATA_DIR}/assets"
-        PATTERN "*.svg" EXCLUDE PATTERN "README.md" EXCLUDE)
+        PATTERN "*.svg" EXCLUDE PATTERN "README.md" EXCLUDE PATTERN "*-LICENSE.txt" EXCLUDE
+        REGEX "/assets/ui$" EXCLUDE)
 install(FILES "${GP_DIST_OUT}/${GP_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${GP_DIST_OUT}/${GP_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${GP_DIST}/icon.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"

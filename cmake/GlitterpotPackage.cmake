@@ -20,15 +20,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # where the graphics card has none of its own.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
-# The synopsis, then the long description as Debian indents it (" ." for an empty line).
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Glitterpot is a casual game about decorating pictures with glitter. For
- each of a picture's three layers a brush paints wet glue, a glitter pot
- slides in, and you press and drag to pour: tens of thousands of simulated
- grains fall, settle and stick where the glue is. Hands lift the paper and
- you tap to shake the loose glitter off.
- .
- 36 pictures loop as levels; progress and the sound and vibration switches
- are saved. It is played with a mouse or by touch.")
+# The long description; CPack puts the summary above it and indents it as Debian wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Glitterpot is a casual game about decorating pictures with glitter. For
+each of a picture's three layers a brush paints wet glue, a glitter pot
+slides in, and you press and drag to pour: tens of thousands of simulated
+grains fall, settle and stick where the glue is. Hands lift the paper and
+you tap to shake the loose glitter off.
+
+36 pictures loop as levels; progress and the sound and vibration switches
+are saved. It is played with a mouse or by touch.")
 
 include(CPack)

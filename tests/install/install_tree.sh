@@ -25,15 +25,16 @@ usr=$tmp/root/usr
 
 # The tree: only these top folders, and in them what a desktop program installs.
 tops=$(cd "$tmp/root" && find . -mindepth 1 -maxdepth 4 -type d | sort | tr '\n' ' ')
-expected="./usr ./usr/bin ./usr/share ./usr/share/applications ./usr/share/doc ./usr/share/doc/glitterpot ./usr/share/glitterpot ./usr/share/glitterpot/assets ./usr/share/icons ./usr/share/icons/hicolor ./usr/share/man ./usr/share/man/man6 ./usr/share/metainfo "
+expected="./usr ./usr/bin ./usr/games ./usr/share ./usr/share/applications ./usr/share/doc ./usr/share/doc/glitterpot ./usr/share/glitterpot ./usr/share/glitterpot/assets ./usr/share/icons ./usr/share/icons/hicolor ./usr/share/man ./usr/share/man/man6 ./usr/share/metainfo "
 [ "$tops" = "$expected" ] || fail "installed folders are '$tops', expected '$expected'"
-for f in bin/glitterpot share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+for f in games/glitterpot share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/man/man6/glitterpot.6.gz \
          share/doc/glitterpot/copyright share/doc/glitterpot/changelog.gz \
-         share/glitterpot/assets/scenes/Main.scene.json share/glitterpot/assets/fonts/Dosis-LICENSE.txt; do
+         share/glitterpot/assets/scenes/Main.scene.json share/glitterpot/assets/fonts/DejaVuSans.ttf; do
   [ -f "$usr/$f" ] || fail "missing $f"
 done
-[ -x "$usr/bin/glitterpot" ] || fail "bin/glitterpot is not executable"
+[ -x "$usr/games/glitterpot" ] || fail "games/glitterpot is not executable"
+[ "$(readlink "$usr/bin/glitterpot")" = ../games/glitterpot ] || fail "bin/glitterpot is no link to ../games/glitterpot"
 # Each PNG icon is as large as its folder says: the width and height in the PNG header.
 for size in 16 24 32 48 64 128 256 512; do
   png=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
@@ -41,7 +42,10 @@ for size in 16 24 32 48 64 128 256 512; do
   dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
   [ "$dims" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $dims"
 done
-[ -z "$(find "$usr/share/glitterpot" -name '*.svg')" ] || fail "drawings (*.svg) installed with the assets"
+[ -z "$(find "$usr/share/glitterpot" -name '*.svg' -o -type d -empty)" ] ||
+  fail "drawings (*.svg) or empty folders installed with the assets"
+grep -q "^Files: assets/fonts/Dosis-ExtraBold.otf" "$usr/share/doc/glitterpot/copyright" ||
+  fail "the copyright file does not cover the fonts"
 gzip -t "$usr/share/man/man6/glitterpot.6.gz" "$usr/share/doc/glitterpot/changelog.gz"
 zcat "$usr/share/man/man6/glitterpot.6.gz" | grep -q "^\.TH GLITTERPOT 6 .*\"glitterpot $version\"" ||
   fail "the manual page does not name version $version"
@@ -60,7 +64,8 @@ grep -q "<release version=\"$version\"" "$usr/share/metainfo/$id.metainfo.xml" |
 desktop-file-validate "$desktop" || fail "desktop-file-validate failed"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate failed"
 
-# The installed program, started from elsewhere, with nothing telling it where its assets are.
+# The installed program, started from elsewhere through its link in bin/, with nothing telling it
+# where its assets are.
 mkdir "$tmp/elsewhere"
 cd "$tmp/elsewhere"
 unset GLITTERPOT_ASSETS
