@@ -8,6 +8,7 @@ build=$1
 source=$2
 id=$3
 version=$4
+here=$(cd "$(dirname "$0")" && pwd)
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -86,6 +87,11 @@ assets_of() {
 [ "$(GLITTERPOT_ASSETS="$source/assets" assets_of)" = "$source/assets" ] || fail "GLITTERPOT_ASSETS did not win"
 [ "$(GLITTERPOT_ASSETS=/nowhere assets_of --assets-dir "$source/assets")" = "$source/assets" ] ||
   fail "--assets-dir did not win over GLITTERPOT_ASSETS"
+
+# The window's class is the desktop entry's StartupWMClass, so that docks group it with the entry.
+unset SDL_VIDEO_X11_WMCLASS SDL_VIDEODRIVER
+class=$(xvfb-run -a -s "-screen 0 800x1000x24" bash "$here/window_class.sh" "$program" "$tmp/window")
+[ "$class" = "\"$id\", \"$id\"" ] || fail "the window's class is '$class', not the id $id"
 
 # One level with a fresh data folder: exit 0, the progress saved as the build tree's program saves it.
 data=$tmp/data
