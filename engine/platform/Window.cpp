@@ -188,6 +188,7 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The quit signals belong to the engine's own quit handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's name for the program where it speaks for it (the screen saver's inhibition, say).
     if (!settings.appName.empty()) SDL_SetHint(SDL_HINT_APP_NAME, settings.appName.c_str());
 #if defined(__linux__) && !defined(__ANDROID__)
     // SDL 2 names the window's class (X11 WM_CLASS, the Wayland app id) after the executable

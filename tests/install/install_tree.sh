@@ -64,6 +64,8 @@ grep -q "<release version=\"$version\"" "$usr/share/metainfo/$id.metainfo.xml" |
   fail "the metadata's release is not $version"
 desktop-file-validate "$desktop" || fail "desktop-file-validate failed"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate failed"
+# The metadata together with the desktop entry and the icons it points to.
+appstreamcli validate-tree --no-net "$tmp/root" || fail "appstreamcli validate-tree failed"
 
 # The installed program, started from elsewhere through its link in bin/, with nothing telling it
 # where its assets are.
@@ -90,7 +92,7 @@ assets_of() {
 
 # The window's class is the desktop entry's StartupWMClass, so that docks group it with the entry.
 unset SDL_VIDEO_X11_WMCLASS SDL_VIDEODRIVER
-class=$(xvfb-run -a -s "-screen 0 800x1000x24" bash "$here/window_class.sh" "$program" "$tmp/window")
+class=$(xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 800x1000x24" bash "$here/window_class.sh" "$program" "$tmp/window")
 [ "$class" = "\"$id\", \"$id\"" ] || fail "the window's class is '$class', not the id $id"
 
 # One level with a fresh data folder: exit 0, the progress saved as the build tree's program saves it.
