@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "engine/app/CommandLine.h"
@@ -179,8 +179,23 @@ TEST(Glitterpot, VersionIsPrintedAndIsTheLogsFirstLine) {
     const auto version = RunProcess(test::GlitterpotExe(), {"--version"});
     ASSERT_EQ(version.exitCode, 0) << version.output;
     const std::string line = version.output.substr(0, version.output.find('\n'));
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(glitterpot [0-9]+\.[0-9]+\.[0-9]+( \(commit [0-9a-f]{12}(, modified)?\))?)")))
-        << line;
+    // "glitterpot 1.2.3", and from a checkout " (commit <12 hex digits>)" or "(commit ..., modified)".
+    auto isVersionLine = [](const std::string& text) {
+        const std::string name = "glitterpot ", open = " (commit ";
+        if (text.rfind(name, 0) != 0) return false;
+        const std::size_t end = std::min(text.find(' ', name.size()), text.size());
+        const std::string number = text.substr(name.size(), end - name.size());
+        if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos ||
+            std::count(number.begin(), number.end(), '.') != 2) {
+            return false;
+        }
+        const std::string rest = text.substr(end);
+        if (rest.empty()) return true;
+        if (rest.rfind(open, 0) != 0 || rest.size() < open.size() + 13) return false;
+        const std::string hash = rest.substr(open.size(), 12), tail = rest.substr(open.size() + 12);
+        return hash.find_first_not_of("0123456789abcdef") == std::string::npos && (tail == ")" || tail == ", modified)");
+    };
+    EXPECT_TRUE(isVersionLine(line)) << line;
 
     test::TempDir dir;
     const auto run = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "1", "--data-dir", dir.Path().string()});
