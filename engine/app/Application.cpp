@@ -50,6 +50,10 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
         std::fputs(CommandLine::Usage(program).c_str(), stdout);
         return 0;
     }
+    if (cl.action == CommandLineResult::Action::VERSION) {
+        std::printf("%s\n", program.VersionLine().c_str());
+        return 0;
+    }
     if (cl.action == CommandLineResult::Action::ERROR) {
         std::fprintf(stderr, "%s: %s\n", name, cl.error.c_str());
         return 2;

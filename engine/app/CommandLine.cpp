@@ -65,6 +65,7 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
     return "usage: " + defaults.appName + " [options]\n"
            "\n"
            "  --help                 show this text and exit\n"
+           "  --version              show the version and exit\n"
            "  --data-dir DIR         where the save file and the log live\n"
            "                         (default: the per-user data folder, ~/.local/share/" + defaults.dataFolderName + ")\n"
            "  --headless             no window\n"
@@ -110,6 +111,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
         };
         if (flag == "--help" || flag == "-h") {
             r.action = CommandLineResult::Action::HELP;
+            return r;
+        } else if (flag == "--version") {
+            if (hasInlineValue) return fail("--version takes no value");
+            r.action = CommandLineResult::Action::VERSION;
             return r;
         } else if (flag == "--headless") {
             if (hasInlineValue) return fail("--headless takes no value");

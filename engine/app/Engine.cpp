@@ -87,8 +87,11 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     s = EngineState{};
     s.settings = settings;
     Log::ClearBacklog();
+    // First in the backlog, so the log file starts with it: a bug report names its build.
+    if (!settings.version.empty()) Log::Info(settings.VersionLine());
 
-    Assets::SetRoot(settings.assetsDir.empty() ? Paths::FindAssetsDirectory() : settings.assetsDir);
+    Assets::SetRoot(settings.assetsDir.empty() ? Paths::FindAssetsDirectory(settings.installedAssetsDir)
+                                               : settings.assetsDir);
 
     std::string why;
     s.dataDir = settings.dataDir.empty() ? Paths::DefaultDataDirectory(settings.dataFolderName, &why)

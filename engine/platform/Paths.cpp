@@ -37,7 +37,7 @@ bool Paths::PrepareDataDirectory(const std::filesystem::path& dir, std::string* 
     return true;
 }
 
-std::filesystem::path Paths::FindAssetsDirectory() {
+std::filesystem::path Paths::FindAssetsDirectory(const std::filesystem::path& installed) {
     auto looksRight = [](const std::filesystem::path& p) {
         std::error_code ec;
         return std::filesystem::is_directory(p / "scenes", ec);
@@ -45,8 +45,11 @@ std::filesystem::path Paths::FindAssetsDirectory() {
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path exeDir(base);
         SDL_free(base);
-        for (auto candidate : {exeDir / "assets", exeDir / ".." / "assets", exeDir / ".." / ".." / "assets"}) {
-            if (!looksRight(candidate)) continue;
+        // The installed place comes before the ones above the program, so that an install into
+        // a prefix holding some other "assets" folder still finds its own.
+        for (auto candidate : {exeDir / "assets", installed.empty() ? std::filesystem::path() : exeDir / installed,
+                               exeDir / ".." / "assets", exeDir / ".." / ".." / "assets"}) {
+            if (candidate.empty() || !looksRight(candidate)) continue;
             std::error_code ec;
             const std::filesystem::path canonical = std::filesystem::weakly_canonical(candidate, ec);
             return ec ? candidate : canonical;

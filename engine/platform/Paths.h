@@ -13,9 +13,10 @@ public:
     static std::filesystem::path DefaultDataDirectory(const std::string& folderName, std::string* error);
     // Creates `dir` if needed and checks that it is a writable directory.
     static bool PrepareDataDirectory(const std::filesystem::path& dir, std::string* error);
-    // The assets folder: "assets" next to the program or up to two folders above it, else the
-    // source tree's.
-    static std::filesystem::path FindAssetsDirectory();
+    // The assets folder: "assets" next to the program, then `installed` relative to the
+    // program's folder (an installed program's, "../share/<name>/assets"; skipped when empty),
+    // then "assets" up to two folders above the program, else the source tree's.
+    static std::filesystem::path FindAssetsDirectory(const std::filesystem::path& installed = {});
 };
 
 }  // namespace gp

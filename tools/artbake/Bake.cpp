@@ -277,6 +277,34 @@ std::optional<BakedPicture> BakeSprite(const std::filesystem::path& svg, const s
     return out;
 }
 
+std::optional<BakedPicture> BakeIcon(const std::filesystem::path& svg, const std::vector<int>& sizes,
+                                     std::string* error) {
+    auto doc = SvgDocument::Open(svg, error);
+    if (!doc) return std::nullopt;
+    double boxWidth = 0, boxHeight = 0;
+    if (!doc->ViewBox(&boxWidth, &boxHeight) || boxWidth <= 0 || std::abs(boxWidth - boxHeight) > 1e-9) {
+        *error = svg.filename().string() + ": an icon needs a square viewBox";
+        return std::nullopt;
+    }
+    BakedPicture out;
+    out.name = svg.stem().string();
+    for (const int size : sizes) {
+        if (size < 1 || size > 1024) {
+            *error = "an icon is 1 to 1024 pixels a side, not " + std::to_string(size);
+            return std::nullopt;
+        }
+        std::string why;
+        auto img = doc->RenderDocument(size, size, &why);
+        if (!img) {
+            *error = svg.filename().string() + ": " + why;
+            return std::nullopt;
+        }
+        const std::string side = std::to_string(size);
+        out.files.push_back({side + "x" + side + ".png", std::move(*img), {}});
+    }
+    return out;
+}
+
 bool WritePicture(const BakedPicture& picture, const std::filesystem::path& bakedDir, std::string* error) {
     for (const BakedFile& f : picture.files) {
         const auto path = bakedDir / f.path;

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "engine/app/CommandLine.h"
@@ -54,6 +56,9 @@ TEST(CommandLine, FlagsAndTheirErrors) {
         {{"--headless=yes"}, CommandLineResult::Action::ERROR, "takes no value"},
         {{"--stats=on"}, CommandLineResult::Action::ERROR, "takes no value"},
         {{"--data-dir"}, CommandLineResult::Action::ERROR, "--data-dir needs"},
+        {{"--version"}, CommandLineResult::Action::VERSION, ""},
+        {{"--headless", "--version"}, CommandLineResult::Action::VERSION, ""},
+        {{"--version=2"}, CommandLineResult::Action::ERROR, "takes no value"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -168,6 +173,39 @@ TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
     auto help = RunProcess(test::GlitterpotExe(), {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--fixed-dt"), std::string::npos);
+}
+
+TEST(Glitterpot, VersionIsPrintedAndIsTheLogsFirstLine) {
+    const auto version = RunProcess(test::GlitterpotExe(), {"--version"});
+    ASSERT_EQ(version.exitCode, 0) << version.output;
+    const std::string line = version.output.substr(0, version.output.find('\n'));
+    // "glitterpot 1.2.3", and from a checkout " (commit <12 hex digits>)" or "(commit ..., modified)".
+    auto isVersionLine = [](const std::string& text) {
+        const std::string name = "glitterpot ", open = " (commit ";
+        if (text.rfind(name, 0) != 0) return false;
+        const std::size_t end = std::min(text.find(' ', name.size()), text.size());
+        const std::string number = text.substr(name.size(), end - name.size());
+        if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos ||
+            std::count(number.begin(), number.end(), '.') != 2) {
+            return false;
+        }
+        const std::string rest = text.substr(end);
+        if (rest.empty()) return true;
+        if (rest.rfind(open, 0) != 0 || rest.size() < open.size() + 13) return false;
+        const std::string hash = rest.substr(open.size(), 12), tail = rest.substr(open.size() + 12);
+        return hash.find_first_not_of("0123456789abcdef") == std::string::npos && (tail == ")" || tail == ", modified)");
+    };
+    EXPECT_TRUE(isVersionLine(line)) << line;
+
+    test::TempDir dir;
+    const auto run = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "1", "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream log(dir / "glitterpot.log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_TRUE(first.size() > line.size() && first.compare(first.size() - line.size(), line.size(), line) == 0 &&
+                first.find("[info] ") != std::string::npos)
+        << first;
 }
 
 TEST(Glitterpot, SigtermQuitsThroughTheNormalPath) {
