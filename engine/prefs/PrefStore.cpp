@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 
 namespace gp {
 namespace {
@@ -551,8 +552,10 @@ std::string PrefStore::JournalMode() const {
 int PrefStore::Synchronous() const {
     if (!m_db) return -1;
     std::string value;
-    if (Run(m_db, "PRAGMA synchronous", &value) != SQLITE_OK || value.empty()) return -1;
-    return std::stoi(value);
+    int level = -1;
+    if (Run(m_db, "PRAGMA synchronous", &value) != SQLITE_OK || Numbers::Parse(value, level) != Numbers::Result::OK)
+        return -1;
+    return level;
 }
 
 }  // namespace gp

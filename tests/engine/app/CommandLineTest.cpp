@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Shader.h"
 #include "tests/support/EngineFixture.h"
 
 namespace gp {
@@ -99,12 +102,66 @@ TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
         {"1 pause 3 4", "takes no position"},
         {"1 move 1 2 3", "unexpected"},
         {"\n\n1 release abc", "line 3"},
+        {"1 tap 1e308 5", "x \"1e308\" is beyond the range of a coordinate"},
+        {"1 tap 5 -1e39", "y \"-1e39\" is beyond the range of a coordinate"},
+        {"1 tap 5 y", "y \"y\" is not a number"},
+        {"1 tap nan 5", "unexpected \"nan\""},
+        {"\xEF\xBB\xBF" "1 tap 1 2", "line 1: the file begins with a UTF-8 byte-order mark"},
+        // An invisible byte is shown where it is.
+        {"1\xC2\xA0tap 1 2", "bad frame number \"1\\xC2\\xA0tap\""},
+        {"1 t\xE2\x80\x8B" "ap 1 2", "unknown action \"t\\xE2\\x80\\x8Bap\""},
     };
     for (auto& [text, part] : bad) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ScriptedInput::Parse(text, events, &error));
         EXPECT_NE(error.find(part), std::string::npos) << error;
     }
+}
+
+// A locale whose decimal point is a comma, compiled into a temporary folder (the machine may have
+// none installed); the process is back in the C locale when it goes.
+class CommaLocale {
+public:
+    CommaLocale() {
+        const std::string dir = m_dir.Path().string();
+        const std::string command = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return;
+        setenv("LOCPATH", dir.c_str(), 1);
+        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr &&
+                   std::string(std::localeconv()->decimal_point) == ",";
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+    }
+    bool Active() const { return m_active; }
+
+private:
+    test::TempDir m_dir;
+    bool m_active = false;
+};
+
+TEST(Numbers, CommandLineTimelinesAndShadersReadTheSameInAnyLocale) {
+    CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "localedef cannot make a de_DE locale here";
+    // What a locale-following parse would make of the same text.
+    ASSERT_EQ(std::strtod("0.5", nullptr), 0.0);
+
+    const CommandLineResult r = CommandLine::Parse({"--fixed-dt", "0.02"});
+    ASSERT_EQ(r.action, CommandLineResult::Action::RUN) << r.error;
+    EXPECT_DOUBLE_EQ(*r.settings.fixedDt, 0.02);
+
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("1 tap 1.5 -2.25\n", events, &error)) << error;
+    EXPECT_EQ(events.at(0).position, Vec2(1.5f, -2.25f));
+
+    const auto shader = Shader::FromSource("Comma", "#pragma property float _X 0.5\n"
+                                                    "#pragma property color _C 0.25 1 1 0.75\n");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->FindProperty("_X")->value.x, 0.5f);
+    EXPECT_EQ(shader->FindProperty("_C")->value.x, 0.25f);
+    EXPECT_EQ(shader->FindProperty("_C")->value.w, 0.75f);
 }
 
 TEST(Device, LocaleGivesLanguageAndRegion) {
