@@ -98,7 +98,7 @@ void EngineTest::Frame(int count, double dt) {
 std::string GlitterpotExe() { return GP_GLITTERPOT_EXE; }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv, long long fileSizeLimit) {
+                         const std::vector<std::string>& extraEnv, const ProcessLimits& limits) {
     ProcessResult result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return result;
@@ -109,11 +109,17 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         close(pipeFds[0]);
         close(pipeFds[1]);
         for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
-        if (fileSizeLimit >= 0) {
+        if (limits.fileSize >= 0) {
             signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            const rlimit limit{static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (limits.openFiles >= 0) {
+            const rlimit limit{static_cast<rlim_t>(limits.openFiles), static_cast<rlim_t>(limits.openFiles)};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        // A pending alarm survives the exec.
+        if (limits.timeoutSeconds > 0) alarm(limits.timeoutSeconds);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -69,10 +69,21 @@ struct ProcessResult {
     int exitCode = -1;
     std::string output;  // stdout and stderr together
 };
+// What a started program may use; -1 / 0 for no limit.
+struct ProcessLimits {
+    // Taken alone, a number is the file size limit.
+    ProcessLimits(long long fileSizeBytes = -1) : fileSize(fileSizeBytes) {}
+    // No file the program writes may grow beyond this many bytes, as on a full disk (writes fail
+    // with EFBIG instead of the default signal).
+    long long fileSize = -1;
+    // The number of file descriptors it may hold open (RLIMIT_NOFILE).
+    long long openFiles = -1;
+    // Ended by SIGALRM after this many seconds (exit code 128 + 14), so a hang fails the test
+    // rather than stalling it.
+    unsigned timeoutSeconds = 0;
+};
 // Runs a program with arguments (no shell), capturing what it prints.
-// With fileSizeLimit >= 0 no file the program writes may grow beyond that many bytes, as on a
-// full disk (writes fail with EFBIG instead of the default signal).
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv = {}, long long fileSizeLimit = -1);
+                         const std::vector<std::string>& extraEnv = {}, const ProcessLimits& limits = {});
 
 }  // namespace gp::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +34,7 @@ struct GameRun {
 // The game, headless, on its own data folder; "{data}" and "{assets}" in the arguments are
 // replaced by the folders.
 GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::string> args,
-                long long fileSizeLimit = -1) {
+                gp::test::ProcessLimits limits = {}) {
     for (std::string& a : args) {
         for (const auto& [key, dir] : {std::pair{"{data}", &data}, std::pair{"{assets}", &assets}}) {
             if (const auto at = a.find(key); at != std::string::npos) a.replace(at, std::string(key).size(), dir->Path().string());
@@ -41,8 +42,10 @@ GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::str
     }
     std::vector<std::string> all = {"--headless", "--frames", "3", "--data-dir", data.Path().string()};
     all.insert(all.end(), args.begin(), args.end());
+    // A case that hangs fails instead of stalling the suite.
+    if (limits.timeoutSeconds == 0) limits.timeoutSeconds = 300;
     const auto r = gp::test::RunProcess(gp::test::GlitterpotExe(), all,
-                                        {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, fileSizeLimit);
+                                        {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, limits);
     return {r.exitCode, r.output};
 }
 
@@ -151,7 +154,7 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
         const char* what;
         std::function<void(const Path& data)> before;  // prepares the data folder
         std::vector<std::string> args;
-        long long fileSizeLimit;
+        gp::test::ProcessLimits limits;
         int exitCode;
         std::string line;                             // printed once
         std::function<void(const Path& data)> after;  // checks what was kept
@@ -222,6 +225,16 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
          0,
          "Debugger: cannot write the log file",
          nothing},
+        {"a FIFO where the log goes, and the previous log cannot be moved aside",
+         [](const Path& data) {
+             std::filesystem::create_directories(data / "glitterpot.previous.log/x");
+             ASSERT_EQ(mkfifo((data / "glitterpot.log").c_str(), 0644), 0);
+         },
+         {},
+         -1,
+         0,
+         "glitterpot.log (it is not a regular file); logging to stderr only",
+         [](const Path& data) { EXPECT_TRUE(std::filesystem::is_fifo(data / "glitterpot.log")); }},
         {"a statistics record with line breaks in its Base64",
          storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', " +
                    Quoted(WrappedRecord(R"({"stats_boot_count":41})")) + ")"),
@@ -283,7 +296,7 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
     for (const Case& c : cases) {
         TempDir data, assets;
         c.before(data.Path());
-        const GameRun run = RunGame(data, assets, c.args, c.fileSizeLimit);
+        const GameRun run = RunGame(data, assets, c.args, c.limits);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.output.substr(0, 4000);
         const auto first = run.output.find(c.line);
         EXPECT_NE(first, std::string::npos) << c.what << "\n" << run.output.substr(0, 4000);
