@@ -158,6 +158,7 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
         int exitCode;
         std::string line;                             // printed once
         std::function<void(const Path& data)> after;  // checks what was kept
+        std::string alsoSaid = "";                    // a line that shows what the run made of it
     };
     const auto save = [](const Path& data) { return data / "prefs.sqlite3"; };
     const auto storeWith = [&](std::string sql) {
@@ -235,6 +236,54 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
          0,
          "glitterpot.log (it is not a regular file); logging to stderr only",
          [](const Path& data) { EXPECT_TRUE(std::filesystem::is_fifo(data / "glitterpot.log")); }},
+        {"an input line with a coordinate beyond the float range",
+         [](const Path& data) { std::ofstream(data / "in.txt") << "10 tap 1e308 5\n"; },
+         {"--input", "{data}/in.txt"},
+         -1,
+         2,
+         "line 1: x \"1e308\" is beyond the range of a coordinate",
+         nothing},
+        {"an input file that begins with a byte-order mark",
+         [](const Path& data) { std::ofstream(data / "in.txt") << "\xEF\xBB\xBF" "10 tap 1 2\n"; },
+         {"--input", "{data}/in.txt"},
+         -1,
+         2,
+         "line 1: the file begins with a UTF-8 byte-order mark",
+         nothing},
+        {"a folder as the save file",
+         [&](const Path& data) { std::filesystem::create_directory(save(data)); },
+         {},
+         -1,
+         0,
+         "prefs.sqlite3 (it is a folder, not a file); running in memory, nothing will be saved",
+         nothing},
+        {"a FIFO as the save file",
+         [&](const Path& data) { ASSERT_EQ(mkfifo(save(data).c_str(), 0644), 0); },
+         {},
+         -1,
+         0,
+         "prefs.sqlite3 (it is a FIFO, not a file); running in memory, nothing will be saved",
+         nothing},
+        {"/dev/null as the save file",
+         [&](const Path& data) { std::filesystem::create_symlink("/dev/null", save(data)); },
+         {},
+         -1,
+         0,
+         "prefs.sqlite3 (it is a device, not a file); running in memory, nothing will be saved",
+         nothing},
+        {"a folder where the save file's journal goes",
+         [&](const Path& data) {
+             SqlExec(save(data), ourTable + "INSERT INTO prefs VALUES('BUCKET_GAMEPLAYSUBMODULE', 'string', " +
+                                     Quoted(WrappedRecord(R"({"progress_manager_level":4})")) + ")");
+             std::filesystem::create_directory(data / "prefs.sqlite3-journal");
+         },
+         {},
+         -1,
+         0,
+         "cannot be written (its journal cannot be made: prefs.sqlite3-journal is a folder); the saved game is "
+         "loaded, but nothing is saved this run",
+         nothing,
+         "requesting level index 4"},
         {"a statistics record with line breaks in its Base64",
          storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', " +
                    Quoted(WrappedRecord(R"({"stats_boot_count":41})")) + ")"),
@@ -302,6 +351,12 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
         EXPECT_NE(first, std::string::npos) << c.what << "\n" << run.output.substr(0, 4000);
         EXPECT_EQ(run.output.find(c.line, first + 1), std::string::npos) << c.what << ": said more than once";
         EXPECT_LT(run.output.size(), 64u << 10) << c.what << ": the output echoes the input";
+        EXPECT_NE(run.output.find(c.alsoSaid), std::string::npos) << c.what << "\n" << run.output.substr(0, 4000);
+        // A store that cannot be used says so once, not again at every save.
+        int storeLines = 0;
+        for (auto at = run.output.find("] prefs: "); at != std::string::npos; at = run.output.find("] prefs: ", at + 1))
+            ++storeLines;
+        EXPECT_LE(storeLines, 1) << c.what << "\n" << run.output.substr(0, 4000);
         c.after(data.Path());
     }
 }
