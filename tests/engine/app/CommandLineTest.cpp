@@ -202,6 +202,20 @@ TEST(Glitterpot, DefaultDataFolderFollowsXdgDataHome) {
     EXPECT_TRUE(std::filesystem::exists(home / "glitterpot/prefs.sqlite3")) << r.output;
 }
 
+TEST(Glitterpot, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    const std::string relative = "xdg-relative-" + std::to_string(getpid());
+    for (const std::string& xdg : {std::string(), relative}) {
+        SCOPED_TRACE("XDG_DATA_HOME='" + xdg + "'");
+        test::TempDir home;
+        auto r = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "2"},
+                            {"XDG_DATA_HOME=" + xdg, "HOME=" + home.Path().string(), "ALSOFT_DRIVERS=null"});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(std::filesystem::exists(home / ".local/share/glitterpot/prefs.sqlite3")) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(relative)) << "made relative to the working folder";
+        std::filesystem::remove_all(relative);
+    }
+}
+
 TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
     test::TempDir dir;
     dir.Write("bad-input.txt", "1 wiggle\n");
