@@ -62,6 +62,22 @@ protected:
     TempDir m_assets;
 };
 
+// While alive, the process runs in a locale whose decimal point is a comma (de_DE, compiled
+// into a temporary folder with localedef, since the machine may have none installed); back in
+// the C locale afterwards. Active() is false when it could not be made.
+class CommaLocale {
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    TempDir m_dir;
+    bool m_active = false;
+};
+
 // The path of the built game program.
 std::string GlitterpotExe();
 

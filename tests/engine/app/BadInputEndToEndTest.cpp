@@ -361,6 +361,55 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
     }
 }
 
+// The game, headless, on `data` until it is told to quit; its output goes to `log`.
+pid_t StartGame(const TempDir& data, const std::filesystem::path& output) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string exe = gp::test::GlitterpotExe();
+        const std::string d = data.Path().string();
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Waits until the game's log names the first level.
+void WaitUntilPlaying(const TempDir& data) {
+    for (int i = 0; i < 3000; ++i) {
+        if (ReadText(data / "glitterpot.log").find("requesting level index 0") != std::string::npos) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the game did not start its first level";
+}
+
+TEST(BadInputEndToEnd, AFinalSaveThatCannotBeWrittenIsTriedTwiceThenExitsOne) {
+    TempDir data, out;
+    const pid_t pid = StartGame(data, out / "output.txt");
+    WaitUntilPlaying(data);
+    // The journal can no longer be made, so no commit can succeed.
+    std::filesystem::create_directory(data / "prefs.sqlite3-journal");
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string output = ReadText(out / "output.txt");
+    const std::string line = "at quit, nor on a second try; they are lost";
+    const auto first = output.find(line);
+    EXPECT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.find(line, first + 1), std::string::npos) << output;
+}
+
 TEST(BadInputEndToEnd, EveryOrdinaryQuitSignalSavesAndASecondRunIsRefused) {
     for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(sig));

@@ -118,31 +118,8 @@ TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
     }
 }
 
-// A locale whose decimal point is a comma, compiled into a temporary folder (the machine may have
-// none installed); the process is back in the C locale when it goes.
-class CommaLocale {
-public:
-    CommaLocale() {
-        const std::string dir = m_dir.Path().string();
-        const std::string command = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return;
-        setenv("LOCPATH", dir.c_str(), 1);
-        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr &&
-                   std::string(std::localeconv()->decimal_point) == ",";
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-    }
-    bool Active() const { return m_active; }
-
-private:
-    test::TempDir m_dir;
-    bool m_active = false;
-};
-
 TEST(Numbers, CommandLineTimelinesAndShadersReadTheSameInAnyLocale) {
-    CommaLocale comma;
+    test::CommaLocale comma;
     if (!comma.Active()) GTEST_SKIP() << "localedef cannot make a de_DE locale here";
     // What a locale-following parse would make of the same text.
     ASSERT_EQ(std::strtod("0.5", nullptr), 0.0);
