@@ -100,6 +100,20 @@ int StoredBootCount(const std::filesystem::path& save) {
     return at == std::string::npos ? -1 : std::atoi(table->c_str() + at + 19);
 }
 
+// The saved level index, -1 when it cannot be read (0 when the bucket holds none).
+int StoredProgress(const std::filesystem::path& save) {
+    const std::string record = Sql(save, "SELECT value FROM prefs WHERE key = 'BUCKET_GAMEPLAYSUBMODULE'");
+    if (record.empty()) return 0;
+    const auto data = record.find("\"data\":\"");
+    if (data == std::string::npos) return -1;
+    const auto end = record.find('"', data + 8);
+    const auto gz = LMCore::SaveData::Base64::Decode(record.substr(data + 8, end - data - 8));
+    const auto table = gz ? LMCore::SaveData::GZip::Decompress(*gz) : std::nullopt;
+    if (!table) return -1;
+    const auto at = table->find("\"progress_manager_level\":");
+    return at == std::string::npos ? 0 : std::atoi(table->c_str() + at + 25);
+}
+
 std::string Nested(int levels) {
     std::string s;
     for (int i = 0; i < levels; ++i) s += R"({"name": "n", "children": [)";
@@ -131,6 +145,18 @@ TEST(BadInputEndToEnd, AssetsAndNamesEndInTheirDefinedOutcome) {
         {"children 20,000 deep",
          {{"scenes/Deep.scene.json", R"({"objects": [)" + Nested(20000) + "]}"}},
          {"--assets-dir", "{assets}", "--scene", "Deep"}, 0, "objects nest deeper than 64 levels"},
+        {"a first scene cut off in the middle",
+         {{"scenes/Cut.scene.json", R"({"objects": [{"name": "A"},)"}},
+         {"--assets-dir", "{assets}", "--scene", "Cut"}, 2,
+         "cannot load scene \"Cut\": "},
+        {"a first scene without objects",
+         {{"scenes/Empty.scene.json", R"({"name": "Empty"})"}},
+         {"--assets-dir", "{assets}", "--scene", "Empty"}, 2,
+         "Empty.scene.json: not a scene or prefab file (no \"objects\" list)"},
+        {"a file as the assets folder",
+         {{"file.txt", "x"}},
+         {"--assets-dir", "{assets}/file.txt"}, 2,
+         "glitterpot: the assets folder "},
         {"a grain count that would exhaust memory",
          {{"scenes/Grains.scene.json",
            R"({"objects": [{"name": "G", "components": [{"type": "Showcase", "fields": {"m_grainCount": 2000000000}}]}]})"}},
@@ -219,6 +245,16 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
          1,
          "no screenshot written to",
          [](const Path& data) { EXPECT_FALSE(std::filesystem::exists(data / "shot.png")); }},
+        {"a screenshot of a frame after the run's end",
+         nothing,
+         {"--screenshot", "{data}/shot.png", "--screenshot-at", "2,5,9"},
+         -1,
+         1,
+         "no screenshot of frames 5, 9: the run ended at frame 3",
+         [](const Path& data) {
+             EXPECT_TRUE(std::filesystem::exists(data / "shot-2.png"));
+             EXPECT_TRUE(std::filesystem::exists(data / "shot.png"));
+         }},
         {"a log file that cannot be written",
          nothing,
          {},
@@ -358,6 +394,91 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
             ++storeLines;
         EXPECT_LE(storeLines, 1) << c.what << "\n" << run.output.substr(0, 4000);
         c.after(data.Path());
+    }
+}
+
+TEST(BadInputEndToEnd, ALevelThatCannotBeAssembledIsSkippedAndNoneLeftEndsTheRun) {
+    using Path = std::filesystem::path;
+    struct Case {
+        const char* what;
+        std::function<void(const Path& assets)> damage;
+        int exitCode;
+        std::string line;       // printed once
+        std::string completed;  // the level the built-in player completes; "" for none
+    };
+    const auto write = [](const std::string& relative, const std::string& text) {
+        return [relative, text](const Path& assets) {
+            std::filesystem::remove(assets / relative);
+            std::ofstream(assets / relative) << text;
+        };
+    };
+    const std::string avocado = "scenes/Avocado.scene.json";
+    const std::string skipped = "level flow: level index 0 (Avocado) cannot be played: ";
+    const std::string balloons = "level complete: level 1, index 1, scene Balloons";
+    const std::string noneLeft = "level flow: none of the 36 pictures can be played this run; the game ends";
+    const std::vector<Case> cases = {
+        {"its scene missing", [&](const Path& a) { std::filesystem::remove(a / avocado); }, 0,
+         skipped + "its scene \"Avocado\" did not load (cannot open ", balloons},
+        {"its scene cut off", write(avocado, R"({"objects": [{"name": "Avocado", )"), 0,
+         skipped + "its scene \"Avocado\" did not load (", balloons},
+        {"its scene a symbolic link to itself",
+         [&](const Path& a) {
+             std::filesystem::remove(a / avocado);
+             std::filesystem::create_symlink("Avocado.scene.json", a / avocado);
+         },
+         0, skipped + "its scene \"Avocado\" did not load (cannot open ", balloons},
+        {"its scene beyond the 64 MiB bound", write(avocado, std::string((64 << 20) + 1, ' ')), 0,
+         skipped + "its scene \"Avocado\" did not load (", balloons},
+        {"its scene without a level", write(avocado, R"({"objects": [{"name": "Avocado", "components": [{"type": "Chunk"}]}]})"),
+         0, skipped + "its scene holds no level; it is skipped for this run", balloons},
+        {"a broken glitter pot prefab", write("resources/Prefabs/Level/GlitterPot.prefab.json", "{"), 2,
+         noneLeft, ""},
+        {"a broken paintbrush prefab", write("resources/Prefabs/Level/Paintbrush.prefab.json", "{"), 2,
+         noneLeft, ""},
+        {"a broken hands animation controller", write("animation/Hands.controller.json", "{"), 2, noneLeft, ""},
+        {"a broken paintbrush animation controller", write("animation/Paintbrush.controller.json", "[]"), 2,
+         noneLeft, ""},
+        {"a broken gameplay screen prefab", write("resources/Prefabs/Screens/GameScreen.prefab.json", "{"), 2,
+         "level flow: the gameplay screen cannot be made (", ""},
+        {"a paintbrush that never moves, so no pot ever comes",
+         [](const Path& a) {
+             const Path brush = a / "resources/Prefabs/Level/Paintbrush.prefab.json";
+             std::ifstream in(brush);
+             std::string text((std::istreambuf_iterator<char>(in)), {});
+             const std::string controller = "\"m_controller\": \"animation/Paintbrush.controller.json\"";
+             text.replace(text.find(controller), controller.size(), controller + ", \"m_speed\": 0");
+             std::ofstream(brush) << text;
+         },
+         2, "autoplay: stopped: level index 0 is not complete after 10800 frames", ""},
+    };
+    for (const Case& c : cases) {
+        TempDir data, assets;
+        std::filesystem::copy(std::filesystem::path(GP_SOURCE_DIR) / "assets", assets.Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        c.damage(assets.Path());
+        const auto r = gp::test::RunProcess(
+            gp::test::GlitterpotExe(),
+            {"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string(), "--assets-dir",
+             assets.Path().string()},
+            {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, [] {
+                gp::test::ProcessLimits limits;
+                limits.timeoutSeconds = 240;
+                return limits;
+            }());
+        const std::string& out = r.output;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << out.substr(0, 4000);
+        const auto first = out.find(c.line);
+        EXPECT_NE(first, std::string::npos) << c.what << "\n" << out.substr(0, 4000);
+        EXPECT_EQ(out.find(c.line, first + 1), std::string::npos) << c.what << ": said more than once";
+        if (c.completed.empty()) {
+            EXPECT_EQ(out.find("level complete: "), std::string::npos) << c.what;
+        } else {
+            EXPECT_NE(out.find(c.completed), std::string::npos) << c.what << "\n" << out.substr(0, 4000);
+            // The picture that was not played is where the next run starts.
+            EXPECT_EQ(StoredProgress(data / "prefs.sqlite3"), 0) << c.what;
+        }
+        // Nothing fails at every frame.
+        EXPECT_LT(out.size(), 64u << 10) << c.what << "\n" << out.substr(0, 4000);
     }
 }
 
