@@ -59,7 +59,8 @@ std::FILE* OpenRegularFile(const std::filesystem::path& file, bool append, std::
         *why = "it is not a regular file";
         return nullptr;
     }
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0644);
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0644);
     if (fd < 0) {
         *why = std::strerror(errno);
         return nullptr;

@@ -33,7 +33,8 @@ bool ParseSeed(const std::string& text, std::uint64_t* out) {
 
 bool ParseSeconds(const std::string& text, double* out) {
     double v = 0;
-    if (!AllDigits(text, true) || Numbers::Parse(text, v) != Numbers::Result::OK || v <= 0 || v > 1) return false;
+    if (!AllDigits(text, true) || Numbers::Parse(text, v) != Numbers::Result::OK || v <= 0 || v > 1)
+        return false;
     *out = v;
     return true;
 }

@@ -74,12 +74,13 @@ void FlushAtExit() {
 // quit path with exit code 2, as for one that does not exist. Its load logged the one line why.
 void EndRunIfFirstSceneFails(const std::string& name) {
     auto ids = std::make_shared<std::pair<int, int>>();
-    ids->first = SceneManager::AddSceneLoadFailedListener([name, ids](const std::string& failed, const std::string&) {
-        if (failed != name) return;
-        AppEvents::RequestErrorQuit();
-        SceneManager::RemoveListener(ids->first);
-        SceneManager::RemoveListener(ids->second);
-    });
+    ids->first =
+        SceneManager::AddSceneLoadFailedListener([name, ids](const std::string& failed, const std::string&) {
+            if (failed != name) return;
+            AppEvents::RequestErrorQuit();
+            SceneManager::RemoveListener(ids->first);
+            SceneManager::RemoveListener(ids->second);
+        });
     ids->second = SceneManager::AddSceneLoadedListener([ids](Scene*) {
         // The first scene to come to life is the one asked for first.
         SceneManager::RemoveListener(ids->first);

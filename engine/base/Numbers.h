@@ -16,7 +16,7 @@ public:
 
     // An integer in `base` (10 or 16 in practice); `out` is untouched unless the result is OK.
     template <class T>
-        requires std::is_integral_v<T>
+    requires std::is_integral_v<T>
     static Result Parse(std::string_view text, T& out, int base = 10) {
         T value{};
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
@@ -26,7 +26,7 @@ public:
     // A decimal or exponent form ("0.5", "-3", "1e-2"). Infinities and NaN are no numbers here:
     // nothing the game reads may hold one.
     template <class T>
-        requires std::is_floating_point_v<T>
+    requires std::is_floating_point_v<T>
     static Result Parse(std::string_view text, T& out) {
         T value{};
         const auto [end, ec] =

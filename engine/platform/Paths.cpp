@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
-
 #include <system_error>
+#include <vector>
 
 namespace gp {
 namespace {
@@ -38,7 +37,10 @@ std::filesystem::path Paths::DefaultDataDirectory(const std::string& folderName,
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/') {
         const std::filesystem::path home = HomeDirectory();
         if (home.empty()) {
-            if (error) *error = "no per-user data folder: XDG_DATA_HOME is not an absolute path and there is no home folder";
+            if (error)
+                *error =
+                    "no per-user data folder: XDG_DATA_HOME is not an absolute path and there is no home "
+                    "folder";
             return {};
         }
         return home / ".local" / "share" / folderName / "";

@@ -121,7 +121,8 @@ std::string NotAFile(const std::filesystem::path& path) {
     if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return "";
     if (std::filesystem::is_directory(status)) return "a folder";
     if (std::filesystem::is_fifo(status)) return "a FIFO";
-    if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status)) return "a device";
+    if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status))
+        return "a device";
     return "something other than a file";
 }
 
@@ -234,7 +235,8 @@ PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
             reason = m_readOnlyReason;
             return OpenResult::UNAVAILABLE;
         }
-        rc = sqlite3_open_v2(ImmutableUri(m_file).c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        rc = sqlite3_open_v2(ImmutableUri(m_file).c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
     } else {
         rc = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
@@ -611,7 +613,8 @@ int PrefStore::Synchronous() const {
     if (!m_db) return -1;
     std::string value;
     int level = -1;
-    if (Run(m_db, "PRAGMA synchronous", &value) != SQLITE_OK || Numbers::Parse(value, level) != Numbers::Result::OK)
+    if (Run(m_db, "PRAGMA synchronous", &value) != SQLITE_OK ||
+        Numbers::Parse(value, level) != Numbers::Result::OK)
         return -1;
     return level;
 }

@@ -7,8 +7,8 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Numbers.h"
-#include "engine/scene/Assets.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/scene/Assets.h"
 
 namespace gp {
 namespace {

@@ -93,8 +93,9 @@ gp::Sequence ArtPiece::DelayLayerComplete() {
 
 std::string ArtPiece::WhyNotPlayable() const {
     for (int layer = 0; layer < 3; ++layer) {
-        const gp::MeshRenderer* mesh =
-            layer < static_cast<int>(m_layers.size()) ? m_layers[static_cast<std::size_t>(layer)].layerMesh.Get() : nullptr;
+        const gp::MeshRenderer* mesh = layer < static_cast<int>(m_layers.size())
+                                           ? m_layers[static_cast<std::size_t>(layer)].layerMesh.Get()
+                                           : nullptr;
         if (!mesh) return gp::Str("its art piece has no mesh for layer ", layer);
         // The layer's object is still switched off: its probes come to life with it.
         if (!mesh->GetGameObject()->GetComponentInChildren<SphereChecker>(true))

@@ -1,9 +1,9 @@
 #include "game/art/Level.h"
 
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
-#include "engine/base/Log.h"
 #include "game/art/ArtLayer.h"
 #include "game/art/ArtPiece.h"
 #include "game/art/Paintbrush.h"
@@ -64,10 +64,12 @@ void Level::UpdateLayerIndex() {
 
 std::string Level::WhyNotPlayable() const {
     for (int layer = 0; layer <= LAST_LAYER; ++layer) {
-        const GlitterPot* pot =
-            layer < static_cast<int>(m_glitterPots.size()) ? m_glitterPots[static_cast<std::size_t>(layer)].Get() : nullptr;
+        const GlitterPot* pot = layer < static_cast<int>(m_glitterPots.size())
+                                    ? m_glitterPots[static_cast<std::size_t>(layer)].Get()
+                                    : nullptr;
         if (!pot) return gp::Str("it has no glitter pot for layer ", layer);
-        if (std::string why = pot->WhyNotPlayable(); !why.empty()) return gp::Str("its glitter pot ", layer, " ", why);
+        if (std::string why = pot->WhyNotPlayable(); !why.empty())
+            return gp::Str("its glitter pot ", layer, " ", why);
     }
     const Paintbrush* brush = m_paintbrush.Get();
     if (!brush) return "it has no paintbrush";

@@ -14,7 +14,8 @@ namespace {
 // played, ahead of the saved index), else the saved one.
 int PlayedLevelIndex() {
     if (GameManager::IsInitialized()) {
-        if (const GameManager* manager = GameManager::Instance(); manager && manager->CurrentScenarioGenerated() >= 0)
+        if (const GameManager* manager = GameManager::Instance();
+            manager && manager->CurrentScenarioGenerated() >= 0)
             return manager->CurrentScenarioGenerated();
     }
     return GameProgressManager::Level();

@@ -30,7 +30,8 @@ int CheckedDisplayLevel(int stored, int levelIndex) {
     if (stored >= 1 && stored <= GameManager::MAX_DISPLAY_LEVEL) return stored;
     const int checked = std::min(levelIndex, GameManager::MAX_DISPLAY_LEVEL - 1) + 1;
     gp::Log::Warning(gp::Str("level flow: the saved display level ", stored, " is outside 1 to ",
-                             GameManager::MAX_DISPLAY_LEVEL, " (the save is damaged); showing level ", checked));
+                             GameManager::MAX_DISPLAY_LEVEL, " (the save is damaged); showing level ",
+                             checked));
     return checked;
 }
 
@@ -54,8 +55,8 @@ void GameManager::Init() {
     m_savedLevelSeen = m_nextLevelIndex;
     m_displayLevel = CheckedDisplayLevel(gp::Prefs::GetInt(DISPLAY_LEVEL_KEY, 1), m_nextLevelIndex);
     gp::Ref<GameManager> self(this);
-    m_loadFailedListener =
-        gp::SceneManager::AddSceneLoadFailedListener([self](const std::string& name, const std::string& reason) {
+    m_loadFailedListener = gp::SceneManager::AddSceneLoadFailedListener(
+        [self](const std::string& name, const std::string& reason) {
             // While a level is on its way, a scene that does not load is one of its own.
             GameManager* manager = self.Get();
             if (manager && !manager->m_levelArrived && manager->m_loadFailure.empty()) {

@@ -70,10 +70,10 @@ private:
     int m_currentScenarioGenerated = -1;
     gp::Ref<::Level> m_level;
 
-    int m_nextLevelIndex = 0;        // the level index the next GenerateScenario plays
-    int m_savedLevelSeen = 0;        // the saved index as this manager last left it
+    int m_nextLevelIndex = 0;         // the level index the next GenerateScenario plays
+    int m_savedLevelSeen = 0;         // the saved index as this manager last left it
     std::set<int> m_skippedPictures;  // catalogue indexes that could not be played this run
-    bool m_levelArrived = false;     // a level registered since the last request
-    std::string m_loadFailure;       // why a scene of the requested level did not load
+    bool m_levelArrived = false;      // a level registered since the last request
+    std::string m_loadFailure;        // why a scene of the requested level did not load
     int m_loadFailedListener = 0;
 };

@@ -12,7 +12,9 @@ int GameProgressManager::Level() {
     return manager->m_currentLevel;
 }
 
-void GameProgressManager::Init() { m_currentLevel = CheckedIndex(Lumaro::GetInt(LEVEL_KEY, 0), "the saved level index"); }
+void GameProgressManager::Init() {
+    m_currentLevel = CheckedIndex(Lumaro::GetInt(LEVEL_KEY, 0), "the saved level index");
+}
 
 void GameProgressManager::LevelCompleted() {
     AdvanceWithoutSaving();
@@ -36,7 +38,8 @@ namespace {
 // loop is the default one over the whole catalogue.
 int CatalogueIndexOf(int index) {
     if (ScenarioManager::IsInitialized()) {
-        if (const ScenarioManager* scenarios = ScenarioManager::Instance()) return scenarios->CatalogueIndex(index);
+        if (const ScenarioManager* scenarios = ScenarioManager::Instance())
+            return scenarios->CatalogueIndex(index);
     }
     return index < 0 ? 0 : ScenarioManager::LoopedLevel(index, ScenarioManager::DEFAULT_LOOPED_LEVEL_BUFFER);
 }

@@ -184,7 +184,9 @@ void ScenarioManager::Configure(Loader loader, std::shared_ptr<::ScenarioDifficu
     m_assureEveryChunk = assureEveryChunk;
 }
 
-int ScenarioManager::GetLoopedLevel(int levelIndex) const { return LoopedLevel(levelIndex, m_loopedLevelbuffer); }
+int ScenarioManager::GetLoopedLevel(int levelIndex) const {
+    return LoopedLevel(levelIndex, m_loopedLevelbuffer);
+}
 
 int ScenarioManager::LoopedLevel(int levelIndex, int buffer) {
     if (buffer == STAY_ON_LAST_LEVEL) return std::min(levelIndex, LEVEL_COUNT - 1);

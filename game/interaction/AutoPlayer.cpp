@@ -92,8 +92,8 @@ void AutoPlayer::LateUpdate() {
     }
     if (gp::Time::FrameCount() - m_levelStartFrame > STALL_FRAMES) {
         GiveUp(m_levelIndex < 0 ? gp::Str("no level was asked for in ", STALL_FRAMES, " frames")
-                                : gp::Str("level index ", m_levelIndex, " is not complete after ", STALL_FRAMES,
-                                          " frames"));
+                                : gp::Str("level index ", m_levelIndex, " is not complete after ",
+                                          STALL_FRAMES, " frames"));
     }
 }
 

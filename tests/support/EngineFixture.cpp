@@ -103,7 +103,8 @@ CommaLocale::CommaLocale() {
     const std::string command = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return;
     setenv("LOCPATH", dir.c_str(), 1);
-    m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && std::string(std::localeconv()->decimal_point) == ",";
+    m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr &&
+               std::string(std::localeconv()->decimal_point) == ",";
 }
 
 CommaLocale::~CommaLocale() {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -106,10 +105,14 @@ TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
         {"1 tap 5 -1e39", "y \"-1e39\" is beyond the range of a coordinate"},
         {"1 tap 5 y", "y \"y\" is not a number"},
         {"1 tap nan 5", "unexpected \"nan\""},
-        {"\xEF\xBB\xBF" "1 tap 1 2", "line 1: the file begins with a UTF-8 byte-order mark"},
+        {"\xEF\xBB\xBF"
+         "1 tap 1 2",
+         "line 1: the file begins with a UTF-8 byte-order mark"},
         // An invisible byte is shown where it is.
         {"1\xC2\xA0tap 1 2", "bad frame number \"1\\xC2\\xA0tap\""},
-        {"1 t\xE2\x80\x8B" "ap 1 2", "unknown action \"t\\xE2\\x80\\x8Bap\""},
+        {"1 t\xE2\x80\x8B"
+         "ap 1 2",
+         "unknown action \"t\\xE2\\x80\\x8Bap\""},
     };
     for (auto& [text, part] : bad) {
         SCOPED_TRACE(text);
@@ -133,8 +136,9 @@ TEST(Numbers, CommandLineTimelinesAndShadersReadTheSameInAnyLocale) {
     ASSERT_TRUE(ScriptedInput::Parse("1 tap 1.5 -2.25\n", events, &error)) << error;
     EXPECT_EQ(events.at(0).position, Vec2(1.5f, -2.25f));
 
-    const auto shader = Shader::FromSource("Comma", "#pragma property float _X 0.5\n"
-                                                    "#pragma property color _C 0.25 1 1 0.75\n");
+    const auto shader = Shader::FromSource("Comma",
+                                           "#pragma property float _X 0.5\n"
+                                           "#pragma property color _C 0.25 1 1 0.75\n");
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(shader->FindProperty("_X")->value.x, 0.5f);
     EXPECT_EQ(shader->FindProperty("_C")->value.x, 0.25f);

@@ -459,13 +459,13 @@ TEST(PrefStore, NoFileInThePlaceOfTheStoreOrItsJournalIsSaidInOneLine) {
              saved(file);
              std::filesystem::create_directory(file.string() + "-journal");
          },
-         "cannot be written (its journal cannot be made: prefs.sqlite3-journal is a folder); the saved game is "
+         "cannot be written (its journal cannot be made: prefs.sqlite3-journal is a folder); the saved game "
+         "is "
          "loaded, but nothing is saved this run",
          true},
         {"a folder at the journal of no store",
          [](const auto& file) { std::filesystem::create_directory(file.string() + "-journal"); },
-         "(its journal cannot be made: prefs.sqlite3-journal is a folder); running in memory",
-         false},
+         "(its journal cannot be made: prefs.sqlite3-journal is a folder); running in memory", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

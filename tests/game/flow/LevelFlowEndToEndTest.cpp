@@ -210,7 +210,8 @@ TEST(LevelFlowEndToEnd, AKillAtAnyPointOfTheLevelCompleteFrameLeavesBothNumbersO
     for (int k = 1; k <= operations; ++k) {
         SCOPED_TRACE("killed before operation " + std::to_string(k) + " of " + std::to_string(operations));
         gp::test::TempDir data;
-        const auto killed = RunProcess(GP_CHILD_level_complete_child, {data.Path().string(), std::to_string(k)});
+        const auto killed =
+            RunProcess(GP_CHILD_level_complete_child, {data.Path().string(), std::to_string(k)});
         ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
         const auto pair = NextStartReads(data / "prefs.sqlite3");
         if (pair == before) {
@@ -250,10 +251,12 @@ TEST(LevelFlowEndToEnd, DamagedProgressIsCheckedAndNothingWrappedIsSaved) {
             prefs.SetInt("DisplayLevel", c.storedDisplay);
             ASSERT_TRUE(prefs.Flush());
         }
-        const auto run = RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
+        const auto run =
+            RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(Lines(run.output, "[warning] level flow: the saved").size(),
-                  (c.storedIndex < 0 || c.storedIndex > 9'999'999 ? 1u : 0u) + (c.storedDisplay < 1 || c.storedDisplay > 10'000'000 ? 1u : 0u))
+                  (c.storedIndex < 0 || c.storedIndex > 9'999'999 ? 1u : 0u) +
+                      (c.storedDisplay < 1 || c.storedDisplay > 10'000'000 ? 1u : 0u))
             << run.output;
         EXPECT_NE(run.output.find(c.played), std::string::npos) << run.output;
         EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"),

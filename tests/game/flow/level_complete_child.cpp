@@ -43,7 +43,9 @@ struct CountingFile {
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CountingFile*>(f)->real; }
 
 int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
-int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), p, n, at); }
+int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    return Real(f)->pMethods->xRead(Real(f), p, n, at);
+}
 int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
     Operation();
     return Real(f)->pMethods->xWrite(Real(f), p, n, at);
@@ -59,15 +61,35 @@ int Sync(sqlite3_file* f, int flags) {
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
-int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+int CheckReservedLock(sqlite3_file* f, int* out) {
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+    return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
 int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
 int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
 
 // Version 1: no shared memory and no memory mapping, which a rollback journal does not need.
-const sqlite3_io_methods COUNTING_METHODS = {
-    1, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock, FileControl, SectorSize,
-    DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const sqlite3_io_methods COUNTING_METHODS = {1,
+                                             Close,
+                                             Read,
+                                             Write,
+                                             Truncate,
+                                             Sync,
+                                             FileSize,
+                                             Lock,
+                                             Unlock,
+                                             CheckReservedLock,
+                                             FileControl,
+                                             SectorSize,
+                                             DeviceCharacteristics,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr};
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* counting = reinterpret_cast<CountingFile*>(file);
@@ -82,8 +104,12 @@ int Delete(sqlite3_vfs*, const char* name, int syncDir) {
     Operation();
     return s_real->xDelete(s_real, name, syncDir);
 }
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return s_real->xAccess(s_real, name, flags, out); }
-int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return s_real->xFullPathname(s_real, name, n, out); }
+int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return s_real->xAccess(s_real, name, flags, out);
+}
+int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return s_real->xFullPathname(s_real, name, n, out);
+}
 void* DlOpen(sqlite3_vfs*, const char* name) { return s_real->xDlOpen(s_real, name); }
 void DlError(sqlite3_vfs*, int n, char* out) { s_real->xDlError(s_real, n, out); }
 void (*DlSym(sqlite3_vfs*, void* lib, const char* name))(void) { return s_real->xDlSym(s_real, lib, name); }
