@@ -129,10 +129,6 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             const rlimit limit{static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        if (limits.openFiles >= 0) {
-            const rlimit limit{static_cast<rlim_t>(limits.openFiles), static_cast<rlim_t>(limits.openFiles)};
-            setrlimit(RLIMIT_NOFILE, &limit);
-        }
         // A pending alarm survives the exec.
         if (limits.timeoutSeconds > 0) alarm(limits.timeoutSeconds);
         std::vector<char*> argv;

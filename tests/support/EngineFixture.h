@@ -92,8 +92,6 @@ struct ProcessLimits {
     // No file the program writes may grow beyond this many bytes, as on a full disk (writes fail
     // with EFBIG instead of the default signal).
     long long fileSize = -1;
-    // The number of file descriptors it may hold open (RLIMIT_NOFILE).
-    long long openFiles = -1;
     // Ended by SIGALRM after this many seconds (exit code 128 + 14), so a hang fails the test
     // rather than stalling it.
     unsigned timeoutSeconds = 0;
