@@ -103,8 +103,9 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
     Engine::Quit();
     Engine::Stop();
     Signals::RestoreDefaults();
-    // A screenshot that was asked for and not written is a failed run, though the game itself ran.
-    return AppEvents::OutputFailed() ? 1 : 0;
+    // A screenshot or save that was asked for and not written is a failed run, though the game
+    // itself ran; a run that could not go on is an error.
+    return AppEvents::ExitCode();
 }
 
 }  // namespace gp

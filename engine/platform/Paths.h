@@ -8,8 +8,8 @@ namespace gp {
 class Paths {
 public:
     // SDL's per-user pref path for `folderName` ($XDG_DATA_HOME/<folderName>/, by default
-    // ~/.local/share/<folderName>/); created if missing. Empty (and *error set) when it cannot be
-    // or no name is given.
+    // ~/.local/share/<folderName>/); created if missing. An empty or relative XDG_DATA_HOME counts
+    // as unset. Empty (and *error set) when it cannot be or no name is given.
     static std::filesystem::path DefaultDataDirectory(const std::string& folderName, std::string* error);
     // Creates `dir` if needed and checks that it is a writable directory.
     static bool PrepareDataDirectory(const std::filesystem::path& dir, std::string* error);

@@ -4,6 +4,7 @@
 
 #include "audio/SoundCue.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
@@ -88,6 +89,19 @@ gp::Sequence ArtPiece::LerpColour(gp::Ref<gp::MeshRenderer> mesh, gp::Color newC
 gp::Sequence ArtPiece::DelayLayerComplete() {
     co_await gp::WaitSeconds{LAYER_COMPLETE_DELAY};
     m_level->LayerComplete();
+}
+
+std::string ArtPiece::WhyNotPlayable() const {
+    for (int layer = 0; layer < 3; ++layer) {
+        const gp::MeshRenderer* mesh = layer < static_cast<int>(m_layers.size())
+                                           ? m_layers[static_cast<std::size_t>(layer)].layerMesh.Get()
+                                           : nullptr;
+        if (!mesh) return gp::Str("its art piece has no mesh for layer ", layer);
+        // The layer's object is still switched off: its probes come to life with it.
+        if (!mesh->GetGameObject()->GetComponentInChildren<SphereChecker>(true))
+            return gp::Str("its art piece has no probe on layer ", layer);
+    }
+    return "";
 }
 
 void ArtPiece::RegisterSphere(SphereChecker* sphere) {

@@ -4,6 +4,7 @@
 // object carries invisible probes (SphereChecker) that the pouring pot consumes; when the last one
 // of the current layer is hit, the layer completes 1.2 seconds later.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -37,6 +38,10 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // Why the picture cannot be covered ("" when it can): each of the three layers needs its mesh
+    // and at least one probe, since a layer completes when its last probe is hit.
+    std::string WhyNotPlayable() const;
 
     void RegisterSphere(SphereChecker* sphere);
     void TriggeredSphere(SphereChecker* sphere);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -7,12 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Shader.h"
 #include "tests/support/EngineFixture.h"
 
 namespace gp {
@@ -104,12 +106,48 @@ TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
         {"1 pause 3 4", "takes no position"},
         {"1 move 1 2 3", "unexpected"},
         {"\n\n1 release abc", "line 3"},
+        {"1 tap 1e308 5", "x \"1e308\" is beyond the range of a coordinate"},
+        {"1 tap 5 -1e39", "y \"-1e39\" is beyond the range of a coordinate"},
+        {"1 tap 5 y", "y \"y\" is not a number"},
+        {"1 tap nan 5", "unexpected \"nan\""},
+        {"\xEF\xBB\xBF"
+         "1 tap 1 2",
+         "line 1: the file begins with a UTF-8 byte-order mark"},
+        // An invisible byte is shown where it is.
+        {"1\xC2\xA0tap 1 2", "bad frame number \"1\\xC2\\xA0tap\""},
+        {"1 t\xE2\x80\x8B"
+         "ap 1 2",
+         "unknown action \"t\\xE2\\x80\\x8Bap\""},
     };
     for (auto& [text, part] : bad) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ScriptedInput::Parse(text, events, &error));
         EXPECT_NE(error.find(part), std::string::npos) << error;
     }
+}
+
+TEST(Numbers, CommandLineTimelinesAndShadersReadTheSameInAnyLocale) {
+    test::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "localedef cannot make a de_DE locale here";
+    // What a locale-following parse would make of the same text.
+    ASSERT_EQ(std::strtod("0.5", nullptr), 0.0);
+
+    const CommandLineResult r = CommandLine::Parse({"--fixed-dt", "0.02"});
+    ASSERT_EQ(r.action, CommandLineResult::Action::RUN) << r.error;
+    EXPECT_DOUBLE_EQ(*r.settings.fixedDt, 0.02);
+
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("1 tap 1.5 -2.25\n", events, &error)) << error;
+    EXPECT_EQ(events.at(0).position, Vec2(1.5f, -2.25f));
+
+    const auto shader = Shader::FromSource("Comma",
+                                           "#pragma property float _X 0.5\n"
+                                           "#pragma property color _C 0.25 1 1 0.75\n");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->FindProperty("_X")->value.x, 0.5f);
+    EXPECT_EQ(shader->FindProperty("_C")->value.x, 0.25f);
+    EXPECT_EQ(shader->FindProperty("_C")->value.w, 0.75f);
 }
 
 TEST(Device, LocaleGivesLanguageAndRegion) {
@@ -148,6 +186,20 @@ TEST(Glitterpot, DefaultDataFolderFollowsXdgDataHome) {
                         {"XDG_DATA_HOME=" + home.Path().string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(home / "glitterpot/prefs.sqlite3")) << r.output;
+}
+
+TEST(Glitterpot, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    const std::string relative = "xdg-relative-" + std::to_string(getpid());
+    for (const std::string& xdg : {std::string(), relative}) {
+        SCOPED_TRACE("XDG_DATA_HOME='" + xdg + "'");
+        test::TempDir home;
+        auto r = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "2"},
+                            {"XDG_DATA_HOME=" + xdg, "HOME=" + home.Path().string(), "ALSOFT_DRIVERS=null"});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(std::filesystem::exists(home / ".local/share/glitterpot/prefs.sqlite3")) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(relative)) << "made relative to the working folder";
+        std::filesystem::remove_all(relative);
+    }
 }
 
 TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
