@@ -95,7 +95,8 @@ void ArtPiece::RegisterSphere(SphereChecker* sphere) {
     gp::Transform* probe = sphere->GetTransform();
     const gp::Vec3 p = probe->GetPosition();
     const gp::Vec3 a = GetTransform()->GetPosition();
-    probe->SetPosition(gp::Vec3((p.x - a.x) * PROBE_SPREAD_X, p.y, (p.z - a.z) / PROBE_SPREAD_Z));
+    // Pulled towards the art piece, wherever it stands.
+    probe->SetPosition(gp::Vec3(a.x + (p.x - a.x) * PROBE_SPREAD_X, p.y, a.z + (p.z - a.z) / PROBE_SPREAD_Z));
 }
 
 void ArtPiece::TriggeredSphere(SphereChecker* sphere) {

@@ -4,6 +4,12 @@
 // progress when a level is complete and shows the level-complete screen, and on request unloads
 // the finished level and loads the next one. It holds the current level for every reader
 // (screens, hands, entity systems); the level of a loaded level scene registers itself.
+//
+// The Main scene authors it with the root canvas. Elsewhere (the GlitterTest and showcase scenes,
+// the tools, tests) it is made on demand, without a canvas, because the entity systems ask it for
+// the current level every frame; such a manager reads the display level but pushes no screen and
+// requests no level: loading the saved level's picture into a scene that brings its own paper and
+// glitter would break what that scene is for.
 #include "core/Utils/MonoSingleton.h"
 #include "engine/base/MulticastEvent.h"
 #include "engine/scene/Ref.h"

@@ -81,6 +81,17 @@ TEST_F(ArtPieceTest, FadingInTheGlueBringsTheLayersProbesToLifePulledIn) {
         << "lands exactly on the glue colour after 1.5 s";
 }
 
+TEST_F(ArtPieceTest, ProbesArePulledTowardsAnArtPieceAwayFromTheOrigin) {
+    const gp::Vec3 art(20, 1, -30);
+    m_art->GetTransform()->SetPosition(art);
+    SphereChecker* probe = AddProbe(0, art + gp::Vec3(2, 0.1f, 4));
+    GameplayEvents::SendFadeInArtLayerEvent(0);
+    const gp::Vec3 pulled = probe->GetTransform()->GetPosition();
+    EXPECT_NEAR(pulled.x, art.x + 1.0f, 1e-4f);
+    EXPECT_NEAR(pulled.y, art.y + 0.1f, 1e-4f) << "the height is kept";
+    EXPECT_NEAR(pulled.z, art.z + 4 / 1.333f, 1e-4f);
+}
+
 TEST_F(ArtPieceTest, TheLastProbeCompletesTheLayerOnePointTwoSecondsLater) {
     SphereChecker* a = AddProbe(0, {0, 0.1f, 0});
     SphereChecker* b = AddProbe(0, {1, 0.1f, 1});
