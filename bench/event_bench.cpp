@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,16 +19,18 @@ struct Listener {
     void On(int v) { calls += v; }
 };
 
-// The peer: the same immutable list swapped whole, behind an atomic shared_ptr.
+// The peer: the same immutable list of the same entries (receiver, liveness watch, handler
+// called through a thunk) swapped whole, behind an atomic shared_ptr.
 class SharedPtrEvent {
 public:
     void Subscribe(Listener* l) {
-        Modify([&](List& list) { list.push_back({l, &Listener::On}); });
+        Modify([&](List& list) { list.push_back(Entry::Make(l)); });
     }
     void Unsubscribe(Listener* l) {
+        const Entry gone = Entry::Make(l);
         Modify([&](List& list) {
             for (auto it = list.rbegin(); it != list.rend(); ++it) {
-                if (it->receiver == l) {
+                if (it->receiver == gone.receiver && it->watch == gone.watch && it->call == gone.call) {
                     list.erase(std::next(it).base());
                     return;
                 }
@@ -36,13 +40,31 @@ public:
     void Raise(int v) const {
         const std::shared_ptr<const List> list = m_list.load(std::memory_order_acquire);
         if (!list) return;
-        for (const Entry& e : *list) (e.receiver->*e.handler)(v);
+        for (const Entry& e : *list) {
+            if (!e.watch.Alive()) continue;
+            e.call(e, v);
+        }
     }
 
 private:
     struct Entry {
-        Listener* receiver;
-        void (Listener::*handler)(int);
+        void* receiver = nullptr;
+        gp::ReceiverWatch watch;
+        void (*call)(const Entry&, int) = nullptr;
+        alignas(std::max_align_t) unsigned char handler[2 * sizeof(void*)] = {};
+        static Entry Make(Listener* l) {
+            Entry e;
+            e.receiver = l;
+            e.watch = gp::WatchReceiver(l);
+            void (Listener::*h)(int) = &Listener::On;
+            std::memcpy(e.handler, &h, sizeof(h));
+            e.call = [](const Entry& self, int a) {
+                void (Listener::*m)(int);
+                std::memcpy(&m, self.handler, sizeof(m));
+                (static_cast<Listener*>(self.receiver)->*m)(a);
+            };
+            return e;
+        }
     };
     using List = std::vector<Entry>;
     template <class Fn>
