@@ -26,6 +26,7 @@ GP_REFLECT(ArtPiece::Layers) {
     t.Field("layerMesh", &ArtPiece::Layers::layerMesh);
     t.Field("layerColour", &ArtPiece::Layers::layerColour);
     t.Field("glueNormal", &ArtPiece::Layers::glueNormal);
+    t.Field("glueColour", &ArtPiece::Layers::glueColour);
 }
 
 GP_REFLECT(ArtPiece) {
@@ -57,7 +58,8 @@ void ArtPiece::GameplayEvents_FadeInArtLayer(int layer) {
     material->EnableKeyword(NORMAL_MAP_KEYWORD);
     material->SetTexture(BUMP_MAP, record.glueNormal);
     // Its first step switches the mesh on, so the layer's probes register before this returns.
-    StartSequence(LerpColour(record.layerMesh, m_glueColour, GLUE_FADE_SECONDS, false));
+    const gp::Color glue = record.glueColour.a > 0 ? record.glueColour : m_glueColour;
+    StartSequence(LerpColour(record.layerMesh, glue, GLUE_FADE_SECONDS, false));
 }
 
 void ArtPiece::GameplayEvents_ArtLayerComplete(int layer) {
