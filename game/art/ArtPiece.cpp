@@ -27,6 +27,7 @@ GP_REFLECT(ArtPiece::Layers) {
     t.Field("layerMesh", &ArtPiece::Layers::layerMesh);
     t.Field("layerColour", &ArtPiece::Layers::layerColour);
     t.Field("glueNormal", &ArtPiece::Layers::glueNormal);
+    t.Field("glueColour", &ArtPiece::Layers::glueColour);
 }
 
 GP_REFLECT(ArtPiece) {
@@ -58,7 +59,8 @@ void ArtPiece::GameplayEvents_FadeInArtLayer(int layer) {
     material->EnableKeyword(NORMAL_MAP_KEYWORD);
     material->SetTexture(BUMP_MAP, record.glueNormal);
     // Its first step switches the mesh on, so the layer's probes register before this returns.
-    StartSequence(LerpColour(record.layerMesh, m_glueColour, GLUE_FADE_SECONDS, false));
+    const gp::Color glue = record.glueColour.a > 0 ? record.glueColour : m_glueColour;
+    StartSequence(LerpColour(record.layerMesh, glue, GLUE_FADE_SECONDS, false));
 }
 
 void ArtPiece::GameplayEvents_ArtLayerComplete(int layer) {
@@ -109,7 +111,8 @@ void ArtPiece::RegisterSphere(SphereChecker* sphere) {
     gp::Transform* probe = sphere->GetTransform();
     const gp::Vec3 p = probe->GetPosition();
     const gp::Vec3 a = GetTransform()->GetPosition();
-    probe->SetPosition(gp::Vec3((p.x - a.x) * PROBE_SPREAD_X, p.y, (p.z - a.z) / PROBE_SPREAD_Z));
+    // Pulled towards the art piece, wherever it stands.
+    probe->SetPosition(gp::Vec3(a.x + (p.x - a.x) * PROBE_SPREAD_X, p.y, a.z + (p.z - a.z) / PROBE_SPREAD_Z));
 }
 
 void ArtPiece::TriggeredSphere(SphereChecker* sphere) {

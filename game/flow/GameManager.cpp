@@ -38,8 +38,9 @@ int CheckedDisplayLevel(int stored, int levelIndex) {
 }  // namespace
 
 void GameManager::Init() {
-    // A manager made on demand (a test scene, a tool) has no canvas: it only holds the level.
     if (!m_canvas) {
+        // Made on demand (see the header): the saved display level, but no screens and no level.
+        m_displayLevel = gp::Prefs::GetInt(DISPLAY_LEVEL_KEY, 1);
         gp::Log::Info("GameManager: no canvas authored, so no screens and no level flow");
         return;
     }

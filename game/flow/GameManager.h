@@ -13,6 +13,12 @@
 // screen cannot be made, the run ends with an error (exit code 2).
 //
 // The display level and the level index are saved in one commit at each completion.
+//
+// The Main scene authors it with the root canvas. Elsewhere (the GlitterTest and showcase scenes,
+// the tools, tests) it is made on demand, without a canvas, because the entity systems ask it for
+// the current level every frame; such a manager reads the display level but pushes no screen and
+// requests no level: loading the saved level's picture into a scene that brings its own paper and
+// glitter would break what that scene is for.
 #include <set>
 #include <string>
 

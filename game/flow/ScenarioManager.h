@@ -36,6 +36,9 @@ public:
                              bool resetPosition, bool keepSamePos);
     void RegisterChunk(Chunk* newChunk);
     void Configure(Loader loader, std::shared_ptr<::ScenarioDifficulty> difficulty, bool assureEveryChunk);
+    // Meant to name a chunk that m_assureEveryChunk makes sure of; what that guarantee should be
+    // is not settled, so it names none ("") and nothing calls it.
+    std::string AllLevelsGuarantee() const { return {}; }
 
     // The catalogue index that a level past the end plays: in [N - B, N) for a loop buffer B
     // (N = 36), the last picture for -1.
