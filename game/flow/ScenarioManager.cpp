@@ -55,6 +55,14 @@ int ScenarioManager::LevelKey(int index) const {
     return index;
 }
 
+std::string ScenarioManager::DescribeScenario(int index) const {
+    const auto it = m_loadedChunkNames.find(LevelKey(index));
+    if (it == m_loadedChunkNames.end() || it->second.empty()) return "nothing";
+    std::string text;
+    for (const std::string& name : it->second) text += (text.empty() ? "" : " + ") + name;
+    return text;
+}
+
 void ScenarioManager::CallNextFrame(Callback callback) { StartSequence(CallAfterOneFrame(std::move(callback))); }
 
 void ScenarioManager::GenerateScenario(int scenarioIndex, Callback scenarioLoaded, bool resetPosition) {
@@ -177,11 +185,22 @@ void ScenarioManager::Configure(Loader loader, std::shared_ptr<::ScenarioDifficu
 }
 
 int ScenarioManager::GetLoopedLevel(int levelIndex) const {
-    if (m_loopedLevelbuffer == STAY_ON_LAST_LEVEL) return std::min(levelIndex, LEVEL_COUNT - 1);
-    // Init keeps the buffer in 1..N; the clamp only guards against a division by zero.
-    const int buffer = std::clamp(m_loopedLevelbuffer, 1, LEVEL_COUNT);
-    const int remainder = ((levelIndex - LEVEL_COUNT) % buffer + buffer) % buffer;
-    return (LEVEL_COUNT - buffer) + remainder;
+    return LoopedLevel(levelIndex, m_loopedLevelbuffer);
+}
+
+int ScenarioManager::LoopedLevel(int levelIndex, int buffer) {
+    if (buffer == STAY_ON_LAST_LEVEL) return std::min(levelIndex, LEVEL_COUNT - 1);
+    // Init keeps the buffer in 1..N; the clamp only guards against a division by zero. In 64 bits,
+    // so that no index is too large or too small to subtract from.
+    const long long b = std::clamp(buffer, 1, LEVEL_COUNT);
+    const long long remainder = ((static_cast<long long>(levelIndex) - LEVEL_COUNT) % b + b) % b;
+    return static_cast<int>((LEVEL_COUNT - b) + remainder);
+}
+
+int ScenarioManager::CatalogueIndex(int levelIndex) const {
+    if (m_loader != Loader::LOAD_SIMPLE) return levelIndex;
+    if (levelIndex < 0) return 0;
+    return levelIndex < LEVEL_COUNT ? levelIndex : GetLoopedLevel(levelIndex);
 }
 
 int ScenarioManager::GetLevelSize(int scenarioIndex) const {
