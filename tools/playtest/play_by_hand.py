@@ -252,18 +252,24 @@ def main():
                 hand.go_to(x, z)
                 hand.circle(x, z)
         win.shot(os.path.join(args.out, "layer%d-covered.png" % layer))
-        taps = 3 if layer == 2 else 1
-        for t in range(taps):
-            for _ in range(20):
-                if win.find(is_pink):
+        # Tap while the prompt asks for it, and then while the hands still hold the paper up, as
+        # a person does (the hands take a tap only once they hold the paper, one shake at a time;
+        # the last layer asks once and takes three).
+        taps = after_prompt = 0
+        end = time.time() + 40
+        while time.time() < end:
+            prompt = win.find(is_pink)
+            if not prompt and (taps == 0 or not hands_in_sight(win) or after_prompt >= 4):
+                if taps:
                     break
                 time.sleep(0.3)
-            print("layer %d: tap %d" % (layer, t + 1), flush=True)
+                continue
+            after_prompt += 0 if prompt else 1
+            taps += 1
+            print("layer %d: tap %d" % (layer, taps), flush=True)
             xdo("mousemove", win.x + win.w // 2 + random.randint(-40, 40), win.y + win.h // 2 + random.randint(-40, 40))
             xdo("click", 1)
-            time.sleep(1.4)
-        while win.find(is_pink):
-            time.sleep(0.3)
+            time.sleep(1.2)
     time.sleep(4)
     win.shot(os.path.join(args.out, "level-complete.png"))
     done = True
