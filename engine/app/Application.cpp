@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/platform/Signals.h"
+#include "engine/platform/Window.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 
@@ -27,6 +29,49 @@ int Abandon(const std::string& name, const char* what) {
     }
     Signals::RestoreDefaults();
     return 2;
+}
+
+// Waits while the window is paused, at most this long between looks at a quit request.
+constexpr int PAUSED_WAIT_MS = 250;
+
+// The frame loop, until a quit request or the end of --frames (counted in ticks). Headless runs
+// and runs with --fixed-dt give every frame the same time, so they play the same whatever the
+// machine; a window measures real time and paces itself to the display.
+void RunFrames(const EngineSettings& settings) {
+    const bool fixed = settings.fixedDt.has_value() || settings.headless;
+    const double fixedDt = settings.fixedDt.value_or(Time::TICK_SECONDS);
+    using Clock = std::chrono::steady_clock;
+    using Seconds = std::chrono::duration<double>;
+    auto last = Clock::now();
+    bool first = true;
+    while (!AppEvents::QuitRequested()) {
+        const auto start = Clock::now();
+        double dt = fixedDt;
+        if (!fixed) {
+            dt = first ? Time::TICK_SECONDS : Seconds(start - last).count();
+            last = start;
+        }
+        first = false;
+        const Engine::FrameResult frame = Engine::RunDisplayFrame(dt, settings.frames);
+        if (settings.frames > 0 && Time::FrameCount() >= settings.frames) break;
+        if (frame.paused) {
+            // Nothing advances, so nothing needs the processor until the window comes back.
+            Window::WaitEvents(PAUSED_WAIT_MS);
+            last = Clock::now();
+            continue;
+        }
+        if (fixed) continue;
+        if (!frame.drawn) {
+            // No tick was due: sleep until one is rather than draw the same picture again.
+            std::this_thread::sleep_for(Seconds(Engine::UntilNextTick()));
+            continue;
+        }
+        // A swap that waits for the display paces the loop by itself; where it does not (no
+        // vertical sync), the loop waits out the rest of the display's refresh period.
+        int hz = Engine::DisplayRate();
+        if (Time::TargetFrameRate() > 0) hz = std::min(hz, Time::TargetFrameRate());
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / hz)));
+    }
 }
 
 }  // namespace
@@ -59,9 +104,6 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
         return 2;
     }
     EngineSettings settings = cl.settings;
-    // Real frame times need a window that paces the loop; headless runs are deterministic.
-    const bool fixed = settings.fixedDt.has_value() || settings.headless;
-    const double fixedDt = settings.fixedDt.value_or(1.0 / 60.0);
 
     // Before anything else starts, so that a quit request during start-up is not lost.
     Signals::InstallQuitHandlers();
@@ -77,29 +119,7 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
         return 2;
     }
 
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    long long frames = 0;
-    while (!AppEvents::QuitRequested()) {
-        double dt = fixedDt;
-        if (!fixed) {
-            const auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-            // A long stall (debugger, window drag) counts as a tenth of a second at most.
-            if (frames == 0 || dt <= 0) dt = fixedDt;
-            if (dt > 0.1) dt = 0.1;
-        }
-        Engine::RunFrame(dt);
-        frames++;
-        if (!fixed && Time::TargetFrameRate() > 0) {
-            // Wait out the rest of this frame's share of a second.
-            const auto due = last + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(1.0 / Time::TargetFrameRate()));
-            std::this_thread::sleep_until(due);
-        }
-        if (settings.frames > 0 && frames >= settings.frames) break;
-    }
+    RunFrames(settings);
     Engine::Quit();
     Engine::Stop();
     Signals::RestoreDefaults();

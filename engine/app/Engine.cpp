@@ -1,6 +1,8 @@
 #include "engine/app/Engine.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "engine/app/ScriptedInput.h"
@@ -10,6 +12,7 @@
 #include "engine/base/FrameStats.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/TickClock.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Gamepad.h"
@@ -33,6 +36,7 @@ struct EngineState {
     EngineSettings settings;
     std::filesystem::path dataDir;
     long long loggedStatSeconds = 0;
+    TickClock ticks;
 };
 
 std::vector<std::function<void()>>& StopCallbacks() {
@@ -88,13 +92,17 @@ void EndRunIfFirstSceneFails(const std::string& name) {
     });
 }
 
+void DeliverNotices() {
+    AppEvents::Deliver([](bool paused) { SceneRuntime::SendApplicationPause(paused); },
+                       [] { AppEvents::NotifyLowMemory(); });
+}
+
 void RegisterCoreStages() {
-    // Window events first, so that a pause and the pointer input of this frame arrive together.
-    FrameStages::Add(FrameStage::TIME, [] { Window::PumpEvents(); }, 0);
+    // The window's events are pumped once a displayed frame, before its ticks, so a pause and
+    // the pointer input of the frame arrive together.
     FrameStages::Add(FrameStage::TIME, [] {
         ScriptedInput::QueueNotices(Time::FrameCount());
-        AppEvents::Deliver([](bool paused) { SceneRuntime::SendApplicationPause(paused); },
-                           [] { AppEvents::NotifyLowMemory(); });
+        DeliverNotices();
     }, 100);
     FrameStages::Add(FrameStage::SCENE_UPDATE, [] { SceneManager::Update(); });
     FrameStages::Add(FrameStage::INPUT, [] {
@@ -174,17 +182,77 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     return true;
 }
 
-void Engine::RunFrame(double unscaledDt) {
-    Time::BeginFrame(unscaledDt);
+namespace {
+
+void RunTick(double dt, bool draw) {
+    Time::BeginFrame(dt);
     Prefs::BeginFrame();
-    FrameStages::RunFrame();
+    FrameStages::RunTick(draw);
     Prefs::EndFrame();
+}
+
+void EndFrame(double frameSeconds, int ticks, bool drawn) {
+    if (FrameStats::Enabled()) FrameStats::SetDisplayRate(Engine::DisplayRate());
+    FrameStats::EndFrame(frameSeconds, ticks, drawn);
     EngineState& s = State();
     // Without a window nobody sees the counter, so it goes to the log instead.
     if (s.settings.stats && s.settings.headless && FrameStats::Seconds() != s.loggedStatSeconds) {
         s.loggedStatSeconds = FrameStats::Seconds();
         Log::Info("stats: " + FrameStats::Describe(FrameStats::LastSecond()));
     }
+}
+
+}  // namespace
+
+void Engine::RunFrame(double unscaledDt) {
+    Window::PumpEvents();
+    RunTick(unscaledDt, true);
+    EndFrame(unscaledDt, 1, true);
+}
+
+Engine::FrameResult Engine::RunDisplayFrame(double frameSeconds, long long tickLimit) {
+    EngineState& s = State();
+    FrameResult result;
+    Window::PumpEvents();
+    if (Window::IsPaused()) {
+        // The game's clock stands still; what the pause notice does (the save) happens now.
+        Prefs::BeginFrame();
+        DeliverNotices();
+        Prefs::EndFrame();
+        s.ticks.Reset();
+        result.paused = true;
+        if (Window::TakeRedrawRequest()) {
+            FrameStages::Run(FrameStage::RENDER);
+            result.drawn = true;
+        }
+        return result;
+    }
+    int due = s.ticks.Advance(frameSeconds);
+    if (tickLimit > 0) due = static_cast<int>(std::clamp<long long>(tickLimit - Time::FrameCount(), 0, due));
+    for (int i = 0; i < due; ++i) {
+        const bool last = i + 1 == due;
+        RunTick(Time::TICK_SECONDS, last);
+        result.ticks++;
+        result.drawn = last;
+        // A quit asked for inside a tick ends the frame; the rest of its ticks would be lost anyway.
+        if (AppEvents::QuitRequested()) break;
+    }
+    // A frame that the game did not advance is drawn only when the window lost its contents.
+    if (Window::TakeRedrawRequest() && !result.drawn) {
+        FrameStages::Run(FrameStage::RENDER);
+        result.drawn = true;
+    }
+    EndFrame(frameSeconds, result.ticks, result.drawn);
+    return result;
+}
+
+double Engine::UntilNextTick() { return State().ticks.UntilNextTick(); }
+
+int Engine::DisplayRate() {
+    const EngineSettings& settings = State().settings;
+    if (settings.fixedDt && *settings.fixedDt > 0) return static_cast<int>(std::lround(1.0 / *settings.fixedDt));
+    const int hz = settings.headless ? 0 : Window::RefreshRate();
+    return hz > 0 ? hz : DEFAULT_DISPLAY_RATE;
 }
 
 void Engine::Quit() {

@@ -52,7 +52,7 @@ void ApplyPending() {
 const char* FrameStageName(FrameStage stage) {
     static const char* names[] = {"time",      "scene update",  "input",       "ui events",
                                   "ecs init",  "behaviours",    "sequences",   "ecs simulation",
-                                  "late update", "render",      "end of frame"};
+                                  "late update", "presentation", "render", "end of frame"};
     int i = static_cast<int>(stage);
     if (stage == FrameStage::COUNT) return "fixed step";
     return i >= 0 && i < static_cast<int>(FrameStage::COUNT) ? names[i] : "?";
@@ -106,20 +106,19 @@ void FrameStages::Run(FrameStage stage) {
     if (t.running == 0) ApplyPending();
 }
 
-void FrameStages::RunFrame() {
-    if (!FrameStats::Enabled()) {
-        for (int s = 0; s < static_cast<int>(FrameStage::COUNT); ++s) Run(static_cast<FrameStage>(s));
-        return;
-    }
+void FrameStages::RunTick(bool draw) {
+    const bool timed = FrameStats::Enabled();
     using Clock = std::chrono::steady_clock;
-    Clock::time_point start = Clock::now();
+    Clock::time_point start = timed ? Clock::now() : Clock::time_point{};
     for (int s = 0; s < static_cast<int>(FrameStage::COUNT); ++s) {
-        Run(static_cast<FrameStage>(s));
+        const auto stage = static_cast<FrameStage>(s);
+        if (stage == FrameStage::RENDER && !draw) continue;
+        Run(stage);
+        if (!timed) continue;
         const Clock::time_point end = Clock::now();
-        FrameStats::AddStage(static_cast<FrameStage>(s), std::chrono::duration<double>(end - start).count());
+        FrameStats::AddStage(stage, std::chrono::duration<double>(end - start).count());
         start = end;
     }
-    FrameStats::EndFrame();
 }
 
 void FrameStages::Clear() {

@@ -1,7 +1,8 @@
 #pragma once
-// The fixed order of one frame. Engine modules hang their per-frame work on a stage; the frame
-// loop runs the stages in this order, and within a stage the callbacks by ascending `order`, then
-// by registration.
+// The fixed order of one tick of the game. Engine modules hang their per-tick work on a stage;
+// the frame loop runs the stages in this order once per tick, and within a stage the callbacks by
+// ascending `order`, then by registration. Only the RENDER stage is left out of the ticks whose
+// picture nobody sees (all but the last of a displayed frame's ticks).
 #include <functional>
 
 namespace gp {
@@ -16,7 +17,8 @@ enum class FrameStage {
     SEQUENCES,           // timed sequences waiting for a frame or for elapsed time resume
     ECS_SIMULATION,      // entity world, simulation phase (game systems and the physics step)
     LATE_UPDATE,         // after-per-frame hooks and end-of-frame work
-    RENDER,              // draw the frame
+    PRESENTATION,        // entity world, presentation phase (what drawing needs prepared), every tick
+    RENDER,              // draw the frame (only on the tick that a displayed frame shows)
     END_OF_FRAME,        // end-of-frame sequences, then deferred destroys
     COUNT
 };
@@ -30,8 +32,9 @@ public:
     static int Add(FrameStage stage, Callback callback, int order = 0);
     static void Remove(int id);
     static void Run(FrameStage stage);
-    // Runs every stage once, in order.
-    static void RunFrame();
+    // Runs every stage once, in order; without `draw` the RENDER stage is skipped. Times the
+    // stages for FrameStats when it is on.
+    static void RunTick(bool draw);
     static void Clear();
 
     // Work done once per fixed physics step, right after the behaviours' FixedUpdate (object

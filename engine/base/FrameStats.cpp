@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/base/Time.h"
 
 namespace gp {
 namespace {
@@ -13,6 +12,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Totals {
     long long frames = 0;
+    long long ticks = 0;
     double simulation = 0, sceneUpdate = 0, render = 0, ui = 0;  // seconds
 };
 
@@ -23,6 +23,7 @@ struct State {
     Clock::time_point secondStart;
     FrameStats::Summary last;
     long long seconds = 0;
+    int displayHz = 0;
 };
 
 State& S() {
@@ -34,8 +35,10 @@ State& S() {
 
 void FrameStats::SetEnabled(bool on) {
     State& s = S();
+    const int hz = s.displayHz;
     s = State{};
     s.enabled = on;
+    s.displayHz = hz;
     s.secondStart = Clock::now();
 }
 
@@ -46,6 +49,7 @@ void FrameStats::AddStage(FrameStage stage, double seconds) {
     switch (stage) {
         case FrameStage::SCENE_UPDATE: t.sceneUpdate += seconds; break;
         case FrameStage::UI_EVENTS: t.ui += seconds; break;
+        case FrameStage::PRESENTATION:
         case FrameStage::RENDER: t.render += seconds; break;
         default: t.simulation += seconds; break;
     }
@@ -57,18 +61,24 @@ void FrameStats::AddUiDrawing(double seconds) {
     t.ui += seconds;
 }
 
-void FrameStats::EndFrame() {
+void FrameStats::SetDisplayRate(int hz) { S().displayHz = hz; }
+
+void FrameStats::EndFrame(double frameSeconds, int ticks, bool drawn) {
     State& s = S();
-    s.second.frames++;
-    // A second of the frames' own clock: real time in a window, so many fixed steps headless.
-    s.frameTime += Time::UnscaledDeltaTime();
+    if (!s.enabled) return;
+    if (drawn) s.second.frames++;
+    s.second.ticks += ticks;
+    // A second of the frames' own clock: real time in a window, so many fixed frames headless.
+    s.frameTime += frameSeconds;
     if (s.frameTime < 1.0 - 1e-6) return;
     const Clock::time_point now = Clock::now();
     const double elapsed = std::max(std::chrono::duration<double>(now - s.secondStart).count(), 1e-9);
     const Totals& t = s.second;
-    const double perFrame = 1e3 / double(t.frames);
+    const double perFrame = 1e3 / double(std::max<long long>(t.frames, 1));
     s.last.frames = t.frames;
     s.last.framesPerSecond = double(t.frames) / elapsed;
+    s.last.ticksPerSecond = double(t.ticks) / elapsed;
+    s.last.displayHz = s.displayHz;
     s.last.simulationMs = t.simulation * perFrame;
     s.last.sceneUpdateMs = t.sceneUpdate * perFrame;
     s.last.renderMs = t.render * perFrame;
@@ -84,10 +94,14 @@ const FrameStats::Summary& FrameStats::LastSecond() { return S().last; }
 long long FrameStats::Seconds() { return S().seconds; }
 
 std::string FrameStats::Describe(const Summary& s) {
-    char text[160];
+    char display[32] = "";
+    if (s.displayHz > 0) std::snprintf(display, sizeof display, " at %d Hz", s.displayHz);
+    char text[200];
     std::snprintf(text, sizeof text,
-                  "%.1f fps, %.1f ms a frame: simulation %.1f, scene update %.1f, render %.1f, UI %.1f",
-                  s.framesPerSecond, s.frameMs, s.simulationMs, s.sceneUpdateMs, s.renderMs, s.uiMs);
+                  "%.1f fps%s, %.0f ticks/s, %.1f ms a frame: simulation %.1f, scene update %.1f, render %.1f, "
+                  "UI %.1f",
+                  s.framesPerSecond, display, s.ticksPerSecond, s.frameMs, s.simulationMs, s.sceneUpdateMs,
+                  s.renderMs, s.uiMs);
     return text;
 }
 

@@ -13,6 +13,8 @@ struct InputState {
     bool up = false;
     Vec2 position{0, 0};
     Vec2 delta{0, 0};
+    Vec2 pressedAt{0, 0};
+    Vec2 releasedAt{0, 0};
 };
 
 InputState& State() {
@@ -42,17 +44,23 @@ void Input::Latch() {
         s.position = e.position;
         switch (e.kind) {
             case PointerEvent::Kind::PRESS:
+                if (!s.held && !s.down) s.pressedAt = e.position;
                 if (!s.held) s.down = true;
                 s.held = true;
                 break;
             case PointerEvent::Kind::RELEASE:
-                if (s.held) s.up = true;
+                if (s.held) {
+                    s.up = true;
+                    s.releasedAt = e.position;
+                }
                 s.held = false;
                 break;
             case PointerEvent::Kind::MOVE: break;
         }
     }
     s.delta = s.position - start;
+    if (!s.down) s.pressedAt = s.position;
+    if (!s.up) s.releasedAt = s.position;
 }
 
 void Input::Reset() {
@@ -62,12 +70,15 @@ void Input::Reset() {
     s.held = s.down = s.up = false;
     s.position = {0, 0};
     s.delta = {0, 0};
+    s.pressedAt = s.releasedAt = {0, 0};
 }
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
 bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
 Vec3 Input::MousePosition() { return {State().position, 0.0f}; }
+Vec3 Input::PressPosition() { return {State().pressedAt, 0.0f}; }
+Vec3 Input::ReleasePosition() { return {State().releasedAt, 0.0f}; }
 Vec2 Input::PointerDelta() { return State().delta; }
 
 float Input::GetAxis(std::string_view name) {

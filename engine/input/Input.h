@@ -36,6 +36,11 @@ public:
     static bool GetMouseButton(int button = 0);      // held at the end of this frame
     static bool GetMouseButtonUp(int button = 0);    // released during this frame
     static Vec3 MousePosition();                     // (x, y, 0) in pixels
+    // Where the press (or the release) of this frame happened, in pixels; the position at the
+    // end of the frame when there was none. A frame can hold more than a press: the pointer may
+    // move on after it, or have moved before a release.
+    static Vec3 PressPosition();
+    static Vec3 ReleasePosition();
     // "Mouse X" and "Mouse Y"; any other name reads 0.
     static float GetAxis(std::string_view name);
     // Motion of the pointer in this frame, in pixels.

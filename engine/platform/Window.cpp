@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "engine/base/AppEvents.h"
 #include "engine/base/EngineSettings.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GraphicsDevice.h"
 
@@ -27,6 +29,7 @@ struct WindowState {
     bool overrodeDriverHint = false;
     PointerMapping mapping;
     bool paused = false;
+    bool redraw = false;
     bool fingerDown = false;
     SDL_FingerID primaryFinger = 0;
 };
@@ -49,22 +52,28 @@ void QueuePointer(PointerEvent::Kind kind, Vec2 position) {
     Input::QueuePointerEvent({kind, position});
 }
 
-void SetPaused(bool paused) {
+void SetPaused(bool paused, const char* why) {
     // Minimising also loses focus; the game hears one pause and, on return, one resume.
     if (paused == s_state.paused) return;
     s_state.paused = paused;
+    Log::Info(Str("window: ", why, " at frame ", Time::FrameCount(),
+                  paused ? "; the game's clock stands still" : "; the game goes on"));
     AppEvents::QueuePause(paused);
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true, "minimised"); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, "focus lost"); break;
+        case SDL_WINDOWEVENT_RESTORED: SetPaused(false, "restored"); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, "focus gained"); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefreshSizes(); break;  // another screen, maybe another DPI
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another screen, maybe another DPI
+            RefreshSizes();
+            s_state.redraw = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: s_state.redraw = true; break;
         case SDL_WINDOWEVENT_CLOSE: AppEvents::RequestQuit(); break;
         default: break;
     }
@@ -75,8 +84,8 @@ void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: AppEvents::RequestQuit(); break;
         case SDL_APP_LOWMEMORY: AppEvents::QueueLowMemory(); break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, "sent to the background"); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, "back in the foreground"); break;
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
         // SDL also reports each touch as a mouse event from SDL_TOUCH_MOUSEID; the touch itself
         // already drove the pointer.
@@ -281,6 +290,32 @@ void Window::PumpEvents() {
     if (!s_state.window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Window::WaitEvents(int timeoutMs) {
+    if (!s_state.window) {
+        SDL_Delay(static_cast<Uint32>(std::max(timeoutMs, 0)));
+        return;
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) HandleEvent(e);
+    PumpEvents();
+}
+
+bool Window::IsPaused() { return s_state.window && s_state.paused; }
+
+bool Window::TakeRedrawRequest() {
+    const bool redraw = s_state.redraw;
+    s_state.redraw = false;
+    return redraw;
+}
+
+int Window::RefreshRate() {
+    if (!s_state.window || s_state.headless) return 0;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(s_state.window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 void Window::SwapBuffers() {

@@ -26,7 +26,18 @@ public:
 
     // Drains SDL's queue: pointer events to Input, pause / quit / low memory to AppEvents.
     static void PumpEvents();
+    // Sleeps until an event arrives or `timeoutMs` have passed, then drains the queue as
+    // PumpEvents does. Without a window it only sleeps.
+    static void WaitEvents(int timeoutMs);
     static void SwapBuffers();
+
+    // Minimised, without focus or sent to the background: the game's clock stands still.
+    static bool IsPaused();
+    // The window's contents were lost (exposed again, resized) since the last call: it should be
+    // drawn even if the game did not advance.
+    static bool TakeRedrawRequest();
+    // The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+    static int RefreshRate();
 
     static int Width();  // points
     static int Height();

@@ -1,7 +1,7 @@
-// The render engine module: steps the particle systems after the behaviours' LateUpdate; at the
-// RENDER stage runs the entity world's presentation phase and draws the frame (the scene pass,
-// with the entity world's batches and the stamp surfaces, then the other frame passes); writes
-// the last frame to --screenshot when the run ends.
+// The render engine module: steps the particle systems after the behaviours' LateUpdate; runs the
+// entity world's presentation phase every tick; at the RENDER stage draws the frame (the scene
+// pass, with the entity world's batches and the stamp surfaces, then the other frame passes);
+// writes the frames --screenshot-at names, and the last frame to --screenshot when the run ends.
 #include <filesystem>
 
 #include "engine/base/AppEvents.h"
@@ -26,17 +26,21 @@ namespace gp {
 namespace {
 
 int s_particleStageId = 0;
+int s_presentationStageId = 0;
 int s_renderStageId = 0;
+long long s_lastDrawnTick = 0;
 int s_scenePassId = 0;
 int s_entitySourceId = 0;
 int s_stampSourceId = 0;
 std::filesystem::path s_screenshotPath;
 EngineSettings s_settings;
 
-void SaveScreenshotOfFrame() {
-    const long long frame = Time::FrameCount();
-    for (long long f : s_settings.screenshotFrames) {
-        if (f != frame) continue;
+// The frames are counted in ticks; a displayed frame shows its last tick, so a tick that was
+// not drawn by itself is taken in the drawn frame that contains it.
+void SaveScreenshotsOfFrame() {
+    const long long tick = Time::FrameCount();
+    for (long long frame : s_settings.screenshotFrames) {
+        if (frame <= s_lastDrawnTick || frame > tick) continue;
         const std::filesystem::path path = s_settings.ScreenshotPathForFrame(frame);
         std::string error;
         if (Renderer::SaveScreenshot(path, &error)) {
@@ -45,7 +49,6 @@ void SaveScreenshotOfFrame() {
             Log::Error(Str("no screenshot of frame ", frame, " written to ", path.string(), ": ", error));
             AppEvents::ReportOutputFailure();
         }
-        return;
     }
 }
 
@@ -54,7 +57,7 @@ void ReportFramesNotReached() {
     std::string missing;
     int count = 0;
     for (long long f : s_settings.screenshotFrames) {
-        if (f <= Time::FrameCount()) continue;
+        if (f <= s_lastDrawnTick) continue;
         missing += (count++ ? ", " : "") + std::to_string(f);
     }
     if (count == 0) return;
@@ -77,23 +80,28 @@ void Start(const EngineSettings& settings) {
         if (World::HasDefault()) EntityBatches::AddToQueue(World::Default().Store(), queue);
     });
     s_stampSourceId = ScenePass::AddBatchSource(StampSurface::AddAllToQueue);
+    s_lastDrawnTick = 0;
+    // Every tick, drawn or not, and with rendering off too: the phase's systems change the entity
+    // world (which grains are stamped), and that must not depend on how often frames are drawn.
+    s_presentationStageId = FrameStages::Add(FrameStage::PRESENTATION, [] { EcsModule::RunPresentation(); });
     s_renderStageId = FrameStages::Add(FrameStage::RENDER, [] {
-        // Systems of this phase may have work beside drawing, so they run with rendering off too.
-        EcsModule::RunPresentation();
         if (!Window::HasGraphics()) return;
         Renderer::SetTime(float(Time::TimeSinceStart()));
         Renderer::RenderFrame();
-        if (!s_settings.screenshotFrames.empty()) SaveScreenshotOfFrame();
+        if (!s_settings.screenshotFrames.empty()) SaveScreenshotsOfFrame();
+        s_lastDrawnTick = Time::FrameCount();
     });
 }
 
 void Stop() {
     FrameStages::Remove(s_particleStageId);
+    FrameStages::Remove(s_presentationStageId);
     FrameStages::Remove(s_renderStageId);
     Renderer::RemoveFramePass(s_scenePassId);
     ScenePass::RemoveBatchSource(s_entitySourceId);
     ScenePass::RemoveBatchSource(s_stampSourceId);
-    s_particleStageId = s_renderStageId = s_scenePassId = s_entitySourceId = s_stampSourceId = 0;
+    s_particleStageId = s_presentationStageId = s_renderStageId = 0;
+    s_scenePassId = s_entitySourceId = s_stampSourceId = 0;
     ReportFramesNotReached();
     if (!s_screenshotPath.empty()) {
         std::string error;

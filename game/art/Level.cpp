@@ -2,6 +2,7 @@
 
 #include "engine/base/Errors.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "game/art/ArtLayer.h"
@@ -41,6 +42,8 @@ void Level::PlayPaintbrushSweep() {
 
 void Level::LayerComplete() {
     m_layerCompleted = true;
+    gp::Log::Info(gp::Str("level: layer ", m_currentLayer, " of ", GetTransform()->GetRoot()->GetGameObject()->GetName(),
+                          " covered at frame ", gp::Time::FrameCount()));
     GameplayEvents::SendArtLayerCompleteEvent(m_currentLayer);
     gp::At(m_glitterPots, m_currentLayer)->ReturnGlitterPot();
 }

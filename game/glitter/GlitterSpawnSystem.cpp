@@ -1,5 +1,6 @@
 #include "game/glitter/GlitterSpawnSystem.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/base/Errors.h"
@@ -69,6 +70,12 @@ void GlitterSpawnSystem::OnUpdate() {
         if (spawned == 0) SetSharedData(grain);
         ++spawned;
     }
+}
+
+float GlitterSpawnSystem::GrainsLeft() const {
+    const std::int32_t most = MostGrains();
+    if (most <= 0 || Exhausted()) return 0.0f;
+    return std::clamp(1.0f - static_cast<float>(spawned) / static_cast<float>(most), 0.0f, 1.0f);
 }
 
 void GlitterSpawnSystem::SetSharedData(gp::Entity entity) {

@@ -25,6 +25,14 @@ public:
     void GameplayEvents_FadeInArtLayer(int currentLayer);
     void SetSharedData(gp::Entity entity);
 
+    // The most grains a layer receives: the cap is tested before each batch, so the last batch
+    // may pass it (50,010 for a cap of 50,000).
+    std::int32_t MostGrains() const { return (spawncount + BATCH - 1) / BATCH * BATCH; }
+    // Of those, the share not yet spawned (1 when none has been, 0 when spent).
+    float GrainsLeft() const;
+    // The cap is reached: pouring goes on, but no grain comes out until the next layer.
+    bool Exhausted() const { return spawned >= spawncount; }
+
 protected:
     void OnCreate() override;
     void OnUpdate() override;

@@ -1,8 +1,10 @@
 #pragma once
 // The tool that pours a layer's glitter. The level sends it on screen when the layer's glue is
 // painted; a press anywhere starts pouring and the pot follows the pointer's motion over the
-// paper; while it pours, grains spawn around its spout and its trigger capsule consumes the
-// layer's coverage probes. When the layer completes the level sends it back.
+// paper, never further than the edge of the camera's view; while it pours, grains spawn around
+// its spout and its trigger capsule consumes the layer's coverage probes. Its jar shows how much
+// of the layer's glitter is left; once it is spent the pot sweeps on silently, showing its empty
+// guide. When the layer completes the level sends it back.
 #include <string>
 #include <vector>
 
@@ -29,11 +31,20 @@ public:
     static constexpr float CROSS_FADE = 0.075f;
     static constexpr float TRANSITION_SECONDS = 1.0f;
     static constexpr float ON_SCREEN_SCALE = 1.35f;
+    // How far inside the main camera's view the pot's centre is kept, as fractions of the view:
+    // the jar stays in sight (pouring tilts it to the right, hence the wider right margin) while
+    // its pour still reaches every part of the paper that a level puts glue on.
+    static constexpr float VIEW_MARGIN_LEFT = 0.09f;
+    static constexpr float VIEW_MARGIN_RIGHT = 0.13f;
+    static constexpr float VIEW_MARGIN_BOTTOM = 0.07f;
+    static constexpr float VIEW_MARGIN_TOP = 0.09f;
 
     const gp::Color& GlitterColor() const { return m_glitterColour; }
     // The spout; grains spawn around its world position. Throws MissingReferenceError when unset.
     gp::Transform* GlitterSpawnAttach() const { return m_glitterSpawnAttachPoint.Checked(); }
     bool isPouring() const { return m_dragging; }
+    // Share of the layer's glitter still in the jar, 0 to 1, as the jar shows it.
+    float GlitterLeft() const { return m_glitterLeft; }
     // On screen and accepting a press (for readers such as the built-in player).
     bool CanDrag() const { return m_canDrag; }
     // Drag gain, world units per screen pixel per second.
@@ -57,12 +68,22 @@ private:
     gp::Sequence MoveTo(gp::Vec3 endPosition, gp::Vec3 targetScale, bool readyAtEnd);
     void CrossFade(const char* state);
     void ShowPourGuide(bool show);
+    // Moves the pot by the pointer's motion since the last look, at the drag gain.
+    void DragTo(const gp::Vec3& pointer);
+    void StartPouring();
+    void StopPouring();
+    // Moves the pot at its own height back inside the margins of the main camera's view.
+    void KeepInView();
+    // Follows the spawning system's count while this is the layer's pot: the jar's fill line,
+    // and the silence and the empty guide once it is spent.
+    void ShowGlitterLeft();
 
     gp::Ref<LMCore::UI::UIAnimator> m_potAnimator;
     gp::Ref<gp::MeshRenderer> m_potMesh;  // its shared material takes the glitter colour; may be unset
     std::vector<gp::Ref<gp::ParticleSystem>> m_PotGlitterParticles;
     gp::Ref<gp::Transform> m_glitterSpawnAttachPoint;
-    gp::Ref<gp::GameObject> m_pourGuide;  // shown only while pouring
+    gp::Ref<gp::GameObject> m_pourGuide;       // shown only while pouring with glitter left
+    gp::Ref<gp::GameObject> m_pourGuideEmpty;  // shown instead while pouring once it is spent; may be unset
     gp::Color m_glitterColour{1, 1, 1, 1};
     float m_speed = 2.0f;                    // drag gain, world units per screen pixel per second
     gp::Ref<gp::CapsuleCollider> m_capsule;  // sweeps the coverage probes while pouring
@@ -70,6 +91,10 @@ private:
     bool m_canDrag = false;                  // on screen and accepts pouring
     bool m_dragging = false;                 // pouring
     gp::Vec3 m_initialMousePos{0.0f};        // pointer position of the previous drag frame, pixels
+    bool m_releaseNextFrame = false;         // pressed and released in one frame: pour for it only
+    float m_glitterLeft = 1.0f;              // share of the layer's glitter left, 0 to 1
+    bool m_spent = false;                    // no glitter left for this layer
+    float m_fullFill = 0.0f;                 // the jar material's authored fill line, world units
     gp::SequenceHandle m_move;               // the entry or return in progress
     GP_REFLECT_ACCESS(GlitterPot);
 };

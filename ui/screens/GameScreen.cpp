@@ -7,6 +7,7 @@
 #include "game/art/Level.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/interaction/HandyHands.h"
 
 GP_REFLECT(GameScreen) {
     t.Base<UI::Screen>();
@@ -43,7 +44,16 @@ void GameScreen::Start() {
 
 void GameScreen::OnScreenTap() {
     m_FTUE->SetActive(false);
-    if (m_tap != m_tapCount) TappedToShake();
+    if (m_tap != m_tapCount && HandsTakeTheTap()) TappedToShake();
+}
+
+bool GameScreen::HandsTakeTheTap() const {
+    // The hands shake only while they hold the paper and no shake is under way; a tap they do
+    // not take must not be counted here either, or the prompt would go with the paper still up
+    // and the hands waiting for a tap that nobody is asked for.
+    const Level* level = CurrentLevel();
+    const HandyHands* hands = level ? level->GetGameObject()->GetComponentInChildren<HandyHands>() : nullptr;
+    return !hands || (hands->IsHoldingPaper() && !hands->IsTapping());
 }
 
 void GameScreen::TappedToShake() {

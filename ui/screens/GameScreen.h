@@ -2,6 +2,8 @@
 // The gameplay screen: the level number, the first-time hint, the tap-to-shake prompt with its
 // particle burst. It counts the player's shake taps and advances the level's layer; its tap area
 // reacts on the pointer going down, so a tap is counted here before the hands read the same press.
+// It counts only the taps the hands take (while they hold the paper, between two shakes), so the
+// two never disagree about how many taps are still to come.
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -34,6 +36,7 @@ private:
     GP_REFLECT_ACCESS(GameScreen);
     void GameplayEvents_PaintbrushFinishPainting();
     void GameplayEvents_ArtLayerComplete(int layer);
+    bool HandsTakeTheTap() const;
 
     gp::Ref<gp::ui::Text> m_levelNumber;
     gp::Ref<gp::GameObject> m_FTUE;        // the first-time hint, off until the first pot arrives

@@ -17,7 +17,8 @@ TEST(Stats, HeadlessRunsLogTheCounterOnceASecond) {
     const auto r = RunProcess(gp::test::GlitterpotExe(),
                               {"--headless", "--stats", "--frames", "150", "--data-dir", dir.Path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::regex line(R"(stats: [0-9.]+ fps, [0-9.]+ ms a frame: simulation [0-9.]+, scene update [0-9.]+, )"
+    const std::regex line(R"(stats: [0-9.]+ fps at 60 Hz, [0-9]+ ticks/s, [0-9.]+ ms a frame: simulation [0-9.]+, )"
+                          R"(scene update [0-9.]+, )"
                           R"(render [0-9.]+, UI [0-9.]+)");
     const auto lines = std::distance(std::sregex_iterator(r.output.begin(), r.output.end(), line), std::sregex_iterator());
     EXPECT_EQ(lines, 2) << r.output;

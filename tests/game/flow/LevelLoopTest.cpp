@@ -211,8 +211,7 @@ protected:
     void SetUp() override { gp::test::EngineTest::SetUp(); }
     void Start() { StartWithGameAssets("Main"); }
     static GameScreen* Screen() { return dynamic_cast<GameScreen*>(Top()); }
-    // Taps as a player who waits for the hands to hold the paper (a tap during the lift is counted
-    // by the screen but not by the hands).
+    // Taps as a player who waits for the hands to hold the paper.
     void Tap() {
         RunUntil(
             [] {
@@ -302,6 +301,46 @@ TEST_F(GameScreenFlowTest, TheGameplayScreenCountsTheShakeTapsOfEachLayer) {
     EXPECT_EQ(heard("LevelComplete"), 0);
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<LevelCompleteScreen*>(Top()) != nullptr; }, 2000));
     EXPECT_EQ(heard("LevelComplete"), 1) << "the finished picture is heard as its screen comes up";
+}
+
+TEST_F(GameScreenFlowTest, ATapWhileTheHandsAreNotReadyIsNotCounted) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Painted(); }));
+    GameScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    const auto* hands = CurrentLevel()->GetGameObject()->GetComponent<HandyHands>();
+    const auto quickTap = [&] {
+        gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::PRESS, {270, 480}});
+        gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::RELEASE, {270, 480}});
+        Frame();
+    };
+    // The prompt shows as the hands start to lift the paper; an eager tap then is not a shake.
+    CurrentLevel()->LayerComplete();
+    ASSERT_TRUE(screen->IsTapPromptShown());
+    ASSERT_FALSE(hands->IsHoldingPaper());
+    quickTap();
+    EXPECT_EQ(screen->Tap(), 0);
+    EXPECT_TRUE(screen->IsTapPromptShown()) << "still asked for, as the hands still wait for it";
+    EXPECT_EQ(CurrentLevel()->CurrentLayer(), 0);
+    ASSERT_TRUE(RunUntil([&] { return hands->IsHoldingPaper(); }, 600));
+    quickTap();
+    EXPECT_EQ(screen->Tap(), 1);
+    EXPECT_EQ(hands->Tap(), 1) << "the screen and the hands counted the same tap";
+    ASSERT_TRUE(RunUntil([&] { return Painted(); }, 1200)) << "the paper goes down and the next layer comes";
+    EXPECT_EQ(CurrentLevel()->CurrentLayer(), 1);
+
+    // The last layer's three taps, as fast as a player can: taps during a shake wait for it.
+    CurrentLevel()->LayerComplete();
+    Tap();
+    PaintAndCover();
+    ASSERT_TRUE(RunUntil([&] { return hands->IsHoldingPaper(); }, 600));
+    // Six taps a second, faster than the hands shake.
+    for (int i = 0; i < 60 && !dynamic_cast<LevelCompleteScreen*>(Top()); ++i) {
+        quickTap();
+        EXPECT_EQ(screen->Tap(), hands->Tap()) << "tap " << i;
+        Frame(9);
+    }
+    EXPECT_NE(dynamic_cast<LevelCompleteScreen*>(Top()), nullptr) << "tapping on reaches the end of the level";
 }
 
 TEST_F(GameScreenFlowTest, ALaterLevelShowsItsNumberAndNoHint) {

@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "core/Umbrella.h"
+#include "engine/ecs/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Resources.h"
+#include "game/glitter/GlitterSpawnSystem.h"
 #include "game/interaction/GlitterPot.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RecordingAudioManager.h"
@@ -91,19 +97,154 @@ TEST_F(GlitterPotTest, ThePotFollowsThePointersMotionNotItsPosition) {
     EXPECT_TRUE(m_pot->CanDrag()) << "ready again";
 }
 
-TEST_F(GlitterPotTest, PressAndReleaseInOneFramePourUntilTheNextRelease) {
+TEST_F(GlitterPotTest, AQuickClickPoursForItsOneFrameOnly) {
     BringOnScreen();
+    gp::GameObject* guide = m_pot->GetGameObject()->GetTransform()->Find("PourGuide")->GetGameObject();
+    // A press and its release in one frame (a click, a touchpad tap): that frame pours.
     Queue(PointerEvent::Kind::PRESS, 200, 200);
     Queue(PointerEvent::Kind::RELEASE, 200, 200);
     Frame();
     EXPECT_TRUE(m_pot->isPouring());
-    Frame(5);
-    EXPECT_TRUE(m_pot->isPouring());
-    Queue(PointerEvent::Kind::PRESS, 200, 200);
+    EXPECT_TRUE(CapsuleOn());
+    EXPECT_TRUE(guide->IsActiveSelf());
     Frame();
+    EXPECT_FALSE(m_pot->isPouring()) << "and then it stops, with no finger on the screen";
+    EXPECT_FALSE(CapsuleOn());
+    EXPECT_FALSE(guide->IsActiveSelf());
+    Frame(5);
+    EXPECT_FALSE(m_pot->isPouring());
+    // A press, release and press again in one frame ends held: that goes on pouring.
+    Queue(PointerEvent::Kind::PRESS, 200, 200);
+    Queue(PointerEvent::Kind::RELEASE, 200, 200);
+    Queue(PointerEvent::Kind::PRESS, 200, 200);
+    Frame(3);
+    EXPECT_TRUE(m_pot->isPouring());
     Queue(PointerEvent::Kind::RELEASE, 200, 200);
     Frame();
     EXPECT_FALSE(m_pot->isPouring());
+}
+
+TEST_F(GlitterPotTest, ADragTravelsAsFarAtEveryDisplayRate) {
+    BringOnScreen();
+    for (const double hz : {30.0, 60.0, 144.0, 240.0}) {
+        // Let the loop's clock start afresh at this rate.
+        gp::Engine::RunDisplayFrame(1.0);
+        const gp::Vec3 before = Position();
+        // A stroke as a mouse reports it, once a displayed frame: the press with the first
+        // motion, 100 pixels right over a quarter of a second, the release with the last.
+        const int frames = static_cast<int>(hz / 4);
+        for (int f = 1; f <= frames; ++f) {
+            if (f == 1) Queue(PointerEvent::Kind::PRESS, 100, 300);
+            Queue(PointerEvent::Kind::MOVE, 100.0f + 100.0f * f / frames, 300);
+            if (f == frames) Queue(PointerEvent::Kind::RELEASE, 200, 300);
+            gp::Engine::RunDisplayFrame(1.0 / hz);
+        }
+        for (int f = 0; f < 10; ++f) gp::Engine::RunDisplayFrame(1.0 / hz);
+        ASSERT_FALSE(m_pot->isPouring()) << hz << " Hz";
+        EXPECT_NEAR(Position().x - before.x, 100 * 2.0f / 60.0f, 1e-4f) << hz << " Hz";
+        EXPECT_NEAR(Position().z, before.z, 1e-6f) << hz << " Hz";
+    }
+}
+
+TEST_F(GlitterPotTest, ThePotCannotBeDraggedOutOfTheCamerasView) {
+    // The game's camera, as the Main scene places it.
+    gp::GameObject* cameraObject = gp::GameObject::Create("Main Camera");
+    cameraObject->SetTag(gp::Camera::MAIN_CAMERA_TAG);
+    cameraObject->GetTransform()->SetPosition({0, 23.84f, -13.676f});
+    cameraObject->GetTransform()->SetRotation(gp::EulerDegrees(62, 0, 0));
+    gp::Camera* camera = cameraObject->AddComponent<gp::Camera>();
+    camera->SetFieldOfView(46);
+    BringOnScreen();
+    Queue(PointerEvent::Kind::PRESS, 270, 480);
+    Frame();
+    struct Drag {
+        const char* name;
+        float dx, dy;  // pixels a frame, for 60 frames
+        int axis;      // the viewport axis that reaches its edge
+        float edge;
+    };
+    const Drag drags[] = {{"up", 0, 100, 1, 1 - GlitterPot::VIEW_MARGIN_TOP},
+                          {"down", 0, -100, 1, GlitterPot::VIEW_MARGIN_BOTTOM},
+                          {"left", -100, 0, 0, GlitterPot::VIEW_MARGIN_LEFT},
+                          {"right", 100, 0, 0, 1 - GlitterPot::VIEW_MARGIN_RIGHT}};
+    float x = 270, y = 480;
+    for (const Drag& d : drags) {
+        for (int f = 0; f < 60; ++f) {
+            x += d.dx;
+            y += d.dy;
+            Queue(PointerEvent::Kind::MOVE, x, y);
+            Frame();
+            const gp::Vec3 v = camera->WorldToViewportPoint(Position());
+            ASSERT_GE(v.x, GlitterPot::VIEW_MARGIN_LEFT - 1e-4f) << d.name << ", frame " << f;
+            ASSERT_LE(v.x, 1 - GlitterPot::VIEW_MARGIN_RIGHT + 1e-4f) << d.name << ", frame " << f;
+            ASSERT_GE(v.y, GlitterPot::VIEW_MARGIN_BOTTOM - 1e-4f) << d.name << ", frame " << f;
+            ASSERT_LE(v.y, 1 - GlitterPot::VIEW_MARGIN_TOP + 1e-4f) << d.name << ", frame " << f;
+            ASSERT_NEAR(Position().y, 3.0f, 1e-5f) << "the height never changes";
+        }
+        const gp::Vec3 v = camera->WorldToViewportPoint(Position());
+        EXPECT_NEAR(v[d.axis], d.edge, 1e-3f) << d.name << ": held at the edge";
+        // The drag is still relative: the first motion back moves the pot back at once.
+        const gp::Vec3 held = Position();
+        x -= d.dx * 0.3f;
+        y -= d.dy * 0.3f;
+        Queue(PointerEvent::Kind::MOVE, x, y);
+        Frame();
+        EXPECT_NEAR(glm::distance(Position(), held), 30 * 2.0f / 60.0f, 1e-3f) << d.name;
+    }
+}
+
+TEST_F(GlitterPotTest, TheJarEmptiesAsItPoursAndASpentPotSweepsOnInSilence) {
+    gp::test::RecordingAudioManager audio;
+    LMCore::Umbrella::Instance().InitialiseAudioUmbrella(&audio);
+    using Call = gp::test::RecordingAudioManager::Call;
+    const auto last = [&] { return audio.calls.empty() ? Call{} : audio.calls.back(); };
+    GlitterSpawnSystem* spawner = gp::World::Default().GetSystem<GlitterSpawnSystem>();
+    ASSERT_NE(spawner, nullptr);
+    spawner->glitterPot = m_pot;
+    gp::Transform* pot = m_pot->GetTransform();
+    gp::GameObject* guide = pot->Find("PourGuide")->GetGameObject();
+    gp::GameObject* empty = pot->Find("PourGuideEmpty")->GetGameObject();
+    gp::MeshRenderer* jar = pot->Find("Body/Jar")->GetGameObject()->GetComponent<gp::MeshRenderer>();
+    const auto fill = [&] { return jar->GetMaterial()->GetFloat("_FillAmount"); };
+    BringOnScreen();
+    const float full = fill();
+    EXPECT_EQ(m_pot->GlitterLeft(), 1.0f);
+    Queue(PointerEvent::Kind::PRESS, 200, 200);
+    Frame();
+    EXPECT_EQ(last().sound, "GlitterPour");
+    EXPECT_TRUE(guide->IsActiveSelf());
+    EXPECT_FALSE(empty->IsActiveSelf());
+
+    spawner->spawned = spawner->MostGrains() / 2;
+    Frame();
+    EXPECT_NEAR(m_pot->GlitterLeft(), 0.5f, 0.01f);
+    const float half = fill();
+    EXPECT_LT(half, full) << "the glitter level falls as it pours";
+
+    spawner->spawned = spawner->spawncount;
+    Frame();
+    EXPECT_EQ(m_pot->GlitterLeft(), 0.0f);
+    const float floor = -jar->GetMesh()->GetBounds().max.y * jar->GetTransform()->GetLossyScale().y;
+    EXPECT_LT(fill(), floor) << "empty: not even the sloshing surface shows";
+    EXPECT_EQ(last().what, "Stop") << "nothing pours out, so nothing is heard";
+    EXPECT_TRUE(m_pot->isPouring()) << "the sweep goes on";
+    EXPECT_TRUE(CapsuleOn());
+    EXPECT_FALSE(guide->IsActiveSelf());
+    EXPECT_TRUE(empty->IsActiveSelf()) << "the guide says that the pot is spent";
+
+    // Pouring again later: silent, with the empty guide.
+    Queue(PointerEvent::Kind::RELEASE, 200, 200);
+    Frame();
+    EXPECT_FALSE(empty->IsActiveSelf());
+    const std::size_t calls = audio.calls.size();
+    Queue(PointerEvent::Kind::PRESS, 200, 200);
+    Frame();
+    EXPECT_TRUE(empty->IsActiveSelf());
+    EXPECT_FALSE(guide->IsActiveSelf());
+    for (std::size_t i = calls; i < audio.calls.size(); ++i) EXPECT_NE(audio.calls[i].what, "Play");
+    Queue(PointerEvent::Kind::RELEASE, 200, 200);
+    Frame();
+    LMCore::Umbrella::Instance().InitialiseAudioUmbrella(nullptr);
 }
 
 TEST_F(GlitterPotTest, SendingThePotBackStopsPouringAtOnce) {
