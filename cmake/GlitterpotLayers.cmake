@@ -84,6 +84,9 @@ function(gp_add_layers table)
       set_target_properties(gp_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
       target_compile_options(gp_${name} PRIVATE -fno-semantic-interposition)
     endif()
+    if(name IN_LIST GP_RELEASE_O3_LAYERS)
+      target_compile_options(gp_${name} PRIVATE $<$<CONFIG:Release>:-O3>)
+    endif()
     target_include_directories(gp_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_compile_definitions(gp_${name} PUBLIC GP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   endforeach()
@@ -149,7 +152,7 @@ endfunction()
 # parsed in most files and cost more than the file's own code. A layer gets those of the '+'
 # libraries it may include (its own and those of every layer it uses, directly or not; peers share
 # theirs), so the precompiled header gives no layer a library the table keeps from it. Layers with
-# the same set share one header. Called from gp_add_layers, whose variables it reads.
+# the same set (and the same optimisation level) share one header. Called from gp_add_layers, whose variables it reads.
 set(GP_PCH_STANDARD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
     <string_view> <unordered_map> <utility> <vector>)
 # glm with the settings the engine includes it with.
@@ -194,7 +197,12 @@ macro(gp_precompile_layer_headers)
   set(pch_owners)
   foreach(name IN LISTS layers)
     set(headers ${GP_PCH_STANDARD})
+    # A precompiled header carries the optimisation level it was made with into the files that
+    # use it, so a layer optimised otherwise makes its own.
     set(key standard)
+    if(name IN_LIST GP_RELEASE_O3_LAYERS)
+      set(key O3)
+    endif()
     foreach(library IN LISTS reach_${name})
       if(DEFINED GP_PCH_LIBRARY_${library})
         list(APPEND headers ${GP_PCH_LIBRARY_${library}})
