@@ -200,7 +200,7 @@ macro(gp_precompile_layer_headers)
     # A precompiled header carries the optimisation level it was made with into the files that
     # use it, so a layer optimised otherwise makes its own.
     set(key standard)
-    if(name IN_LIST GP_RELEASE_O3_LAYERS)
+    if(name IN_LIST GP_RELEASE_O3_LAYERS AND CMAKE_BUILD_TYPE STREQUAL "Release")
       set(key O3)
     endif()
     foreach(library IN LISTS reach_${name})
