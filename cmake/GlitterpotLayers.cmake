@@ -4,14 +4,18 @@
 # OpenAL and FreeType reach only the engine modules that wrap them.
 #
 # Then:
-#   gp_layers  every layer's usage requirements and every library, without the code: for
-#              libraries of tests and tools;
-#   gp_all     gp_layers plus every layer's objects: what a program links (only programs, or the
-#              objects end up twice). Types register themselves from static initialisers, so a
-#              program carries every object, not only those an archive lookup would pull in.
-#              With GP_SHARED_CODE the objects go into one shared library gp_code instead, which
-#              every program loads: the sanitizer builds would otherwise copy all the code into
-#              each of their forty-odd programs.
+#   gp_layers   every layer's usage requirements and every library, without the code: for
+#               libraries of tests and tools;
+#   gp_objects  gp_layers plus every layer's objects, linked into the program itself (only
+#               programs, or the objects end up twice). Types register themselves from static
+#               initialisers, so a program carries every object, not only those an archive lookup
+#               would pull in. The game links this: it is shipped as one file.
+#   gp_all      what the other programs (tests, benchmarks, tools) link. With GP_SHARED_CODE (the
+#               default) the code is linked once, into the shared library gp_code that they all
+#               load, instead of into each of some fifty programs; without it, gp_all is
+#               gp_objects. The shared code is compiled without semantic interposition, so that it
+#               is optimised as the executable's own code would be (calls inside the library may
+#               be inlined).
 function(gp_add_layers table)
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${table}")
   file(STRINGS "${table}" lines)
@@ -78,6 +82,10 @@ function(gp_add_layers table)
     add_library(gp_${name} OBJECT ${sources})
     if(GP_SHARED_CODE)
       set_target_properties(gp_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      target_compile_options(gp_${name} PRIVATE -fno-semantic-interposition)
+    endif()
+    if(name IN_LIST GP_RELEASE_O3_LAYERS)
+      target_compile_options(gp_${name} PRIVATE $<$<CONFIG:Release>:-O3>)
     endif()
     target_include_directories(gp_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_compile_definitions(gp_${name} PUBLIC GP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -113,23 +121,99 @@ function(gp_add_layers table)
     target_link_libraries(gp_${name} PUBLIC ${public_uses} PRIVATE ${private_uses})
   endforeach()
 
+  if(GP_PCH)
+    gp_precompile_layer_headers()
+  endif()
+
   add_library(gp_layers INTERFACE)
+  add_library(gp_objects INTERFACE)
+  target_link_libraries(gp_objects INTERFACE gp_layers)
   add_library(gp_all INTERFACE)
-  target_link_libraries(gp_all INTERFACE gp_layers)
   if(GP_SHARED_CODE)
     add_library(gp_code SHARED "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
     target_link_libraries(gp_code PUBLIC gp_layers)
     target_link_libraries(gp_all INTERFACE gp_code)
+  else()
+    target_link_libraries(gp_all INTERFACE gp_objects)
   endif()
   foreach(name IN LISTS layers)
     target_link_libraries(gp_layers INTERFACE gp_${name})
+    target_sources(gp_objects INTERFACE $<TARGET_OBJECTS:gp_${name}>)
     if(GP_SHARED_CODE)
       target_sources(gp_code PRIVATE $<TARGET_OBJECTS:gp_${name}>)
-    else()
-      target_sources(gp_all INTERFACE $<TARGET_OBJECTS:gp_${name}>)
     endif()
   endforeach()
   foreach(name IN LISTS libraries)
     target_link_libraries(gp_layers INTERFACE ${lib_${name}})
   endforeach()
 endfunction()
+
+# Precompiled headers for the layers: the standard library, glm, nlohmann-json and oneTBB are
+# parsed in most files and cost more than the file's own code. A layer gets those of the '+'
+# libraries it may include (its own and those of every layer it uses, directly or not; peers share
+# theirs), so the precompiled header gives no layer a library the table keeps from it. Layers with
+# the same set (and the same optimisation level) share one header. Called from gp_add_layers, whose variables it reads.
+set(GP_PCH_STANDARD <algorithm> <cstdint> <functional> <map> <memory> <optional> <string>
+    <string_view> <unordered_map> <utility> <vector>)
+# glm with the settings the engine includes it with.
+set(GP_PCH_LIBRARY_glm "${PROJECT_SOURCE_DIR}/engine/base/Math.h")
+set(GP_PCH_LIBRARY_json <nlohmann/json.hpp>)
+set(GP_PCH_LIBRARY_tbb <tbb/task_arena.h> <tbb/task_group.h>)
+
+macro(gp_precompile_layer_headers)
+  # The '+' libraries each layer reaches, to a fixed point over the uses.
+  foreach(name IN LISTS layers)
+    set(reach_${name})
+  endforeach()
+  set(changed TRUE)
+  while(changed)
+    set(changed FALSE)
+    foreach(name IN LISTS layers)
+      set(reach ${reach_${name}})
+      foreach(member IN ITEMS ${name} ${peers_${name}})
+        list(APPEND reach ${reach_${member}})
+        foreach(use IN LISTS uses_${member})
+          if(use MATCHES "^\\+(.*)$")
+            list(APPEND reach ${CMAKE_MATCH_1})
+          elseif(NOT DEFINED lib_${use})
+            string(REPLACE "*" ".*" pattern "^${use}$")
+            foreach(other IN LISTS layers)
+              if(other MATCHES "${pattern}")
+                list(APPEND reach ${reach_${other}})
+              endif()
+            endforeach()
+          endif()
+        endforeach()
+      endforeach()
+      list(REMOVE_DUPLICATES reach)
+      list(SORT reach)
+      if(NOT "${reach}" STREQUAL "${reach_${name}}")
+        set(reach_${name} ${reach})
+        set(changed TRUE)
+      endif()
+    endforeach()
+  endwhile()
+
+  set(pch_owners)
+  foreach(name IN LISTS layers)
+    set(headers ${GP_PCH_STANDARD})
+    # A precompiled header carries the optimisation level it was made with into the files that
+    # use it, so a layer optimised otherwise makes its own.
+    set(key standard)
+    if(name IN_LIST GP_RELEASE_O3_LAYERS AND CMAKE_BUILD_TYPE STREQUAL "Release")
+      set(key O3)
+    endif()
+    foreach(library IN LISTS reach_${name})
+      if(DEFINED GP_PCH_LIBRARY_${library})
+        list(APPEND headers ${GP_PCH_LIBRARY_${library}})
+        string(APPEND key "_${library}")
+      endif()
+    endforeach()
+    if(DEFINED pch_owner_${key})
+      target_precompile_headers(gp_${name} REUSE_FROM ${pch_owner_${key}})
+    else()
+      target_precompile_headers(gp_${name} PRIVATE ${headers})
+      set(pch_owner_${key} gp_${name})
+    endif()
+  endforeach()
+endmacro()

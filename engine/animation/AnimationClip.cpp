@@ -219,6 +219,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json) {
         for (std::size_t i = 0; i < events.size(); ++i) {
             try {
                 clip->m_events.push_back(ReadEvent(events[i]));
+                clip->m_events.back().fileIndex = i;
             } catch (const SerialError& e) {
                 throw SerialError(Str("event ", i, ": ", e.what()));
             }

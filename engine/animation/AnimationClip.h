@@ -15,7 +15,8 @@ namespace gp {
 struct AnimationEvent {
     float time = 0;  // seconds from the clip's start, within [0, length]
     std::string method;
-    Argument argument;  // none, int, float, bool or text
+    Argument argument;          // none, int, float, bool or text
+    std::size_t fileIndex = 0;  // its place in the file's "events" list, for messages
 };
 
 class AnimationClip {

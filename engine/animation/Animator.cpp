@@ -209,16 +209,21 @@ Animator::Flow Animator::FireEvents(const AnimatorState& state, const AnimationC
     return Flow::GO_ON;
 }
 
-Animator::Flow Animator::FireEvent(const AnimatorState& state, std::size_t index, const Playing& playing) {
-    const AnimationEvent& event = state.clip->Events()[index];
-    GameObject* go = GetGameObject();
-    m_receivers.clear();
-    for (const auto& c : go->Components()) {
+void Animator::FindEventReceivers(GameObject& object, std::string_view method,
+                                  std::vector<Ref<Behaviour>>& out) {
+    out.clear();
+    for (const auto& c : object.Components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b) continue;
         const TypeInfo* type = TypeRegistry::Of(*b);
-        if (type && type->FindMethod(event.method)) m_receivers.emplace_back(b);
+        if (type && type->FindMethod(method)) out.emplace_back(b);
     }
+}
+
+Animator::Flow Animator::FireEvent(const AnimatorState& state, std::size_t index, const Playing& playing) {
+    const AnimationEvent& event = state.clip->Events()[index];
+    GameObject* go = GetGameObject();
+    FindEventReceivers(*go, event.method, m_receivers);
     if (m_receivers.empty()) {
         if (m_binding->FirstReportOfEvent(index)) {
             Log::Error(Str("animation event \"", event.method, "\" at ", event.time, " s of state \"",

@@ -30,6 +30,10 @@ namespace gp {
 class Animator final : public Behaviour {
 public:
     static std::int32_t StringToHash(std::string_view name) { return AnimatorController::StringToHash(name); }
+    // The behaviours of `object` that an event point calling `method` reaches: every one whose
+    // registered type has that method, enabled or not.
+    static void FindEventReceivers(GameObject& object, std::string_view method,
+                                   std::vector<Ref<Behaviour>>& out);
 
     // Replaces the controller; when active and enabled, its default state starts.
     void SetController(std::shared_ptr<AnimatorController> controller);

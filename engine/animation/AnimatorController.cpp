@@ -42,6 +42,7 @@ AnimatorState ReadState(const Json& j) {
         s.loop = j["loop"].get<bool>();
     }
     s.clip = j.contains("clip") ? ReadClip(j["clip"]) : std::make_shared<AnimationClip>();
+    if (j.contains("clip") && j["clip"].is_string()) s.clipFile = j["clip"].get<std::string>();
     return s;
 }
 

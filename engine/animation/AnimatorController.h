@@ -18,6 +18,7 @@ struct AnimatorState {
     std::string name;
     std::int32_t nameHash = 0;                  // AnimatorController::StringToHash(name)
     std::shared_ptr<const AnimationClip> clip;  // never null (a state without a clip has an empty one)
+    std::string clipFile;                       // the clip's asset path; empty when it is inline
     float speed = 1;                            // clip seconds per second, >= 0
     bool loop = false;
 };

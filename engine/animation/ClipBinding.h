@@ -21,6 +21,8 @@ public:
 
     const AnimationClip& Clip() const { return *m_clip; }
     std::size_t TrackCount() const { return m_targets.size(); }
+    // Whether track `index` found its target (at the last bind).
+    bool IsBound(std::size_t index) const { return m_targets[index].bound; }
 
     // Tries again the tracks whose target was missing or has gone (objects may be added or
     // replaced after the first play). Quiet: the first bind already reported them.

@@ -79,6 +79,11 @@ public:
             m.argKind = MethodInfo::ArgKind::STRING;
         } else {
             m.argKind = MethodInfo::ArgKind::OBJECT;
+            if constexpr (std::is_pointer_v<Arg>) {
+                m.acceptsObject = [](Object* o) {
+                    return dynamic_cast<std::remove_pointer_t<Arg>*>(o) != nullptr;
+                };
+            }
         }
         m.invoke = [method](void* instance, const Argument& a) {
             (Self(instance)->*method)(Convert<Arg>(a));

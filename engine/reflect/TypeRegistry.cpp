@@ -150,6 +150,48 @@ bool InvokeMethod(Component* target, std::string_view method, const Argument& ar
     return true;
 }
 
+std::string ArgumentProblem(const MethodInfo& method, const Argument& argument) {
+    using Kind = MethodInfo::ArgKind;
+    const auto passed = [&]() -> std::string {
+        if (std::holds_alternative<int>(argument)) return "a whole number";
+        if (std::holds_alternative<float>(argument)) return "a number";
+        if (std::holds_alternative<bool>(argument)) return "a bool";
+        if (std::holds_alternative<std::string>(argument)) return "text";
+        if (std::holds_alternative<Ref<Object>>(argument)) return "an object";
+        return "no argument";
+    };
+    const auto wants = [&](const char* what) {
+        return Str(method.name, " takes ", what, " but the call passes ", passed());
+    };
+    switch (method.argKind) {
+        case Kind::NONE:
+            return std::holds_alternative<std::monostate>(argument) ? "" : wants("no argument");
+        case Kind::INT:
+            return std::holds_alternative<int>(argument) ? "" : wants("a whole number");
+        case Kind::FLOAT:
+            return std::holds_alternative<float>(argument) || std::holds_alternative<int>(argument)
+                       ? ""
+                       : wants("a number");
+        case Kind::BOOL:
+            return std::holds_alternative<bool>(argument) ? "" : wants("a bool");
+        case Kind::STRING:
+            return std::holds_alternative<std::string>(argument) ? "" : wants("text");
+        case Kind::OBJECT: {
+            const auto* ref = std::get_if<Ref<Object>>(&argument);
+            if (!ref) return wants("an object");
+            Object* object = ref->Get();
+            if (!object) return Str(method.name, " takes an object but the call's reference is gone");
+            if (method.acceptsObject && !method.acceptsObject(object)) {
+                const TypeInfo* type = TypeRegistry::Of(*object);
+                return Str(method.name, " takes another kind of object than the ",
+                           type ? type->shortName : std::string("object"), " the call passes");
+            }
+            return "";
+        }
+    }
+    return "";
+}
+
 // --- value helpers -------------------------------------------------------------------------
 
 void EnumNames::Register(std::type_index type, std::vector<std::pair<std::string, long long>> names) {
@@ -211,7 +253,9 @@ void ReadStructFields(std::type_index type, void* value, const Json& json, ReadC
     for (auto it = json.begin(); it != json.end(); ++it) {
         const FieldInfo* f = info->FindField(it.key());
         if (!f) {
-            Log::Warning(Str(ctx.where, ": ", info->shortName, " has no field \"", it.key(), "\""));
+            const std::string problem = Str(info->shortName, " has no field \"", it.key(), "\"");
+            Log::Warning(Str(ctx.where, ": ", problem));
+            if (ctx.onProblem) ctx.onProblem(it.value(), problem);
             continue;
         }
         try {

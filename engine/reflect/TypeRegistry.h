@@ -54,7 +54,15 @@ struct MethodInfo {
     std::string name;
     ArgKind argKind = ArgKind::NONE;
     std::function<void(void* instance, const Argument& argument)> invoke;
+    // OBJECT: whether an object is of the parameter's type (any other reaches the method as null).
+    bool (*acceptsObject)(Object* object) = nullptr;
 };
+
+// Why a registered method does not take `argument` as an authored call passes it (an event list's
+// call, an animation event), or "" when it does: no argument for a method without a parameter, a
+// whole number for an int or enum, a number for a float, a bool, text, or an object of the
+// parameter's type.
+std::string ArgumentProblem(const MethodInfo& method, const Argument& argument);
 
 struct TypeInfo {
     std::string fullName;   // "LMCore.Bootstrap" (namespaces joined with '.')

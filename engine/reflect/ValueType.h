@@ -10,6 +10,7 @@
 namespace gp {
 
 class Object;
+struct EventCall;
 
 // A value in an authored file that cannot be read; the loader logs it with the file and the
 // object path, leaves the field at its default and goes on.
@@ -23,6 +24,11 @@ struct ReadContext {
     // SerialError when it names nothing.
     std::function<Object*(const nlohmann::json& value)> resolveRef;
     std::string where;  // "file: object path" for messages
+    // Optional, for a check of authored files (the asset-binding test) that must say where in the
+    // file each thing is: told of what the reader passes over with only a warning (a record's
+    // unknown field), and of every event call read, each with the JSON value concerned.
+    std::function<void(const nlohmann::json& at, const std::string& problem)> onProblem;
+    std::function<void(const EventCall& call, const nlohmann::json& at)> onEventCall;
 };
 
 // The bounds an authored number must lie in (both ends included); fields that size allocations or

@@ -5,36 +5,54 @@
 
 namespace gp {
 
-void EventList::Invoke() const {
-    for (const EventCall& call : m_calls) {
-        GameObject* target = call.target.Get();
-        if (!target) {
-            Log::Error(Str("event call ", call.component, ".", call.method, ": its target is gone"));
-            continue;
-        }
-        const TypeInfo* type = TypeRegistry::Find(call.component);
-        Component* component = nullptr;
-        if (type) {
-            for (const auto& c : target->Components()) {
-                const TypeInfo* ct = TypeRegistry::Of(*c);
-                if (ct && ct->IsA(*type)) {
-                    component = c.get();
-                    break;
-                }
+Component* EventList::FindReceiver(const EventCall& call, const MethodInfo** method, std::string* problem) {
+    GameObject* target = call.target.Get();
+    if (!target) {
+        *problem = Str("event call ", call.component, ".", call.method, ": its target is gone");
+        return nullptr;
+    }
+    const TypeInfo* type = TypeRegistry::Find(call.component);
+    Component* component = nullptr;
+    if (type) {
+        for (const auto& c : target->Components()) {
+            const TypeInfo* ct = TypeRegistry::Of(*c);
+            if (ct && ct->IsA(*type)) {
+                component = c.get();
+                break;
             }
         }
+    }
+    if (!component) {
+        *problem = Str("event call ", call.component, ".", call.method, ": ", target->GetPath(), " has no ",
+                       call.component);
+        return nullptr;
+    }
+    // The method of the component's own type, which may derive from the one the call names.
+    const TypeInfo* actual = TypeRegistry::Of(*component);
+    *method = actual ? actual->FindMethod(call.method) : nullptr;
+    if (!*method) {
+        *problem = Str("event call: ", call.component, " has no method \"", call.method, "\"");
+        return nullptr;
+    }
+    return component;
+}
+
+void EventList::Invoke() const {
+    for (const EventCall& call : m_calls) {
+        const MethodInfo* method = nullptr;
+        std::string problem;
+        Component* component = FindReceiver(call, &method, &problem);
         if (!component) {
-            Log::Error(Str("event call ", call.component, ".", call.method, ": ", target->GetPath(),
-                           " has no ", call.component));
+            Log::Error(problem);
             continue;
         }
         try {
-            if (!InvokeMethod(component, call.method, call.argument)) {
-                Log::Error(Str("event call: ", call.component, " has no method \"", call.method, "\""));
-            }
+            method->invoke(static_cast<Object*>(component), call.argument);
         } catch (const std::exception& ex) {
+            // The handler may have destroyed the target; the handle tells.
+            const GameObject* target = call.target.Get();
             Log::Error(Str("exception in ", call.component, ".", call.method, " called by an event of ",
-                           target->GetPath(), ": ", ex.what()));
+                           target ? target->GetPath() : std::string("a destroyed object"), ": ", ex.what()));
         }
     }
     // Listeners may remove themselves while running.
@@ -71,6 +89,7 @@ void Serializer<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx) 
                 call.argument = r;
             }
         }
+        if (ctx.onEventCall) ctx.onEventCall(call, c);
         v.Calls().push_back(std::move(call));
     }
 }

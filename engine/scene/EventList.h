@@ -22,6 +22,10 @@ struct EventCall {
 
 class EventList {
 public:
+    // The component of the call's target that its type names and the method it calls there, as
+    // Invoke finds them; null (with `problem` saying why, as Invoke logs it) when there is none.
+    static Component* FindReceiver(const EventCall& call, const MethodInfo** method, std::string* problem);
+
     void Invoke() const;
     int AddListener(std::function<void()> listener);
     void RemoveListener(int id);

@@ -23,14 +23,17 @@ struct PendingFields {
 
 struct LoadState {
     std::string file;
+    const SceneLoader::Observer* observer = nullptr;
     std::unordered_map<long long, Object*> ids;
     std::vector<GameObject*> roots;
     std::vector<PendingFields> pending;
 };
 
-// "<file>: <object path>: <message>", the one line a bad entry gets.
-void Report(const LoadState& st, const std::string& where, const std::string& message) {
+// "<file>: <object path>: <message>", the one line a bad entry gets; `at` is the JSON value it is
+// about, for the observer.
+void Report(const LoadState& st, const Json& at, const std::string& where, const std::string& message) {
     Log::Error(where.empty() ? Str(st.file, ": ", message) : Str(st.file, ": ", where, ": ", message));
+    if (st.observer && st.observer->problem) st.observer->problem(at, message);
 }
 
 const Json* Member(const Json& object, const char* key) {
@@ -44,7 +47,7 @@ std::optional<std::string> TextMember(const Json& object, const char* key, const
     const Json* v = Member(object, key);
     if (!v) return std::nullopt;
     if (!v->is_string()) {
-        Report(st, where, Str("\"", key, "\" must be text, not ", JsonTypeName(*v)));
+        Report(st, *v, where, Str("\"", key, "\" must be text, not ", JsonTypeName(*v)));
         return std::nullopt;
     }
     return v->get<std::string>();
@@ -54,7 +57,7 @@ std::optional<long long> IdMember(const Json& object, const LoadState& st, const
     const Json* v = Member(object, "id");
     if (!v) return std::nullopt;
     if (!v->is_number_integer()) {
-        Report(st, where, Str("\"id\" must be a whole number, not ", ShortText(v->dump())));
+        Report(st, *v, where, Str("\"id\" must be a whole number, not ", ShortText(v->dump())));
         return std::nullopt;
     }
     return v->get<long long>();
@@ -129,7 +132,7 @@ void ApplyObjectProperties(GameObject* go, const Json& j, const LoadState& st, c
         try {
             set(*v);
         } catch (const std::exception& ex) {
-            Report(st, where, Str("\"", key, "\": ", ex.what()));
+            Report(st, *v, where, Str("\"", key, "\": ", ex.what()));
         }
     };
     apply("active", [&](const Json& v) {
@@ -173,28 +176,30 @@ void ApplyObjectProperties(GameObject* go, const Json& j, const LoadState& st, c
 
 void BuildComponents(GameObject* go, const Json& list, LoadState& st, const std::string& where) {
     if (!list.is_array()) {
-        Report(st, where, "\"components\" must be a list");
+        Report(st, list, where, "\"components\" must be a list");
         return;
     }
     for (const Json& cj : list) {
         const Json* typeValue = cj.is_object() ? Member(cj, "type") : nullptr;
         if (!typeValue || !typeValue->is_string()) {
-            Report(st, where, "a component entry needs a \"type\" text");
+            Report(st, typeValue ? *typeValue : cj, where, "a component entry needs a \"type\" text");
             continue;
         }
         const std::string typeName = typeValue->get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent || !type->createComponent) {
-            Report(st, where, Str("unknown component type \"", ShortText(typeName), "\""));
+            Report(st, *typeValue, where, Str("unknown component type \"", ShortText(typeName), "\""));
             continue;
         }
         Component* c = go->AddComponent(*type);
         if (!c) continue;
+        if (st.observer && st.observer->component) st.observer->component(c, cj);
         const std::string componentWhere = where + " (" + type->shortName + ")";
         if (auto id = IdMember(cj, st, componentWhere)) st.ids[*id] = c;
         if (const Json* enabled = Member(cj, "enabled")) {
             if (!enabled->is_boolean()) {
-                Report(st, componentWhere, "\"enabled\" must be true or false, not " + JsonTypeName(*enabled));
+                Report(st, *enabled, componentWhere,
+                       "\"enabled\" must be true or false, not " + JsonTypeName(*enabled));
             } else if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 b->SetEnabled(enabled->get<bool>());
             }
@@ -206,12 +211,12 @@ void BuildComponents(GameObject* go, const Json& list, LoadState& st, const std:
 // Field overrides on the components of a prefab copy: [{"path", "type", "fields"}].
 void ApplyOverrides(GameObject* go, const Json& list, LoadState& st, const std::string& where) {
     if (!list.is_array()) {
-        Report(st, where, "\"set\" must be a list of {\"path\", \"type\", \"fields\"}");
+        Report(st, list, where, "\"set\" must be a list of {\"path\", \"type\", \"fields\"}");
         return;
     }
     for (const Json& o : list) {
         if (!o.is_object()) {
-            Report(st, where, "a \"set\" entry must be an object {\"path\", \"type\", \"fields\"}");
+            Report(st, o, where, "a \"set\" entry must be an object {\"path\", \"type\", \"fields\"}");
             continue;
         }
         const std::string path = TextMember(o, "path", st, where).value_or("");
@@ -219,7 +224,8 @@ void ApplyOverrides(GameObject* go, const Json& list, LoadState& st, const std::
         Transform* t = path.empty() ? go->GetTransform() : go->GetTransform()->Find(path);
         Component* c = t ? FindComponentOfType(t->GetGameObject(), type) : nullptr;
         if (!c) {
-            Report(st, where, Str("nothing to override at \"", ShortText(path), "\" (", ShortText(type), ")"));
+            Report(st, o, where,
+                   Str("nothing to override at \"", ShortText(path), "\" (", ShortText(type), ")"));
             continue;
         }
         if (const Json* fields = Member(o, "fields")) st.pending.push_back({c, fields, where + "/" + path});
@@ -242,32 +248,34 @@ int TreeHeight(GameObject* root) {
 GameObject* BuildObject(const Json& j, Transform* parent, LoadState& st, const std::string& parentWhere,
                         int depth) {
     if (!j.is_object()) {
-        Report(st, parentWhere, "an object entry must be a JSON object");
+        Report(st, j, parentWhere, "an object entry must be a JSON object");
         return nullptr;
     }
     const std::string name = TextMember(j, "name", st, parentWhere).value_or("GameObject");
     const std::string where = parentWhere + "/" + ShortText(name);
     if (depth > SceneLoader::MAX_DEPTH) {
-        Report(st, where, Str("objects nest deeper than ", SceneLoader::MAX_DEPTH,
-                              " levels; this one is skipped with its children"));
+        Report(st, j, where,
+               Str("objects nest deeper than ", SceneLoader::MAX_DEPTH,
+                   " levels; this one is skipped with its children"));
         return nullptr;
     }
     GameObject* go = nullptr;
     if (const Json* prefabValue = Member(j, "prefab")) {
         if (!prefabValue->is_string()) {
-            Report(st, where, "\"prefab\" must be a resource path; the object is skipped");
+            Report(st, *prefabValue, where, "\"prefab\" must be a resource path; the object is skipped");
             return nullptr;
         }
         const std::string prefab = prefabValue->get<std::string>();
         std::string error;
         GameObject* source = Resources::TryLoad(prefab, &error);
         if (!source) {
-            Report(st, where, error + "; the object is skipped");
+            Report(st, *prefabValue, where, error + "; the object is skipped");
             return nullptr;
         }
         if (depth - 1 + TreeHeight(source) > SceneLoader::MAX_DEPTH) {
-            Report(st, where, Str("the copy of prefab \"", ShortText(prefab), "\" would nest objects deeper than ",
-                                  SceneLoader::MAX_DEPTH, " levels; the object is skipped"));
+            Report(st, *prefabValue, where,
+                   Str("the copy of prefab \"", ShortText(prefab), "\" would nest objects deeper than ",
+                       SceneLoader::MAX_DEPTH, " levels; the object is skipped"));
             return nullptr;
         }
         go = Resources::CopyAsTemplate(source);
@@ -283,7 +291,7 @@ GameObject* BuildObject(const Json& j, Transform* parent, LoadState& st, const s
     if (const Json* overrides = Member(j, "set")) ApplyOverrides(go, *overrides, st, where);
     if (const Json* children = Member(j, "children")) {
         if (!children->is_array()) {
-            Report(st, where, "\"children\" must be a list");
+            Report(st, *children, where, "\"children\" must be a list");
         } else {
             for (const Json& child : *children) BuildObject(child, go->GetTransform(), st, where, depth + 1);
         }
@@ -294,40 +302,47 @@ GameObject* BuildObject(const Json& j, Transform* parent, LoadState& st, const s
 void ReadFields(const PendingFields& p, LoadState& st) {
     const TypeInfo* type = TypeRegistry::Of(*p.component);
     if (!p.fields->is_object()) {
-        Report(st, p.where, "\"fields\" must be an object");
+        Report(st, *p.fields, p.where, "\"fields\" must be an object");
         return;
     }
     ReadContext ctx;
     ctx.where = st.file + ": " + p.where;
     ctx.resolveRef = [&st](const Json& v) { return ResolveReference(st, v); };
+    if (st.observer) {
+        ctx.onProblem = st.observer->problem;
+        ctx.onEventCall = st.observer->eventCall;
+    }
     for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
         const FieldInfo* f = type ? type->FindField(it.key()) : nullptr;
         if (!f) {
-            Report(st, p.where, Str("no field \"", ShortText(it.key()), "\""));
+            Report(st, it.value(), p.where, Str("no field \"", ShortText(it.key()), "\""));
             continue;
         }
         try {
             ReadField(*f, static_cast<Object*>(p.component), it.value(), ctx);
         } catch (const std::exception& ex) {
-            Report(st, p.where, Str("field ", it.key(), ": ", ex.what(), "; it keeps its default"));
+            Report(st, it.value(), p.where,
+                   Str("field ", it.key(), ": ", ex.what(), "; it keeps its default"));
         }
     }
 }
 
 }  // namespace
 
-std::vector<GameObject*> SceneLoader::Build(const Json& document, const std::string& where) {
+std::vector<GameObject*> SceneLoader::Build(const Json& document, const std::string& where,
+                                            const Observer* observer) {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         throw SerialError(where + ": not a scene or prefab file (no \"objects\" list)");
     }
     LoadState st;
     st.file = where;
+    st.observer = observer;
     for (const Json& o : document["objects"]) {
         try {
             BuildObject(o, nullptr, st, "", 1);
         } catch (const std::exception& ex) {
             // Whatever was not foreseen above still costs only this object.
-            Report(st, "", Str("an object could not be built: ", ex.what()));
+            Report(st, o, "", Str("an object could not be built: ", ex.what()));
         }
     }
     // Fields last, so that references reach objects declared later in the file.
