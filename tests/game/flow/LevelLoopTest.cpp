@@ -21,7 +21,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameProgressManager.h"
 #include "game/flow/GameplayEvents.h"
-#include "game/interaction/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/interaction/GlitterPot.h"
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"

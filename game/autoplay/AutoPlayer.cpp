@@ -1,4 +1,4 @@
-#include "game/interaction/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <exception>
