@@ -50,29 +50,42 @@ bool ParseSize(const std::string& text, int* w, int* h) {
     return true;
 }
 
+// One option of the help: the flag and its value from column 3, its text from column 26.
+std::string OptionLines(const std::string& flag, const std::string& help) {
+    constexpr std::size_t TEXT_COLUMN = 25;
+    std::string lines = "  " + flag;
+    lines += lines.size() + 2 <= TEXT_COLUMN ? std::string(TEXT_COLUMN - lines.size(), ' ') : "  ";
+    for (const char c : help) lines += c == '\n' ? "\n" + std::string(TEXT_COLUMN, ' ') : std::string(1, c);
+    return lines + "\n";
+}
+
 }  // namespace
 
 std::string CommandLine::Usage(const EngineSettings& defaults) {
-    return "usage: " + defaults.appName + " [options]\n"
-           "\n"
-           "  --help                 show this text and exit\n"
-           "  --version              show the version and exit\n"
-           "  --data-dir DIR         where the save file and the log live\n"
-           "                         (default: the per-user data folder, ~/.local/share/" + defaults.dataFolderName + ")\n"
-           "  --headless             no window\n"
-           "  --frames N             quit through the normal quit path after N frames\n"
-           "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
-           "  --seed N               seed of the shared random generator\n"
-           "  --input FILE           scripted pointer timeline (see README)\n"
-           "  --scene NAME           first scene (default Main)\n"
-           "  --window WxH           window size in screen points (default 540x960)\n"
-           "  --screenshot PATH      write the last frame as a PNG\n"
-           "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
-           "  --autoplay             the built-in player plays (attract mode, end-to-end tests)\n"
-           "  --levels N             quit through the normal quit path after N completed levels\n"
-           "  --stats                frame rate and milliseconds a frame on screen (logged each second\n"
-           "                         when headless)\n"
-           "  --assets-dir DIR       where the game's assets are (default: found automatically)\n";
+    std::string usage =
+        "usage: " + defaults.appName + " [options]\n"
+        "\n"
+        "  --help                 show this text and exit\n"
+        "  --version              show the version and exit\n"
+        "  --data-dir DIR         where the save file and the log live\n"
+        "                         (default: the per-user data folder, ~/.local/share/" + defaults.dataFolderName + ")\n"
+        "  --headless             no window\n"
+        "  --frames N             quit through the normal quit path after N frames\n"
+        "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
+        "  --seed N               seed of the shared random generator\n"
+        "  --input FILE           scripted pointer timeline (see README)\n"
+        "  --scene NAME           first scene" + (defaults.firstScene.empty() ? "" : " (default " + defaults.firstScene + ")") + "\n"
+        "  --window WxH           window size in screen points (default 540x960)\n"
+        "  --screenshot PATH      write the last frame as a PNG\n"
+        "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
+        "  --stats                frame rate and milliseconds a frame on screen (logged each second\n"
+        "                         when headless)\n"
+        "  --assets-dir DIR       where the game's assets are (default: found automatically)\n";
+    // The program's own, after the engine's.
+    for (const ProgramFlags::Flag& flag : defaults.programFlags.Declared()) {
+        usage += OptionLines(flag.valueName.empty() ? flag.name : flag.name + " " + flag.valueName, flag.help);
+    }
+    return usage;
 }
 
 CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const EngineSettings& defaults) {
@@ -160,17 +173,28 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
-        } else if (flag == "--autoplay") {
-            if (hasInlineValue) return fail("--autoplay takes no value");
-            r.settings.autoplay = true;
         } else if (flag == "--stats") {
             if (hasInlineValue) return fail("--stats takes no value");
             r.settings.stats = true;
-        } else if (flag == "--levels") {
-            long long n;
-            if (!needValue()) return fail("--levels needs a number of levels");
-            if (!ParseLong(value, 1, &n)) return fail("--levels needs a whole number of at least 1, not '" + value + "'");
-            r.settings.levels = n;
+        } else if (const ProgramFlags::Flag* own = defaults.programFlags.Find(flag)) {
+            // The program's own flag, by the same rules as the engine's.
+            switch (own->kind) {
+                case ProgramFlags::Kind::SWITCH:
+                    if (hasInlineValue) return fail(flag + " takes no value");
+                    break;
+                case ProgramFlags::Kind::COUNT: {
+                    long long n;
+                    if (!needValue()) return fail(flag + " needs " + own->needs);
+                    if (!ParseLong(value, 1, &n)) {
+                        return fail(flag + " needs a whole number of at least 1, not '" + value + "'");
+                    }
+                    break;
+                }
+                case ProgramFlags::Kind::TEXT:
+                    if (!needValue() || value.empty()) return fail(flag + " needs " + own->needs);
+                    break;
+            }
+            r.settings.programFlags.Set(flag, own->kind == ProgramFlags::Kind::SWITCH ? std::string() : value);
         } else {
             return fail("unknown option '" + args[i] + "' (see --help)");
         }

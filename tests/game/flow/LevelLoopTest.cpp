@@ -50,7 +50,7 @@ class LevelLoopTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        m_settings.autoplay = true;
+        m_settings.programFlags.Set(AutoPlayer::AUTOPLAY_FLAG);
         StartWithGameAssets("Main");
         GameplayEvents::FadeInArtLayer.Subscribe(&m_log, &EventLog::FadeIn);
         GameplayEvents::PaintbrushFinishPainting.Subscribe(&m_log, &EventLog::Painted);
