@@ -22,11 +22,11 @@ public:
         TEXT,    // any text but an empty one
     };
     struct Flag {
-        std::string name;  // with its dashes: "--levels"
+        std::string name;  // with its dashes: "--rounds"
         Kind kind = Kind::SWITCH;
         std::string valueName;  // the value in the help ("N"); empty for a switch
         std::string help;       // one line of the help; a '\n' starts another
-        std::string needs;      // the value in an error: "--levels needs a number of levels"
+        std::string needs;      // the value in an error: "--rounds needs a number of rounds"
     };
 
     // Declares a flag; a second one of the same name takes the first one's place.

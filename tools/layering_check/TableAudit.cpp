@@ -14,8 +14,8 @@ using Edges = std::map<std::pair<int, int>, std::vector<const IncludeUse*>>;
 
 std::string Detail(const LayerTable& table, const IncludeUse& use) {
     const auto& layers = table.Layers();
-    return layers[static_cast<size_t>(use.from)].name + " -> " + layers[static_cast<size_t>(use.to)].name + ": " +
-           use.file + ":" + std::to_string(use.line) + ": #include " + use.spelled;
+    return layers[static_cast<size_t>(use.from)].name + " -> " + layers[static_cast<size_t>(use.to)].name +
+           ": " + use.file + ":" + std::to_string(use.line) + ": #include " + use.spelled;
 }
 
 std::string Names(const std::vector<std::string>& names) {
@@ -107,7 +107,8 @@ std::vector<Finding> UnexplainedCircles(const LayerTable& table, const Edges& ed
         const std::string& a = layers[static_cast<size_t>(pair.first)].name;
         const std::string& b = layers[static_cast<size_t>(pair.second)].name;
         if (pair.first > pair.second || table.CircleOf(a, b)) continue;
-        Finding finding{peersLine, "peers " + a + " and " + b + " include each other, and no circle line says why", {}};
+        Finding finding{
+            peersLine, "peers " + a + " and " + b + " include each other, and no circle line says why", {}};
         for (const IncludeUse* use : includes) finding.details.push_back(Detail(table, *use));
         for (const IncludeUse* use : back->second) finding.details.push_back(Detail(table, *use));
         findings.push_back(std::move(finding));
@@ -115,7 +116,10 @@ std::vector<Finding> UnexplainedCircles(const LayerTable& table, const Edges& ed
     for (const std::vector<int>& members : Circles(oneWay, static_cast<int>(layers.size()))) {
         std::vector<std::string> names;
         for (int m : members) names.push_back(layers[static_cast<size_t>(m)].name);
-        Finding finding{peersLine, "peers " + Names(names) + " include each other in a circle, and no circle line says why", {}};
+        Finding finding{
+            peersLine,
+            "peers " + Names(names) + " include each other in a circle, and no circle line says why",
+            {}};
         for (const auto& [pair, includes] : oneWay) {
             if (std::binary_search(members.begin(), members.end(), pair.first) &&
                 std::binary_search(members.begin(), members.end(), pair.second)) {
@@ -129,7 +133,8 @@ std::vector<Finding> UnexplainedCircles(const LayerTable& table, const Edges& ed
 
 }  // namespace
 
-std::vector<Finding> TableAudit::UnusedAllowances(const LayerTable& table, const std::vector<IncludeUse>& uses) {
+std::vector<Finding> TableAudit::UnusedAllowances(const LayerTable& table,
+                                                  const std::vector<IncludeUse>& uses) {
     std::vector<Finding> findings;
     const auto& layers = table.Layers();
     // Each allowance found unused is taken out before the next is judged: of two that reach the
@@ -178,12 +183,13 @@ std::vector<Finding> TableAudit::UnusedAllowances(const LayerTable& table, const
                 if (allowance.exported && !included(true)) {
                     if (auto without = spare(true, true)) {
                         current = std::move(*without);
-                        findings.push_back({layer.line,
-                                            "layer " + layer.name + " exports library " + allowance.library +
-                                                " (+), but none of its headers includes it and no layer above "
-                                                "includes it through " +
-                                                layer.name,
-                                            {}});
+                        findings.push_back(
+                            {layer.line,
+                             "layer " + layer.name + " exports library " + allowance.library +
+                                 " (+), but none of its headers includes it and no layer above "
+                                 "includes it through " +
+                                 layer.name,
+                             {}});
                     }
                 }
                 continue;

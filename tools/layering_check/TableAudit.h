@@ -32,7 +32,8 @@ public:
     // includes what it names, and no include of the layer's files (or, for a + library, of any
     // file) would be refused without it. A + is also reported when the library is used but
     // nothing needs it exported. Libraries without headers are only linked and are not judged.
-    static std::vector<Finding> UnusedAllowances(const LayerTable& table, const std::vector<IncludeUse>& uses);
+    static std::vector<Finding> UnusedAllowances(const LayerTable& table,
+                                                 const std::vector<IncludeUse>& uses);
 
     // Inside each peers group: pairs of peers that include each other with no circle line, circle
     // lines whose peers no longer include each other, and circles of three or more peers among the
