@@ -50,42 +50,42 @@ bool ParseSize(const std::string& text, int* w, int* h) {
     return true;
 }
 
-// One option of the help: the flag and its value from column 3, its text from column 26.
-std::string OptionLines(const std::string& flag, const std::string& help) {
+// The program's own options for the help, after the engine's and laid out as they are: the flag
+// and its value from column 3, the text from column 26.
+std::string ProgramOptions(const ProgramFlags& flags) {
     constexpr std::size_t TEXT_COLUMN = 25;
-    std::string lines = "  " + flag;
-    lines += lines.size() + 2 <= TEXT_COLUMN ? std::string(TEXT_COLUMN - lines.size(), ' ') : "  ";
-    for (const char c : help) lines += c == '\n' ? "\n" + std::string(TEXT_COLUMN, ' ') : std::string(1, c);
-    return lines + "\n";
+    std::string lines;
+    for (const ProgramFlags::Flag& flag : flags.Declared()) {
+        std::string line = "  " + flag.name + (flag.valueName.empty() ? "" : " " + flag.valueName);
+        line += line.size() + 2 <= TEXT_COLUMN ? std::string(TEXT_COLUMN - line.size(), ' ') : "  ";
+        for (const char c : flag.help) line += c == '\n' ? "\n" + std::string(TEXT_COLUMN, ' ') : std::string(1, c);
+        lines += line + "\n";
+    }
+    return lines;
 }
 
 }  // namespace
 
 std::string CommandLine::Usage(const EngineSettings& defaults) {
-    std::string usage =
-        "usage: " + defaults.appName + " [options]\n"
-        "\n"
-        "  --help                 show this text and exit\n"
-        "  --version              show the version and exit\n"
-        "  --data-dir DIR         where the save file and the log live\n"
-        "                         (default: the per-user data folder, ~/.local/share/" + defaults.dataFolderName + ")\n"
-        "  --headless             no window\n"
-        "  --frames N             quit through the normal quit path after N frames\n"
-        "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
-        "  --seed N               seed of the shared random generator\n"
-        "  --input FILE           scripted pointer timeline (see README)\n"
-        "  --scene NAME           first scene" + (defaults.firstScene.empty() ? "" : " (default " + defaults.firstScene + ")") + "\n"
-        "  --window WxH           window size in screen points (default 540x960)\n"
-        "  --screenshot PATH      write the last frame as a PNG\n"
-        "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
-        "  --stats                frame rate and milliseconds a frame on screen (logged each second\n"
-        "                         when headless)\n"
-        "  --assets-dir DIR       where the game's assets are (default: found automatically)\n";
-    // The program's own, after the engine's.
-    for (const ProgramFlags::Flag& flag : defaults.programFlags.Declared()) {
-        usage += OptionLines(flag.valueName.empty() ? flag.name : flag.name + " " + flag.valueName, flag.help);
-    }
-    return usage;
+    return "usage: " + defaults.appName + " [options]\n"
+           "\n"
+           "  --help                 show this text and exit\n"
+           "  --version              show the version and exit\n"
+           "  --data-dir DIR         where the save file and the log live\n"
+           "                         (default: the per-user data folder, ~/.local/share/" + defaults.dataFolderName + ")\n"
+           "  --headless             no window\n"
+           "  --frames N             quit through the normal quit path after N frames\n"
+           "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
+           "  --seed N               seed of the shared random generator\n"
+           "  --input FILE           scripted pointer timeline (see README)\n"
+           "  --scene NAME           first scene" + (defaults.firstScene.empty() ? "" : " (default " + defaults.firstScene + ")") + "\n"
+           "  --window WxH           window size in screen points (default 540x960)\n"
+           "  --screenshot PATH      write the last frame as a PNG\n"
+           "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
+           "  --stats                frame rate and milliseconds a frame on screen (logged each second\n"
+           "                         when headless)\n"
+           "  --assets-dir DIR       where the game's assets are (default: found automatically)\n" +
+           ProgramOptions(defaults.programFlags);
 }
 
 CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const EngineSettings& defaults) {
