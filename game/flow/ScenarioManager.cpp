@@ -83,6 +83,9 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Callback scenarioLoade
         }
         LoadChunk(scene, levelKey);
         LoadChunk(Chunks::InBetweenChunk, levelKey);
+        m_pictures.LevelRequested(scene, SimpleLevelScene(scenarioIndex + 1));
+        StopSequence(m_picturesAhead);
+        m_picturesAhead = StartSequence(m_pictures.ReleaseAndLoadAhead());
     } else if (scenarioIndex < overrides) {
         const auto& names = gp::At(Chunks::LevelOverride, scenarioIndex);
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -182,6 +185,11 @@ int ScenarioManager::GetLoopedLevel(int levelIndex) const {
     const int buffer = std::clamp(m_loopedLevelbuffer, 1, LEVEL_COUNT);
     const int remainder = ((levelIndex - LEVEL_COUNT) % buffer + buffer) % buffer;
     return (LEVEL_COUNT - buffer) + remainder;
+}
+
+std::string ScenarioManager::SimpleLevelScene(int levelIndex) const {
+    return levelIndex < LEVEL_COUNT ? gp::At(Chunks::SimpleLevels, levelIndex)
+                                    : Chunks::SimpleLevels[GetLoopedLevel(levelIndex)];
 }
 
 int ScenarioManager::GetLevelSize(int scenarioIndex) const {
