@@ -1,15 +1,19 @@
 #include "engine/ecs/WorkerThreads.h"
 
+#include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <tbb/global_control.h>
 #include <tbb/task_group.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <memory>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,7 +30,11 @@ namespace {
 constexpr auto WORKER_START_WAIT = std::chrono::seconds(2);
 
 struct State {
-    std::unique_ptr<tbb::global_control> cap;
+    // Caps are never lifted: oneTBB starts the threads a cap kept it from in the cap's destructor,
+    // where a refusal ends the process. So they live to the end of the process (not destroyed at
+    // exit either), and a later Start can only lower the cap.
+    std::vector<tbb::global_control*>* caps = new std::vector<tbb::global_control*>();
+    std::size_t capped = 0;  // the lowest parallelism set, 0: none
     std::size_t workers = 0;
     std::optional<std::size_t> probeLimit;
 };
@@ -100,21 +108,44 @@ void StartTbbWorkers(std::size_t workers) {
     group.wait();
 }
 
+// Under a limit on the address space: how many more thread stacks of `stackBytes` fit in half of
+// what is left (the other half is for the heap), or nullopt without a limit. The threads then
+// share one malloc arena, since each arena of its own reserves 64 MB of that space.
+std::optional<std::size_t> StacksThatFit(std::size_t stackBytes, std::string* why) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const std::size_t used = pages * std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t left = limit.rlim_cur > used ? std::size_t(limit.rlim_cur) - used : 0;
+    *why = Str("the address-space limit of ", limit.rlim_cur >> 20, " MB leaves ", left >> 20, " MB");
+    // A stack's guard page and the thread's own data come on top of the stack.
+    return left / 2 / (std::max<std::size_t>(stackBytes, 1 << 16) + (64u << 10));
+}
+
 }  // namespace
 
 std::size_t WorkerThreads::Start() {
     State& s = Get();
-    s.cap.reset();
     const std::size_t parallelism = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
     const std::size_t wanted = parallelism > 1 ? parallelism - 1 : 0;
     const std::size_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
+    std::string why;
+    std::size_t tried = wanted;
+    if (const auto fit = StacksThatFit(stack, &why); fit && *fit < wanted) tried = *fit;
     std::string refusal;
-    const std::size_t granted = Probe(wanted, stack, &refusal);
-    s.workers = granted < wanted ? granted / 2 : wanted;
+    const std::size_t granted = Probe(tried, stack, &refusal);
+    if (granted < tried) why = Str("the system refused thread ", granted + 1, ": ", refusal);
+    s.workers = granted < tried ? granted / 2 : tried;
     if (s.workers < wanted) {
-        s.cap = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, s.workers + 1);
-        Log::Warning(Str("jobs: the system granted ", granted, " of ", wanted, " worker threads (", refusal,
-                         "); jobs run on ",
+        if (s.capped == 0 || s.workers + 1 < s.capped) {
+            s.caps->push_back(new tbb::global_control(tbb::global_control::max_allowed_parallelism, s.workers + 1));
+            s.capped = s.workers + 1;
+        }
+        Log::Warning(Str("jobs: ", s.workers, " worker threads instead of ", wanted, " (", why, "); jobs run on ",
                          s.workers == 0 ? std::string("the main thread alone")
                                         : Str(s.workers, s.workers == 1 ? " worker" : " workers",
                                               " and the main thread")));
@@ -124,8 +155,7 @@ std::size_t WorkerThreads::Start() {
 }
 
 void WorkerThreads::Stop() {
-    State& s = Get();
-    s.cap.reset();
+    // The cap stays (see State): the entity world's last jobs still finish after this.
 }
 
 std::size_t WorkerThreads::Count() { return Get().workers; }

@@ -7,7 +7,8 @@
 // the system granted when that was fewer (the other half is left for the program's other threads
 // and its memory), and has oneTBB start its workers at once, while they are known to fit. Fewer
 // workers than wanted, down to none (the main thread then runs every job itself), is said in one
-// warning line.
+// warning line. A cap lasts for the rest of the process: lifting it would have oneTBB start
+// threads where a refusal cannot be caught.
 #include <cstddef>
 #include <optional>
 
@@ -18,7 +19,7 @@ public:
     // Probes, caps oneTBB and starts its workers (the engine module "workers" calls it after the
     // other modules have started theirs); returns the worker count.
     static std::size_t Start();
-    // Lifts the cap.
+    // Keeps the cap (see above).
     static void Stop();
     // Worker threads besides the main thread since the last Start.
     static std::size_t Count();
