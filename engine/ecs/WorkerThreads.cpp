@@ -145,7 +145,8 @@ std::size_t WorkerThreads::Start() {
             s.caps->push_back(new tbb::global_control(tbb::global_control::max_allowed_parallelism, s.workers + 1));
             s.capped = s.workers + 1;
         }
-        Log::Warning(Str("jobs: ", s.workers, " worker threads instead of ", wanted, " (", why, "); jobs run on ",
+        Log::Warning(Str("jobs: ", s.workers, s.workers == 1 ? " worker thread" : " worker threads", " instead of ",
+                         wanted, " (", why, "); jobs run on ",
                          s.workers == 0 ? std::string("the main thread alone")
                                         : Str(s.workers, s.workers == 1 ? " worker" : " workers",
                                               " and the main thread")));
