@@ -77,14 +77,17 @@ bool Image::SavePng(const std::filesystem::path& path, std::string* error) const
 }
 
 std::optional<Image> Image::LoadPng(const std::filesystem::path& path, std::string* error) {
-    // stb leaves its reason unset on some failures (an allocation in its inflater, say).
     const auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return std::nullopt;
     };
-    const auto decoderReason = [] {
+    // stb keeps its last reason in one global and leaves it as it was on some failures (an
+    // allocation in its inflater, say): null before any, else an earlier call's, which would
+    // mislead (the format probes before a PNG set JPEG's "no SOI").
+    const char* before = stbi_failure_reason();
+    const auto decoderReason = [&] {
         const char* reason = stbi_failure_reason();
-        return std::string(reason ? reason : "the decoder gave no reason (out of memory?)");
+        return std::string(reason && reason != before ? reason : "the decoder gave no reason (out of memory?)");
     };
     std::string bytes;
     std::string why;
@@ -95,6 +98,7 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& path, std::stri
     // The header's size, before anything is decoded: a small file can claim gigabytes of pixels.
     if (!stbi_info_from_memory(data, size, &w, &h, &channels))
         return fail("cannot read " + path.string() + ": " + decoderReason());
+    before = stbi_failure_reason();
     if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
         return fail(path.string() + " is " + std::to_string(w) + " x " + std::to_string(h) +
                     " pixels; an image may have at most " + std::to_string(MAX_SIDE) + " a side");
