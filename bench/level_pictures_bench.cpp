@@ -20,8 +20,9 @@ namespace {
 const std::vector<std::string>& Pictures(int level) {
     static const std::vector<std::string> avocado = {"art/baked/Avocado/layer0", "art/baked/Avocado/layer1",
                                                      "art/baked/Avocado/layer2", "art/baked/Avocado/outline"};
-    static const std::vector<std::string> balloons = {"art/baked/Balloons/layer0", "art/baked/Balloons/layer1",
-                                                      "art/baked/Balloons/layer2", "art/baked/Balloons/outline"};
+    static const std::vector<std::string> balloons = {
+        "art/baked/Balloons/layer0", "art/baked/Balloons/layer1", "art/baked/Balloons/layer2",
+        "art/baked/Balloons/outline"};
     return level == 0 ? avocado : balloons;
 }
 
@@ -32,9 +33,10 @@ std::vector<std::shared_ptr<gp::Material>> Load(const std::vector<std::string>& 
 }
 
 void BM_LevelPictures_Load(benchmark::State& state) {
-    gp::bench::HeadlessEngine run("level-pictures-bench", [](gp::EngineSettings& s, const std::filesystem::path&) {
-        s.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-    });
+    gp::bench::HeadlessEngine run("level-pictures-bench",
+                                  [](gp::EngineSettings& s, const std::filesystem::path&) {
+                                      s.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+                                  });
     // The level being played holds what every level's pictures share (the built-in normal maps).
     const auto current = Load(Pictures(1), 4);
     const std::size_t count = std::size_t(state.range(0));
@@ -54,10 +56,11 @@ void BM_LevelPictures_Load(benchmark::State& state) {
 BENCHMARK(BM_LevelPictures_Load)->Args({4, 0})->Args({1, 0})->Args({4, 1})->Unit(benchmark::kMillisecond);
 
 void BM_LevelPictures_ReleaseEarlierLevel(benchmark::State& state) {
-    gp::bench::HeadlessEngine run("level-pictures-bench", [](gp::EngineSettings& s, const std::filesystem::path&) {
-        s.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
-        s.firstScene = "Main";
-    });
+    gp::bench::HeadlessEngine run("level-pictures-bench",
+                                  [](gp::EngineSettings& s, const std::filesystem::path&) {
+                                      s.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+                                      s.firstScene = "Main";
+                                  });
     gp::Engine::RunFrame(1.0 / 60.0);
     const auto current = Load(Pictures(1), 4);
     for (auto _ : state) {

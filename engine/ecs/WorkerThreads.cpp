@@ -3,9 +3,9 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <tbb/global_control.h>
 #include <tbb/task_group.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -69,8 +69,8 @@ std::size_t Probe(std::size_t wanted, std::size_t stackBytes, std::string* refus
     const std::optional<std::size_t> limit = Get().probeLimit;
     while (threads.size() < wanted) {
         pthread_t thread;
-        const int rc = limit && threads.size() >= *limit ? EAGAIN
-                                                          : pthread_create(&thread, &attr, WaitAtGate, &gate);
+        const int rc =
+            limit && threads.size() >= *limit ? EAGAIN : pthread_create(&thread, &attr, WaitAtGate, &gate);
         if (rc != 0) {
             *refusal = Str("pthread_create: ", std::strerror(rc));
             break;
@@ -108,45 +108,50 @@ void StartTbbWorkers(std::size_t workers) {
     group.wait();
 }
 
-// Under a limit on the address space: how many more thread stacks of `stackBytes` fit in half of
-// what is left (the other half is for the heap), or nullopt without a limit. The threads then
-// share one malloc arena, since each arena of its own reserves 64 MB of that space.
-std::optional<std::size_t> StacksThatFit(std::size_t stackBytes, std::string* why) {
+// Under a limit on the address space: how many of `wanted` thread stacks of `stackBytes` fit in
+// half of what is left (the other half is for the heap), or nullopt without a limit. Where the
+// threads' own malloc arenas (64 MB of address space each) would not fit in that half too, all
+// threads share one arena.
+std::optional<std::size_t> StacksThatFit(std::size_t wanted, std::size_t stackBytes, std::string* why) {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
-#ifdef M_ARENA_MAX
-    mallopt(M_ARENA_MAX, 1);
-#endif
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const std::size_t used = pages * std::size_t(sysconf(_SC_PAGESIZE));
     const std::size_t left = limit.rlim_cur > used ? std::size_t(limit.rlim_cur) - used : 0;
-    *why = Str("the address-space limit of ", limit.rlim_cur >> 20, " MB leaves ", left >> 20, " MB");
     // A stack's guard page and the thread's own data come on top of the stack.
-    return left / 2 / (std::max<std::size_t>(stackBytes, 1 << 16) + (64u << 10));
+    const std::size_t perThread = std::max<std::size_t>(stackBytes, 1 << 16) + (64u << 10);
+    constexpr std::size_t ARENA_BYTES = 64u << 20;
+#ifdef M_ARENA_MAX
+    if (left / 2 < wanted * (perThread + ARENA_BYTES)) mallopt(M_ARENA_MAX, 1);
+#endif
+    *why = Str("the address-space limit of ", limit.rlim_cur >> 20, " MB leaves ", left >> 20, " MB");
+    return std::min(wanted, left / 2 / perThread);
 }
 
 }  // namespace
 
 std::size_t WorkerThreads::Start() {
     State& s = Get();
-    const std::size_t parallelism = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+    const std::size_t parallelism =
+        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
     const std::size_t wanted = parallelism > 1 ? parallelism - 1 : 0;
     const std::size_t stack = tbb::global_control::active_value(tbb::global_control::thread_stack_size);
     std::string why;
     std::size_t tried = wanted;
-    if (const auto fit = StacksThatFit(stack, &why); fit && *fit < wanted) tried = *fit;
+    if (const auto fit = StacksThatFit(wanted, stack, &why); fit && *fit < wanted) tried = *fit;
     std::string refusal;
     const std::size_t granted = Probe(tried, stack, &refusal);
     if (granted < tried) why = Str("the system refused thread ", granted + 1, ": ", refusal);
     s.workers = granted < tried ? granted / 2 : tried;
     if (s.workers < wanted) {
         if (s.capped == 0 || s.workers + 1 < s.capped) {
-            s.caps->push_back(new tbb::global_control(tbb::global_control::max_allowed_parallelism, s.workers + 1));
+            s.caps->push_back(
+                new tbb::global_control(tbb::global_control::max_allowed_parallelism, s.workers + 1));
             s.capped = s.workers + 1;
         }
-        Log::Warning(Str("jobs: ", s.workers, s.workers == 1 ? " worker thread" : " worker threads", " instead of ",
-                         wanted, " (", why, "); jobs run on ",
+        Log::Warning(Str("jobs: ", s.workers, s.workers == 1 ? " worker thread" : " worker threads",
+                         " instead of ", wanted, " (", why, "); jobs run on ",
                          s.workers == 0 ? std::string("the main thread alone")
                                         : Str(s.workers, s.workers == 1 ? " worker" : " workers",
                                               " and the main thread")));
@@ -164,7 +169,7 @@ std::size_t WorkerThreads::Count() { return Get().workers; }
 void WorkerThreads::SetProbeLimitForTest(std::optional<std::size_t> limit) { Get().probeLimit = limit; }
 
 // After every other module: the threads they start (sound, say) are already counted.
-GP_ENGINE_MODULE("workers", 1000, [](const EngineSettings&) { WorkerThreads::Start(); },
-                 [] { WorkerThreads::Stop(); });
+GP_ENGINE_MODULE(
+    "workers", 1000, [](const EngineSettings&) { WorkerThreads::Start(); }, [] { WorkerThreads::Stop(); });
 
 }  // namespace gp

@@ -87,7 +87,8 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& path, std::stri
     const char* before = stbi_failure_reason();
     const auto decoderReason = [&] {
         const char* reason = stbi_failure_reason();
-        return std::string(reason && reason != before ? reason : "the decoder gave no reason (out of memory?)");
+        return std::string(reason && reason != before ? reason
+                                                      : "the decoder gave no reason (out of memory?)");
     };
     std::string bytes;
     std::string why;

@@ -389,8 +389,8 @@ TEST(BadInputEndToEnd, ABrokenAssetLeavesOutItsPieceAndTheLevelsPlayOn) {
         {"a layer's material missing", layer0 + ".material.json", "-",
          "material \"art/baked/Avocado/layer0\": cannot open"},
         {"a layer's material not JSON", layer0 + ".material.json", "{\"shader\": ", "not a JSON object"},
-        {"a layer's material without a shader", layer0 + ".material.json", R"({"colors": {"_Color": [1, 0, 0, 1]}})",
-         "\"shader\" must name a shader"},
+        {"a layer's material without a shader", layer0 + ".material.json",
+         R"({"colors": {"_Color": [1, 0, 0, 1]}})", "\"shader\" must name a shader"},
         {"a layer's material on an unknown shader", layer0 + ".material.json", R"({"shader": "Nope"})",
          "shader Nope: cannot open"},
         {"the second level's layer material missing", "art/baked/Balloons/layer2.material.json", "-",
@@ -409,10 +409,11 @@ TEST(BadInputEndToEnd, ABrokenAssetLeavesOutItsPieceAndTheLevelsPlayOn) {
         TempDir data, copy;
         LinkAssets(copy.Path());
         Replace(copy / c.file, c.bytes);
-        const GameRun run = RunGame(data, copy, {"--assets-dir", "{assets}", "--autoplay", "--levels", "2",
-                                                 "--frames", "12000"});
+        const GameRun run = RunGame(
+            data, copy, {"--assets-dir", "{assets}", "--autoplay", "--levels", "2", "--frames", "12000"});
         EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
-        EXPECT_NE(run.output.find("level complete: level 2, index 1"), std::string::npos) << run.output.substr(0, 4000);
+        EXPECT_NE(run.output.find("level complete: level 2, index 1"), std::string::npos)
+            << run.output.substr(0, 4000);
         const auto first = run.output.find(c.line);
         EXPECT_NE(first, std::string::npos) << run.output.substr(0, 4000);
         EXPECT_EQ(run.output.find(c.line, first + 1), std::string::npos) << "said more than once";
@@ -491,11 +492,13 @@ TEST(BadInputEndToEnd, AProcessOrAddressSpaceLimitLeavesFewerWorkersNotAnAbort) 
         TempDir data;
         std::filesystem::permissions(data.Path(), std::filesystem::perms::all);
         // The leak check at exit needs a thread of its own, which the process limit refuses.
-        const GameRun run = RunLimited({"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string()},
-                                       c.resource, c.value, c.asNobody ? std::optional<uid_t>(65534) : std::nullopt,
-                                       {"ASAN_OPTIONS=detect_leaks=0"});
+        const GameRun run =
+            RunLimited({"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string()},
+                       c.resource, c.value, c.asNobody ? std::optional<uid_t>(65534) : std::nullopt,
+                       {"ASAN_OPTIONS=detect_leaks=0"});
         EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
-        EXPECT_NE(run.output.find("level complete: level 1, index 0"), std::string::npos) << run.output.substr(0, 4000);
+        EXPECT_NE(run.output.find("level complete: level 1, index 0"), std::string::npos)
+            << run.output.substr(0, 4000);
         EXPECT_EQ(run.output.find("terminate called"), std::string::npos);
         if (manyCores) {
             const auto first = run.output.find("jobs: ");

@@ -29,7 +29,8 @@ namespace {
 // Starts the engine with the probe refused past `granted` threads and runs parallel jobs; exits 0
 // when they ran on at most `workers` workers besides this thread, every entity was done exactly
 // once and the warning came `lines` times.
-[[noreturn]] void RunJobsWithThreadsGranted(std::optional<std::size_t> granted, std::size_t workers, int lines) {
+[[noreturn]] void RunJobsWithThreadsGranted(std::optional<std::size_t> granted, std::size_t workers,
+                                            int lines) {
     int warnings = 0;
     Log::AddSink([&](LogLevel level, std::string_view line) {
         if (level == LogLevel::WARNING && line.find("jobs: ") != std::string_view::npos) ++warnings;
@@ -88,9 +89,14 @@ TEST(WorkerThreads, FewerThreadsGrantedRunTheJobsOnHalfOfThemAndSaySoOnce) {
     };
     const std::string of = " worker threads instead of " + std::to_string(wanted);
     const Case cases[] = {
-        {0, 0, "jobs: 0" + of + " \\(the system refused thread 1: pthread_create: Resource temporarily unavailable\\); jobs run on the main thread alone"},
+        {0, 0,
+         "jobs: 0" + of +
+             " \\(the system refused thread 1: pthread_create: Resource temporarily unavailable\\); jobs run "
+             "on the main thread alone"},
         {1, 0, "jobs: 0" + of + " \\(the system refused thread 2: .*\\); jobs run on the main thread alone"},
-        {3, 1, "jobs: 1 worker thread instead of " + std::to_string(wanted) + " \\(the system refused thread 4: .*\\); jobs run on 1 worker and the main thread"},
+        {3, 1,
+         "jobs: 1 worker thread instead of " + std::to_string(wanted) +
+             " \\(the system refused thread 4: .*\\); jobs run on 1 worker and the main thread"},
         {wanted - 1, (wanted - 1) / 2, "jobs: " + std::to_string((wanted - 1) / 2) + of},
     };
     for (const Case& c : cases) {

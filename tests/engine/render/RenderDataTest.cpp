@@ -13,9 +13,9 @@
 #include "engine/render/MaterialSlot.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/Shader.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Layers.h"
@@ -312,7 +312,8 @@ TEST(Image, LoadPngRefusesWhatItCannotOrShouldNotDecodeWithAReason) {
     };
     const Case cases[] = {
         {"the widest there may be", whole, ""},
-        {"a header claiming 16384 x 16383", PngHeader(16384, 16383), "is 16384 x 16383 pixels; an image may have at most 4096 a side"},
+        {"a header claiming 16384 x 16383", PngHeader(16384, 16383),
+         "is 16384 x 16383 pixels; an image may have at most 4096 a side"},
         {"one pixel too wide", PngHeader(Image::MAX_SIDE + 1, 1), "at most 4096 a side"},
         {"one pixel too tall", PngHeader(1, Image::MAX_SIDE + 1), "at most 4096 a side"},
         {"cut after its header", whole.substr(0, 60), "cannot read"},

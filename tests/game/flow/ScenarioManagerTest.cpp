@@ -132,8 +132,11 @@ TEST_F(ScenarioTest, OnlyTheCurrentAndTheNextLevelsPicturesStayLoaded) {
         int index;
         std::vector<std::string> held;  // scenes whose pictures are held after the load-ahead
     };
-    const Step steps[] = {{0, {"Balloons"}}, {1, {"Balloons", "Banana"}}, {2, {"Banana", "Bees"}},
-                          {35, {"Avocado"}}, {36, {"Avocado", "Balloons"}}};
+    const Step steps[] = {{0, {"Balloons"}},
+                          {1, {"Balloons", "Banana"}},
+                          {2, {"Banana", "Bees"}},
+                          {35, {"Avocado"}},
+                          {36, {"Avocado", "Balloons"}}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.index);
         const std::string scene = manager->SimpleLevelScene(step.index);
