@@ -91,14 +91,21 @@ std::size_t Probe(std::size_t wanted, std::size_t stackBytes, std::string* refus
 // all have arrived, while this thread stays out of the way (it would take a task itself).
 void StartTbbWorkers(std::size_t workers) {
     if (workers == 0) return;
+    // `published` and `finished` are the hand-over edges the thread sanitizer can see (as in
+    // ParallelFor): oneTBB's own are inside the library.
+    std::atomic<bool> published{false};
     std::atomic<std::size_t> arrived{0};
     std::atomic<bool> done{false};
+    std::atomic<std::size_t> finished{0};
     tbb::task_group group;
+    published.store(true, std::memory_order_release);
     for (std::size_t i = 0; i < workers; ++i) {
-        RunTask(group, [&] {
+        RunTask(group, [&published, &arrived, &done, &finished, workers] {
+            (void)published.load(std::memory_order_acquire);
             arrived.fetch_add(1, std::memory_order_acq_rel);
             while (!done.load(std::memory_order_acquire) && arrived.load(std::memory_order_acquire) < workers)
                 std::this_thread::yield();
+            finished.fetch_add(1, std::memory_order_release);
         });
     }
     const auto deadline = std::chrono::steady_clock::now() + WORKER_START_WAIT;
@@ -106,6 +113,7 @@ void StartTbbWorkers(std::size_t workers) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     done.store(true, std::memory_order_release);
     group.wait();
+    (void)finished.load(std::memory_order_acquire);
 }
 
 // Under a limit on the address space: how many of `wanted` thread stacks of `stackBytes` fit in
