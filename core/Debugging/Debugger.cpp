@@ -1,5 +1,9 @@
 #include "core/Debugging/Debugger.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +50,39 @@ void Shutdown() {
     s = DebuggerState{};
 }
 
+// The log file for writing, or null with the reason. Opened without blocking, since a FIFO (or a
+// device) in its place would otherwise hold start-up until someone reads it; anything but a
+// regular file is refused. Truncated only once it is known to be one.
+std::FILE* OpenRegularFile(const std::filesystem::path& file, bool append, std::string* why) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *why = "it is not a regular file";
+        return nullptr;
+    }
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0644);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return nullptr;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = "it is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    if ((!append && ::ftruncate(fd, 0) != 0) || ::fcntl(fd, F_SETFL, append ? O_APPEND : 0) != 0) {
+        *why = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* out = ::fdopen(fd, append ? "a" : "w");
+    if (!out) {
+        *why = std::strerror(errno);
+        ::close(fd);
+    }
+    return out;
+}
+
 // Opens the log file, keeping the previous run's beside it. When the old file cannot be moved
 // aside it is appended to rather than overwritten.
 void OpenLogFile() {
@@ -53,21 +90,22 @@ void OpenLogFile() {
     const std::filesystem::path folder = gp::Engine::DataDirectory();
     if (folder.empty()) return;
     const std::filesystem::path file = folder / Debugger::LOG_FILE_NAME;
-    const char* mode = "w";
+    bool append = false;
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         std::filesystem::rename(file, folder / Debugger::PREVIOUS_LOG_FILE_NAME, ec);
         if (ec) {
             gp::Log::Warning(gp::Str("Debugger: cannot keep the previous log as ",
                                      Debugger::PREVIOUS_LOG_FILE_NAME, " (", ec.message(), "); appending to ",
                                      file.string()));
-            mode = "a";
+            append = true;
         }
     }
-    s.out = std::fopen(file.c_str(), mode);
+    std::string why;
+    s.out = OpenRegularFile(file, append, &why);
     if (!s.out) {
-        gp::Log::Warning(
-            gp::Str("Debugger: cannot open the log file ", file.string(), "; logging to stderr only"));
+        gp::Log::Warning(gp::Str("Debugger: cannot open the log file ", file.string(), " (", why,
+                                 "); logging to stderr only"));
         return;
     }
     s.file = file;

@@ -50,6 +50,10 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
         std::fputs(CommandLine::Usage(program).c_str(), stdout);
         return 0;
     }
+    if (cl.action == CommandLineResult::Action::VERSION) {
+        std::printf("%s\n", program.VersionLine().c_str());
+        return 0;
+    }
     if (cl.action == CommandLineResult::Action::ERROR) {
         std::fprintf(stderr, "%s: %s\n", name, cl.error.c_str());
         return 2;
@@ -99,8 +103,9 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
     Engine::Quit();
     Engine::Stop();
     Signals::RestoreDefaults();
-    // A screenshot that was asked for and not written is a failed run, though the game itself ran.
-    return AppEvents::OutputFailed() ? 1 : 0;
+    // A screenshot or save that was asked for and not written is a failed run, though the game
+    // itself ran; a run that could not go on is an error.
+    return AppEvents::ExitCode();
 }
 
 }  // namespace gp

@@ -1,15 +1,14 @@
 #include "engine/app/CommandLine.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
+#include <cstdint>
+
+#include "engine/base/Numbers.h"
 
 namespace gp {
 namespace {
 
-// strtoll and friends skip leading blanks and take a sign; a value on the command line is only
-// digits (and for the frame time a decimal point).
+// A value on the command line is only digits (and for the frame time a decimal point): no blanks,
+// signs or exponents. Read with from_chars, so the locale never changes what a value means.
 bool AllDigits(const std::string& text, bool allowPoint) {
     if (text.empty()) return false;
     for (const char c : text) {
@@ -19,31 +18,23 @@ bool AllDigits(const std::string& text, bool allowPoint) {
 }
 
 bool ParseLong(const std::string& text, long long min, long long* out) {
-    if (!AllDigits(text, false)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min) return false;
+    long long v = 0;
+    if (!AllDigits(text, false) || Numbers::Parse(text, v) != Numbers::Result::OK || v < min) return false;
     *out = v;
     return true;
 }
 
 bool ParseSeed(const std::string& text, std::uint64_t* out) {
-    if (!AllDigits(text, false)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
+    std::uint64_t v = 0;
+    if (!AllDigits(text, false) || Numbers::Parse(text, v) != Numbers::Result::OK) return false;
     *out = v;
     return true;
 }
 
 bool ParseSeconds(const std::string& text, double* out) {
-    if (!AllDigits(text, true)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1) return false;
+    double v = 0;
+    if (!AllDigits(text, true) || Numbers::Parse(text, v) != Numbers::Result::OK || v <= 0 || v > 1)
+        return false;
     *out = v;
     return true;
 }
@@ -65,6 +56,7 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
     return "usage: " + defaults.appName + " [options]\n"
            "\n"
            "  --help                 show this text and exit\n"
+           "  --version              show the version and exit\n"
            "  --data-dir DIR         where the save file and the log live\n"
            "                         (default: the per-user data folder, ~/.local/share/" + defaults.dataFolderName + ")\n"
            "  --headless             no window\n"
@@ -110,6 +102,10 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
         };
         if (flag == "--help" || flag == "-h") {
             r.action = CommandLineResult::Action::HELP;
+            return r;
+        } else if (flag == "--version") {
+            if (hasInlineValue) return fail("--version takes no value");
+            r.action = CommandLineResult::Action::VERSION;
             return r;
         } else if (flag == "--headless") {
             if (hasInlineValue) return fail("--headless takes no value");

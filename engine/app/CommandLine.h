@@ -9,7 +9,7 @@
 namespace gp {
 
 struct CommandLineResult {
-    enum class Action { RUN, HELP, ERROR };
+    enum class Action { RUN, HELP, VERSION, ERROR };
     Action action = Action::RUN;
     EngineSettings settings;
     std::string error;

@@ -1,6 +1,7 @@
 #include "engine/app/Engine.h"
 
 #include <chrono>
+#include <memory>
 
 #include "engine/app/ScriptedInput.h"
 #include "engine/base/AppEvents.h"
@@ -59,6 +60,34 @@ void RunBehaviours() {
     SceneRuntime::RunUpdate();
 }
 
+// The last flush has no later one to carry what it could not write: it is tried once more, and a
+// store that still fails makes the run a failed one (exit code 1), as an unwritten screenshot does.
+// A store that was never saved to (in memory or read-only) said so when it opened.
+void FlushAtExit() {
+    if (Prefs::Flush() || Prefs::Flush() || !Prefs::Store().IsPersistent()) return;
+    Log::Error(Str("prefs: the changes since the last save could not be written to ",
+                   Prefs::Store().File().string(), " at quit, nor on a second try; they are lost"));
+    AppEvents::ReportOutputFailure();
+}
+
+// A first scene that exists but cannot be built leaves nothing to run: the run ends through the
+// quit path with exit code 2, as for one that does not exist. Its load logged the one line why.
+void EndRunIfFirstSceneFails(const std::string& name) {
+    auto ids = std::make_shared<std::pair<int, int>>();
+    ids->first =
+        SceneManager::AddSceneLoadFailedListener([name, ids](const std::string& failed, const std::string&) {
+            if (failed != name) return;
+            AppEvents::RequestErrorQuit();
+            SceneManager::RemoveListener(ids->first);
+            SceneManager::RemoveListener(ids->second);
+        });
+    ids->second = SceneManager::AddSceneLoadedListener([ids](Scene*) {
+        // The first scene to come to life is the one asked for first.
+        SceneManager::RemoveListener(ids->first);
+        SceneManager::RemoveListener(ids->second);
+    });
+}
+
 void RegisterCoreStages() {
     // Window events first, so that a pause and the pointer input of this frame arrive together.
     FrameStages::Add(FrameStage::TIME, [] { Window::PumpEvents(); }, 0);
@@ -87,8 +116,16 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     s = EngineState{};
     s.settings = settings;
     Log::ClearBacklog();
+    // First in the backlog, so the log file starts with it: a bug report names its build.
+    if (!settings.version.empty()) Log::Info(settings.VersionLine());
 
-    Assets::SetRoot(settings.assetsDir.empty() ? Paths::FindAssetsDirectory() : settings.assetsDir);
+    if (std::error_code ec; !settings.assetsDir.empty() && std::filesystem::exists(settings.assetsDir, ec) &&
+                            !std::filesystem::is_directory(settings.assetsDir, ec)) {
+        if (error) *error = "the assets folder " + settings.assetsDir.string() + " is a file, not a folder";
+        return false;
+    }
+    Assets::SetRoot(settings.assetsDir.empty() ? Paths::FindAssetsDirectory(settings.installedAssetsDir)
+                                               : settings.assetsDir);
 
     std::string why;
     s.dataDir = settings.dataDir.empty() ? Paths::DefaultDataDirectory(settings.dataFolderName, &why)
@@ -129,7 +166,10 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     EngineModules::StartAll(settings);
 
     FrameStats::SetEnabled(settings.stats);
-    if (!settings.firstScene.empty()) SceneManager::LoadScene(settings.firstScene);
+    if (!settings.firstScene.empty()) {
+        SceneManager::LoadScene(settings.firstScene);
+        EndRunIfFirstSceneFails(settings.firstScene);
+    }
     s.running = true;
     return true;
 }
@@ -173,7 +213,7 @@ void Engine::Stop() {
     StopCallbacks().clear();
     for (auto& fn : callbacks) fn();
     // A clean exit keeps every change; only a crash loses what was not flushed.
-    Prefs::Flush();
+    FlushAtExit();
     Prefs::Close();
     DataDirLock().Release();
     FrameStats::SetEnabled(false);

@@ -17,6 +17,7 @@ struct EventState {
     std::vector<Notice> queue;
     std::atomic<bool> quit{false};
     std::atomic<bool> outputFailed{false};
+    std::atomic<bool> errorQuit{false};
     std::vector<std::pair<int, std::function<void()>>> lowMemoryListeners;
     int nextId = 1;
 };
@@ -45,6 +46,16 @@ bool AppEvents::QuitRequested() { return State().quit.load(); }
 void AppEvents::ReportOutputFailure() { State().outputFailed = true; }
 
 bool AppEvents::OutputFailed() { return State().outputFailed.load(); }
+
+void AppEvents::RequestErrorQuit() {
+    State().errorQuit = true;
+    State().quit = true;
+}
+
+int AppEvents::ExitCode() {
+    if (State().errorQuit.load()) return 2;
+    return State().outputFailed.load() ? 1 : 0;
+}
 
 void AppEvents::Deliver(const std::function<void(bool)>& onPause,
                         const std::function<void()>& onLowMemory) {
@@ -82,6 +93,7 @@ void AppEvents::Reset() {
     State().queue.clear();
     State().quit = false;
     State().outputFailed = false;
+    State().errorQuit = false;
 }
 
 }  // namespace gp

@@ -20,6 +20,13 @@ public:
     static void ReportOutputFailure();
     static bool OutputFailed();
 
+    // The run cannot go on (its first scene does not load, say); it already logged why. Quits
+    // through the normal quit path, and the run ends with exit code 2.
+    static void RequestErrorQuit();
+    // What the run's exit code is to be when it ends through the quit path: 2 after an error
+    // quit, 1 when an output failed, else 0.
+    static int ExitCode();
+
     // Frame loop: delivers queued pause / low-memory notices in arrival order.
     static void Deliver(const std::function<void(bool paused)>& onPause,
                         const std::function<void()>& onLowMemory);

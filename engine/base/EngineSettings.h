@@ -12,6 +12,12 @@ namespace gp {
 struct EngineSettings {
     std::string appName;                   // the program's name: window title, messages
     std::string dataFolderName;            // its folder under SDL's per-user pref path
+    std::string appId;                     // reverse-DNS id: the window's class, so desktops match it
+                                           // to the program's desktop entry; empty: SDL's default
+    std::string version;                   // shown by --version and logged first; empty: none
+    // Where an installed program's assets lie, relative to the program's folder
+    // ("../share/<name>/assets"); empty: only the build tree's places are searched.
+    std::filesystem::path installedAssetsDir;
     std::filesystem::path dataDir;         // empty: that per-user folder
     // One run per data folder: a second is refused at start. Programs set it; tests and tools
     // that share a folder with a run of their own do not.
@@ -35,6 +41,8 @@ struct EngineSettings {
     // sets this.
     bool renderHeadless = false;
 
+    // "<name> <version>": what --version prints and the log's first line.
+    std::string VersionLine() const { return appName + " " + (version.empty() ? "(no version)" : version); }
     bool WantsWindow() const { return !headless || renderHeadless || !screenshotPath.empty(); }
     // Where the screenshot of `frame` (one of screenshotFrames) goes.
     std::filesystem::path ScreenshotPathForFrame(long long frame) const {

@@ -188,6 +188,17 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The quit signals belong to the engine's own quit handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's name for the program where it speaks for it (the screen saver's inhibition, say).
+    if (!settings.appName.empty()) SDL_SetHint(SDL_HINT_APP_NAME, settings.appName.c_str());
+#if defined(__linux__) && !defined(__ANDROID__)
+    // SDL 2 names the window's class (X11 WM_CLASS, the Wayland app id) after the executable
+    // unless these say otherwise; desktops match the class to the desktop entry. A value the user
+    // set wins. Read when the video subsystem starts, so it must be set before.
+    if (!settings.appId.empty()) {
+        ::setenv("SDL_VIDEO_X11_WMCLASS", settings.appId.c_str(), 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.appId.c_str(), 0);
+    }
+#endif
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string why = SDL_GetError();

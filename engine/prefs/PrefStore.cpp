@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 
 namespace gp {
 namespace {
@@ -111,6 +112,37 @@ bool HasForeignHeader(const std::filesystem::path& file) {
     return std::string_view(header, static_cast<std::size_t>(in.gcount())) != SQLITE_MAGIC;
 }
 
+// What is at `path` when it cannot hold a database ("" for a regular file or nothing at all):
+// SQLite would fail on a folder with a vague message, read a FIFO or device as an empty file, and
+// "save" into /dev/null.
+std::string NotAFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return "";
+    if (std::filesystem::is_directory(status)) return "a folder";
+    if (std::filesystem::is_fifo(status)) return "a FIFO";
+    if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status))
+        return "a device";
+    return "something other than a file";
+}
+
+// The URI that opens `file` as immutable: read without locks and without looking for a journal.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '%' || c == '?' || c == '#' || b < 0x21 || b >= 0x7F) {
+            uri += '%';
+            uri += HEX[b >> 4];
+            uri += HEX[b & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 bool AnyExists(const std::filesystem::path& base) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(base, ec))) return true;
@@ -149,9 +181,10 @@ PrefStore::PrefStore(std::filesystem::path file) : m_file(std::move(file)), m_me
     switch (TryOpen(reason)) {
         case OpenResult::OPENED:
             if (m_readOnly) {
-                Log::Warning(
-                    Str("prefs: ", m_file.string(),
-                        " may only be read; the saved game is loaded, but nothing is saved this run"));
+                Log::Warning(Str("prefs: ", m_file.string(),
+                                 m_readOnlyReason.empty() ? " may only be read"
+                                                          : " cannot be written (" + m_readOnlyReason + ")",
+                                 "; the saved game is loaded, but nothing is saved this run"));
             }
             break;
         case OpenResult::DAMAGED:
@@ -159,6 +192,7 @@ PrefStore::PrefStore(std::filesystem::path file) : m_file(std::move(file)), m_me
             break;
         case OpenResult::UNAVAILABLE:
             CloseDatabase();
+            m_readOnlyReason.clear();
             Log::Error(Str("prefs: cannot open ", m_file.string(), " (", reason,
                            "); running in memory, nothing will be saved"));
             break;
@@ -172,18 +206,46 @@ PrefStore::~PrefStore() {
 PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
     m_values.clear();
     m_readOnly = false;
+    m_readOnlyReason.clear();
+    if (const std::string what = NotAFile(m_file); !what.empty()) {
+        reason = "it is " + what + ", not a file";
+        return OpenResult::UNAVAILABLE;
+    }
     if (HasForeignHeader(m_file)) {
         reason = "not an SQLite database";
         return OpenResult::DAMAGED;
     }
-    int rc =
-        sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A journal that cannot be a file (a folder in its place) makes every write fail, and SQLite
+    // refuses even to read while it is there. No flush can have been cut short with it in place, so
+    // the file itself is whole: it is read as it is, and nothing is written.
+    std::filesystem::path blocked;
+    for (const char* suffix : JOURNAL_SUFFIXES) {
+        auto journal = m_file;
+        journal += suffix;
+        if (const std::string what = NotAFile(journal); !what.empty()) {
+            blocked = journal;
+            m_readOnlyReason = "its journal cannot be made: " + journal.filename().string() + " is " + what;
+            break;
+        }
+    }
+    int rc = SQLITE_OK;
+    if (!blocked.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(m_file, ec)) {
+            reason = m_readOnlyReason;
+            return OpenResult::UNAVAILABLE;
+        }
+        rc = sqlite3_open_v2(ImmutableUri(m_file).c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+    } else {
+        rc = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     if (rc != SQLITE_OK) {
         reason = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         return OpenResult::UNAVAILABLE;
     }
     // SQLite opens a file the process may not write for reading only.
-    m_readOnly = sqlite3_db_readonly(m_db, "main") == 1;
+    m_readOnly = !blocked.empty() || sqlite3_db_readonly(m_db, "main") == 1;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
 
@@ -471,8 +533,7 @@ bool PrefStore::Flush() {
             m_clearAll = false;
             return true;
         }
-        Log::Error(Str("prefs: cannot save to ", m_file.string(),
-                       ": the store could not be opened and runs in memory"));
+        // Said once, when it opened.
         return false;
     }
     if (m_changed.empty() && !m_clearAll) return true;
@@ -551,8 +612,11 @@ std::string PrefStore::JournalMode() const {
 int PrefStore::Synchronous() const {
     if (!m_db) return -1;
     std::string value;
-    if (Run(m_db, "PRAGMA synchronous", &value) != SQLITE_OK || value.empty()) return -1;
-    return std::stoi(value);
+    int level = -1;
+    if (Run(m_db, "PRAGMA synchronous", &value) != SQLITE_OK ||
+        Numbers::Parse(value, level) != Numbers::Result::OK)
+        return -1;
+    return level;
 }
 
 }  // namespace gp

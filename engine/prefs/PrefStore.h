@@ -8,8 +8,10 @@
 // A file that is damaged or is not a preference store (other tables, views, indexes or triggers,
 // or a prefs table of another shape) is moved aside as "<file>.corrupt-<UTC time>" (its journal
 // with it) and the store starts empty. A file the process may only read is loaded read-only: one
-// warning, and nothing is written to it. When the file can be neither used nor moved aside, or
-// cannot be created, the store runs in memory only.
+// warning, and nothing is written to it; so is one whose journal cannot be made because a folder
+// (or anything but a file) is in its place. When the file can be neither used nor moved aside,
+// cannot be created, or is no file at all (a folder, a FIFO, a device such as /dev/null), the
+// store runs in memory only, with one error.
 //
 // Main thread only.
 #include <cstddef>
@@ -60,8 +62,8 @@ public:
 
     // Commits every change since the last flush in one transaction. On failure returns false,
     // logs one error with SQLite's own message and keeps the changes for the next attempt. A store
-    // that was meant to be saved but runs in memory only always fails; a read-only one fails
-    // without a further line (it said so when it opened).
+    // that was meant to be saved but runs in memory only, or a read-only one, always fails without
+    // a further line (it said so when it opened).
     bool Flush();
 
     const std::filesystem::path& File() const { return m_file; }
@@ -91,6 +93,7 @@ private:
     sqlite3* m_db = nullptr;
     bool m_meantToPersist = false;
     bool m_readOnly = false;
+    std::string m_readOnlyReason;  // why a file we could write is read only, "" for its permissions
     void Put(std::string_view key, Value value);
 
     std::map<std::string, Value, std::less<>> m_values;

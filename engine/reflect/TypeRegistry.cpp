@@ -3,11 +3,13 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/reflect/Serializers.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -245,13 +247,16 @@ Color ParseColor(const Json& j) {
         if (!s.empty() && s[0] == '#') s.erase(0, 1);
         if (s.size() != 6 && s.size() != 8) throw SerialError("expected #RRGGBB or #RRGGBBAA");
         auto hex = [&](size_t i) {
-            return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+            unsigned value = 0;
+            const std::string_view digits = std::string_view(s).substr(i, 2);
+            // Two hexadecimal digits exactly: from_chars alone would take "-1" or one digit.
+            if (!std::isxdigit(static_cast<unsigned char>(digits[0])) ||
+                Numbers::Parse(digits, value, 16) != Numbers::Result::OK) {
+                throw SerialError("bad hexadecimal colour");
+            }
+            return static_cast<float>(value) / 255.0f;
         };
-        try {
-            return Color(hex(0), hex(2), hex(4), s.size() == 8 ? hex(6) : 1.0f);
-        } catch (const std::exception&) {
-            throw SerialError("bad hexadecimal colour");
-        }
+        return Color(hex(0), hex(2), hex(4), s.size() == 8 ? hex(6) : 1.0f);
     }
     using detail::ReadFloat;
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

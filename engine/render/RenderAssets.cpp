@@ -8,6 +8,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numbers.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshPrimitives.h"
@@ -62,7 +63,7 @@ bool ParseColor(const Json& j, Color* out) {
             if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
         unsigned v[4] = {0, 0, 0, 255};
         for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i)
-            v[i] = unsigned(std::stoul(s.substr(1 + i * 2, 2), nullptr, 16));
+            Numbers::Parse(std::string_view(s).substr(1 + i * 2, 2), v[i], 16);  // checked digits above
         *out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
         return true;
     }

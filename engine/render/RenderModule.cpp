@@ -49,6 +49,20 @@ void SaveScreenshotOfFrame() {
     }
 }
 
+// Frames asked for with --screenshot-at that the run never drew (it ended first), in one line.
+void ReportFramesNotReached() {
+    std::string missing;
+    int count = 0;
+    for (long long f : s_settings.screenshotFrames) {
+        if (f <= Time::FrameCount()) continue;
+        missing += (count++ ? ", " : "") + std::to_string(f);
+    }
+    if (count == 0) return;
+    Log::Error(Str("no screenshot of frame", count == 1 ? " " : "s ", missing, ": the run ended at frame ",
+                   Time::FrameCount()));
+    AppEvents::ReportOutputFailure();
+}
+
 void Start(const EngineSettings& settings) {
     // The engine has chosen the assets folder by now.
     Shader::SetDirectory((Assets::Root().empty() ? Paths::FindAssetsDirectory() : Assets::Root()) /
@@ -80,6 +94,7 @@ void Stop() {
     ScenePass::RemoveBatchSource(s_entitySourceId);
     ScenePass::RemoveBatchSource(s_stampSourceId);
     s_particleStageId = s_renderStageId = s_scenePassId = s_entitySourceId = s_stampSourceId = 0;
+    ReportFramesNotReached();
     if (!s_screenshotPath.empty()) {
         std::string error;
         if (Renderer::SaveScreenshot(s_screenshotPath, &error)) {

@@ -2,11 +2,13 @@
 
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Assets.h"
+#include "engine/base/Numbers.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/scene/Assets.h"
 
 namespace gp {
 namespace {
@@ -26,6 +28,14 @@ bool ReadShaderFile(const std::string& name, std::string* out, std::string* erro
     std::filesystem::path path;
     if (!Assets::JoinInside(Shader::Directory(), name, &path, error)) return false;
     return Files::ReadBounded(path, Files::MAX_ASSET_FILE_BYTES, out, error);
+}
+
+// A number of a #pragma line; throws, as the parse of a bad default has always failed the shader.
+template <class T>
+T Number(const std::string& word) {
+    T value{};
+    if (Numbers::Parse(word, value) != Numbers::Result::OK) throw std::invalid_argument(word);
+    return value;
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -117,11 +127,11 @@ bool Shader::Expand(const std::string& file, const std::string& text, int depth,
                         return false;
                     }
                     p.type = ShaderPropertyType::COLOR;
-                    p.value = {std::stof(words[4]), std::stof(words[5]), std::stof(words[6]),
-                               words.size() > 7 ? std::stof(words[7]) : 1.0f};
+                    p.value = {Number<float>(words[4]), Number<float>(words[5]), Number<float>(words[6]),
+                               words.size() > 7 ? Number<float>(words[7]) : 1.0f};
                 } else if (words[2] == "float") {
                     p.type = ShaderPropertyType::FLOAT;
-                    p.value.x = words.size() > 4 ? std::stof(words[4]) : 0.0f;
+                    p.value.x = words.size() > 4 ? Number<float>(words[4]) : 0.0f;
                 } else if (words[2] == "texture") {
                     p.type = ShaderPropertyType::TEXTURE;
                     const std::string def = words.size() > 4 ? words[4] : "white";
@@ -142,7 +152,7 @@ bool Shader::Expand(const std::string& file, const std::string& text, int depth,
                                 : words[2] == "additive" ? BlendMode::ADDITIVE
                                                          : BlendMode::OPAQUE;
             } else if (what == "queue" && words.size() >= 3) {
-                m_state.queue = std::stoi(words[2]);
+                m_state.queue = Number<int>(words[2]);
             } else if (what == "zwrite" && words.size() >= 3) {
                 m_state.depthWrite = words[2] != "off";
             } else if (what == "ztest" && words.size() >= 3) {

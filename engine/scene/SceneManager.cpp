@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <map>
+#include <new>
 #include <system_error>
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,7 @@ struct ManagerState {
     std::vector<std::pair<int, std::function<void(Scene*)>>> loaded;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> unloaded;
     std::vector<std::pair<int, std::function<void(int)>>> unloadedHandles;
+    std::vector<std::pair<int, std::function<void(const std::string&, const std::string&)>>> failed;
     int nextId = 1;
     std::string activeName;
 };
@@ -58,6 +60,11 @@ void Drop(Scene* scene) {
     for (auto& [id, fn] : std::vector(s.unloaded)) fn(name);
 }
 
+void Failed(const std::string& name, const std::string& reason) {
+    Log::Error(Str("cannot load scene \"", ShortText(name), "\": ", reason));
+    for (auto& [id, fn] : std::vector(State().failed)) fn(name, reason);
+}
+
 void DoLoad(const Request& r) {
     ManagerState& s = State();
     if (r.mode == LoadSceneMode::SINGLE) {
@@ -68,13 +75,19 @@ void DoLoad(const Request& r) {
         try {
             roots = SceneLoader::Build(it->second, r.name);
         } catch (const SerialError& ex) {
-            Log::Error(Str("cannot load scene \"", r.name, "\": ", ex.what()));
+            Failed(r.name, ex.what());
             return;
         }
     } else {
         std::string error;
-        if (!SafeName(r.name) || !SceneLoader::BuildFile(SceneFile(r.name), roots, &error)) {
-            Log::Error(Str("cannot load scene \"", ShortText(r.name), "\": ", error.empty() ? "bad name" : error));
+        try {
+            if (!SafeName(r.name) || !SceneLoader::BuildFile(SceneFile(r.name), roots, &error)) {
+                Failed(r.name, error.empty() ? "bad name" : error);
+                return;
+            }
+        } catch (const std::bad_alloc&) {
+            // Reading or parsing a large file; what was built of it is in the loader's hands.
+            Failed(r.name, "out of memory");
             return;
         }
     }
@@ -171,10 +184,17 @@ int SceneManager::AddSceneHandleUnloadedListener(std::function<void(int)> listen
     return State().nextId++;
 }
 
+int SceneManager::AddSceneLoadFailedListener(
+    std::function<void(const std::string&, const std::string&)> listener) {
+    State().failed.emplace_back(State().nextId, std::move(listener));
+    return State().nextId++;
+}
+
 void SceneManager::RemoveListener(int id) {
     std::erase_if(State().loaded, [id](auto& e) { return e.first == id; });
     std::erase_if(State().unloaded, [id](auto& e) { return e.first == id; });
     std::erase_if(State().unloadedHandles, [id](auto& e) { return e.first == id; });
+    std::erase_if(State().failed, [id](auto& e) { return e.first == id; });
 }
 
 void SceneManager::RegisterScene(const std::string& name, const nlohmann::json& document) {
@@ -203,6 +223,7 @@ void SceneManager::Reset() {
     s.loaded.clear();
     s.unloaded.clear();
     s.unloadedHandles.clear();
+    s.failed.clear();
 }
 
 }  // namespace gp

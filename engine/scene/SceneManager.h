@@ -37,6 +37,10 @@ public:
     // After a scene was unloaded, with the handle it had, before the listeners by name: for what
     // was made from the scene and tagged with its handle (its entities).
     static int AddSceneHandleUnloadedListener(std::function<void(int sceneHandle)> listener);
+    // After a requested scene could not be loaded (its file missing, unreadable or no scene, or no
+    // memory left for it), with the reason that was logged; nothing of it was made.
+    static int AddSceneLoadFailedListener(
+        std::function<void(const std::string& name, const std::string& reason)> listener);
     static void RemoveListener(int id);
 
     // Scenes made in code (tests, tools): the document is read like a scene file.

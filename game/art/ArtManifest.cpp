@@ -48,6 +48,7 @@ std::optional<ArtManifest> ArtManifest::Load(const std::filesystem::path& file, 
             Layer& layer = m.layers[i];
             layer.colour = ColourOf(l, "colour");
             layer.glitter = ColourOf(l, "glitter");
+            if (l.contains("glue")) layer.glue = ColourOf(l, "glue");
             layer.mask = TextOf(l, "mask");
             layer.material = TextOf(l, "material");
             for (const Json& p : l.at("probes")) layer.probes.emplace_back(p.at(0).get<float>(), p.at(1).get<float>());

@@ -1,8 +1,9 @@
 #pragma once
 // The baked art of one picture, as tools/artbake writes it to assets/art/baked/<Name>.json: for
-// each of the three layers (bottom to top) its finished colour, a glitter colour, the mask
-// texture, the material and the coverage probes; the outline printed on the paper; a table
-// colour that suits the picture. Level scenes and the gallery are made from it.
+// each of the three layers (bottom to top) its finished colour, a glitter colour (and a glue
+// colour where it needs its own), the mask texture, the material and the coverage probes; the
+// outline printed on the paper; a table colour that suits the picture. Level scenes and the
+// gallery are made from it.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,8 @@ struct ArtManifest {
     struct Layer {
         gp::Color colour;   // finished colour, opaque
         gp::Color glitter;  // for the pot and its grains: the colour, brighter
+        // The layer's own wet glue, where the art piece's pale glue would hide its glitter.
+        std::optional<gp::Color> glue;
         std::string mask;   // texture path (relative to assets/, no suffix): white, coverage in alpha
         std::string material;
         // Final world (x, z) on the paper face at rest (see PaperFace); a level scene authors

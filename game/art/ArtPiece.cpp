@@ -4,6 +4,7 @@
 
 #include "audio/SoundCue.h"
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
@@ -26,6 +27,7 @@ GP_REFLECT(ArtPiece::Layers) {
     t.Field("layerMesh", &ArtPiece::Layers::layerMesh);
     t.Field("layerColour", &ArtPiece::Layers::layerColour);
     t.Field("glueNormal", &ArtPiece::Layers::glueNormal);
+    t.Field("glueColour", &ArtPiece::Layers::glueColour);
 }
 
 GP_REFLECT(ArtPiece) {
@@ -60,7 +62,8 @@ void ArtPiece::GameplayEvents_FadeInArtLayer(int layer) {
         material->SetTexture(BUMP_MAP, record.glueNormal);
     }
     // Its first step switches the mesh on, so the layer's probes register before this returns.
-    StartSequence(LerpColour(record.layerMesh, m_glueColour, GLUE_FADE_SECONDS, false));
+    const gp::Color glue = record.glueColour.a > 0 ? record.glueColour : m_glueColour;
+    StartSequence(LerpColour(record.layerMesh, glue, GLUE_FADE_SECONDS, false));
 }
 
 void ArtPiece::GameplayEvents_ArtLayerComplete(int layer) {
@@ -96,12 +99,26 @@ gp::Sequence ArtPiece::DelayLayerComplete() {
     m_level->LayerComplete();
 }
 
+std::string ArtPiece::WhyNotPlayable() const {
+    for (int layer = 0; layer < 3; ++layer) {
+        const gp::MeshRenderer* mesh = layer < static_cast<int>(m_layers.size())
+                                           ? m_layers[static_cast<std::size_t>(layer)].layerMesh.Get()
+                                           : nullptr;
+        if (!mesh) return gp::Str("its art piece has no mesh for layer ", layer);
+        // The layer's object is still switched off: its probes come to life with it.
+        if (!mesh->GetGameObject()->GetComponentInChildren<SphereChecker>(true))
+            return gp::Str("its art piece has no probe on layer ", layer);
+    }
+    return "";
+}
+
 void ArtPiece::RegisterSphere(SphereChecker* sphere) {
     m_inactiveSpheres.emplace_back(sphere);
     gp::Transform* probe = sphere->GetTransform();
     const gp::Vec3 p = probe->GetPosition();
     const gp::Vec3 a = GetTransform()->GetPosition();
-    probe->SetPosition(gp::Vec3((p.x - a.x) * PROBE_SPREAD_X, p.y, (p.z - a.z) / PROBE_SPREAD_Z));
+    // Pulled towards the art piece, wherever it stands.
+    probe->SetPosition(gp::Vec3(a.x + (p.x - a.x) * PROBE_SPREAD_X, p.y, a.z + (p.z - a.z) / PROBE_SPREAD_Z));
 }
 
 void ArtPiece::TriggeredSphere(SphereChecker* sphere) {

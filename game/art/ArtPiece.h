@@ -4,6 +4,7 @@
 // object carries invisible probes (SphereChecker) that the pouring pot consumes; when the last one
 // of the current layer is hit, the layer completes 1.2 seconds later.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -29,14 +30,24 @@ public:
     static constexpr float PROBE_SPREAD_X = 0.5f;
     static constexpr float PROBE_SPREAD_Z = 1.333f;
 
+    // Wet glue: pale and clear, so that glitter darker than it stands out while it is poured.
+    static constexpr gp::Color GLUE_COLOUR{0.75f, 0.8682f, 1.0f, 0.8f};
+
     struct Layers {
         gp::Ref<gp::MeshRenderer> layerMesh;      // its object starts switched off
         gp::Color layerColour;                    // the finished colour
         std::shared_ptr<gp::Texture> glueNormal;  // the normal map while it is glue
+        // This layer's own glue, for glitter too light to show on the art piece's (the baker
+        // picks a dark one then); fully transparent, as unauthored, means m_glueColour.
+        gp::Color glueColour = gp::Color::Clear();
     };
 
     void Awake() override;
     void OnDestroy() override;
+
+    // Why the picture cannot be covered ("" when it can): each of the three layers needs its mesh
+    // and at least one probe, since a layer completes when its last probe is hit.
+    std::string WhyNotPlayable() const;
 
     void RegisterSphere(SphereChecker* sphere);
     void TriggeredSphere(SphereChecker* sphere);
@@ -56,7 +67,7 @@ private:
 
     std::vector<gp::Ref<gp::GameObject>> m_sparkleParticles;  // switched on at level complete
     std::shared_ptr<gp::Texture> m_glitterNormal;             // a finished layer's normal map
-    gp::Color m_glueColour{0.75f, 0.8682f, 1.0f, 0.8f};
+    gp::Color m_glueColour = GLUE_COLOUR;
     std::vector<Layers> m_layers;  // index = layer index
     std::vector<gp::Ref<SphereChecker>> m_inactiveSpheres;
     gp::Ref<Level> m_level;

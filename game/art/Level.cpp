@@ -1,13 +1,16 @@
 #include "game/art/Level.h"
 
 #include "engine/base/Errors.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "game/art/ArtLayer.h"
+#include "game/art/ArtPiece.h"
 #include "game/art/Paintbrush.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/interaction/GlitterPot.h"
+#include "game/interaction/HandyHands.h"
 
 namespace {
 // A flat paper's axes as authored in the level scenes.
@@ -57,6 +60,26 @@ void Level::UpdateLayerIndex() {
     } else {
         ++m_currentLayer;
     }
+}
+
+std::string Level::WhyNotPlayable() const {
+    for (int layer = 0; layer <= LAST_LAYER; ++layer) {
+        const GlitterPot* pot = layer < static_cast<int>(m_glitterPots.size())
+                                    ? m_glitterPots[static_cast<std::size_t>(layer)].Get()
+                                    : nullptr;
+        if (!pot) return gp::Str("it has no glitter pot for layer ", layer);
+        if (std::string why = pot->WhyNotPlayable(); !why.empty())
+            return gp::Str("its glitter pot ", layer, " ", why);
+    }
+    const Paintbrush* brush = m_paintbrush.Get();
+    if (!brush) return "it has no paintbrush";
+    if (std::string why = brush->WhyNotPlayable(); !why.empty()) return "its paintbrush " + why;
+    const HandyHands* hands = GetComponentInChildren<HandyHands>();
+    if (!hands) return "it has no hands to lift the paper";
+    if (std::string why = hands->WhyNotPlayable(); !why.empty()) return "its hands " + why;
+    const ArtPiece* art = GetComponentInChildren<ArtPiece>();
+    if (!art) return "it has no art piece";
+    return art->WhyNotPlayable();
 }
 
 GlitterPot* Level::GetGlitterPot(int index) const { return gp::At(m_glitterPots, index).Get(); }

@@ -3,6 +3,7 @@
 // whether it is finished, the pots that serve the layers, the paintbrush that paints the glue and
 // the paper layer whose pose the glitter follows. It becomes the game manager's current level
 // when it is created.
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -36,6 +37,11 @@ public:
     // Called on each counted shake tap: the next layer, or after the last one (2) the
     // all-layers-complete flag.
     void UpdateLayerIndex();
+
+    // Why this level cannot be played to its end ("" when it can): a pot for each layer, the
+    // paintbrush with its sweep, the hands with their taps and the art piece with the probes of
+    // each layer.
+    std::string WhyNotPlayable() const;
 
     // Throw IndexError outside the authored pots; GetGlitterColour throws MissingReferenceError
     // for an unset pot.

@@ -2,6 +2,8 @@
 // The brush that paints a layer's glue. Its sweep animation carries two event points: the first
 // fades the current layer's glue in, the second says the glue is painted, which brings the
 // layer's pot on screen.
+#include <string>
+
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -18,6 +20,9 @@ public:
     void Awake() override;
 
     void PlayPaintSweep();
+    // Why this brush cannot paint a layer ("" when it can): its sweep and the sweep's two event
+    // points are what move a layer on.
+    std::string WhyNotPlayable() const;
     // Event points of the sweep.
     void FadeInArtLayer();
     void FinishedPaintingGlue();

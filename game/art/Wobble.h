@@ -1,6 +1,11 @@
 #pragma once
 // Feeds a wobbling-liquid look to its renderer's material ("_WobbleX", "_WobbleZ") from the
 // object's motion: moving or turning adds wobble, which swings and dies away.
+//
+// The last pose starts as the object's own at its first frame, not at zero: from zero, an object
+// standing anywhere but the origin would read its first frame as a jump there at full speed and
+// start at full wobble. A frame with no time (paused) is skipped, since the speed of a move over
+// no time is not a number.
 #include "engine/base/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"

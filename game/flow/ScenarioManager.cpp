@@ -1,6 +1,7 @@
 #include "game/flow/ScenarioManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Errors.h"
@@ -55,6 +56,14 @@ int ScenarioManager::LevelKey(int index) const {
     return index;
 }
 
+std::string ScenarioManager::DescribeScenario(int index) const {
+    const auto it = m_loadedChunkNames.find(LevelKey(index));
+    if (it == m_loadedChunkNames.end() || it->second.empty()) return "nothing";
+    std::string text;
+    for (const std::string& name : it->second) text += (text.empty() ? "" : " + ") + name;
+    return text;
+}
+
 void ScenarioManager::CallNextFrame(Callback callback) { StartSequence(CallAfterOneFrame(std::move(callback))); }
 
 void ScenarioManager::GenerateScenario(int scenarioIndex, Callback scenarioLoaded, bool resetPosition) {
@@ -83,7 +92,8 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Callback scenarioLoade
         }
         LoadChunk(scene, levelKey);
         LoadChunk(Chunks::InBetweenChunk, levelKey);
-        m_pictures.LevelRequested(scene, SimpleLevelScene(scenarioIndex + 1));
+        const int next = scenarioIndex < std::numeric_limits<int>::max() ? scenarioIndex + 1 : scenarioIndex;
+        m_pictures.LevelRequested(scene, SimpleLevelScene(next));
         StopSequence(m_picturesAhead);
         m_picturesAhead = StartSequence(m_pictures.ReleaseAndLoadAhead());
     } else if (scenarioIndex < overrides) {
@@ -180,16 +190,26 @@ void ScenarioManager::Configure(Loader loader, std::shared_ptr<::ScenarioDifficu
 }
 
 int ScenarioManager::GetLoopedLevel(int levelIndex) const {
-    if (m_loopedLevelbuffer == STAY_ON_LAST_LEVEL) return std::min(levelIndex, LEVEL_COUNT - 1);
-    // Init keeps the buffer in 1..N; the clamp only guards against a division by zero.
-    const int buffer = std::clamp(m_loopedLevelbuffer, 1, LEVEL_COUNT);
-    const int remainder = ((levelIndex - LEVEL_COUNT) % buffer + buffer) % buffer;
-    return (LEVEL_COUNT - buffer) + remainder;
+    return LoopedLevel(levelIndex, m_loopedLevelbuffer);
+}
+
+int ScenarioManager::LoopedLevel(int levelIndex, int buffer) {
+    if (buffer == STAY_ON_LAST_LEVEL) return std::min(levelIndex, LEVEL_COUNT - 1);
+    // Init keeps the buffer in 1..N; the clamp only guards against a division by zero. In 64 bits,
+    // so that no index is too large or too small to subtract from.
+    const long long b = std::clamp(buffer, 1, LEVEL_COUNT);
+    const long long remainder = ((static_cast<long long>(levelIndex) - LEVEL_COUNT) % b + b) % b;
+    return static_cast<int>((LEVEL_COUNT - b) + remainder);
+}
+
+int ScenarioManager::CatalogueIndex(int levelIndex) const {
+    if (m_loader != Loader::LOAD_SIMPLE) return levelIndex;
+    if (levelIndex < 0) return 0;
+    return levelIndex < LEVEL_COUNT ? levelIndex : GetLoopedLevel(levelIndex);
 }
 
 std::string ScenarioManager::SimpleLevelScene(int levelIndex) const {
-    return levelIndex < LEVEL_COUNT ? gp::At(Chunks::SimpleLevels, levelIndex)
-                                    : Chunks::SimpleLevels[GetLoopedLevel(levelIndex)];
+    return gp::At(Chunks::SimpleLevels, CatalogueIndex(levelIndex));
 }
 
 int ScenarioManager::GetLevelSize(int scenarioIndex) const {

@@ -37,10 +37,18 @@ public:
                              bool resetPosition, bool keepSamePos);
     void RegisterChunk(Chunk* newChunk);
     void Configure(Loader loader, std::shared_ptr<::ScenarioDifficulty> difficulty, bool assureEveryChunk);
+    // Meant to name a chunk that m_assureEveryChunk makes sure of; what that guarantee should be
+    // is not settled, so it names none ("") and nothing calls it.
+    std::string AllLevelsGuarantee() const { return {}; }
 
     // The catalogue index that a level past the end plays: in [N - B, N) for a loop buffer B
     // (N = 36), the last picture for -1.
     int GetLoopedLevel(int levelIndex) const;
+    // The same for a loop buffer given (before the manager is up).
+    static int LoopedLevel(int levelIndex, int buffer);
+    // Which picture of the catalogue a level index plays in LOAD_SIMPLE (0..35; a negative index,
+    // which no save should hold, plays the first); in the other modes the index itself.
+    int CatalogueIndex(int levelIndex) const;
     int GetLevelSize(int scenarioIndex) const;
     int GetTotalDifficulty(int scenarioIndex) const;
     void GenerateDifficultyArray(int scenarioIndex);
@@ -55,6 +63,9 @@ public:
     static std::shared_ptr<::ScenarioDifficulty> ScenarioDifficulty();
     static int m_LoppedLevelBuffer();
 
+    // The scene names recorded for a level index, joined by " + " ("nothing" when none), for
+    // messages about it.
+    std::string DescribeScenario(int index) const;
     // What was loaded, per level key (tests and tools).
     const std::map<int, std::vector<std::string>>& LoadedChunkNames() const { return m_loadedChunkNames; }
     const std::vector<int>& DifficultyArray() const { return m_difficultyArray; }

@@ -1,6 +1,7 @@
 #include "game/interaction/AutoPlayer.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 #include "engine/app/Engine.h"
@@ -83,6 +84,27 @@ void AutoPlayer::OnLevelComplete() {
 
 void AutoPlayer::LateUpdate() {
     if (!m_playing) return;
+    try {
+        Act();
+    } catch (const std::exception& ex) {
+        GiveUp(gp::Str("its step failed: ", ex.what()));
+        return;
+    }
+    if (gp::Time::FrameCount() - m_levelStartFrame > STALL_FRAMES) {
+        GiveUp(m_levelIndex < 0 ? gp::Str("no level was asked for in ", STALL_FRAMES, " frames")
+                                : gp::Str("level index ", m_levelIndex, " is not complete after ",
+                                          STALL_FRAMES, " frames"));
+    }
+}
+
+void AutoPlayer::GiveUp(const std::string& why) {
+    gp::Log::Error("autoplay: stopped: " + why);
+    m_playing = false;
+    if (m_state == State::DRAGGING) Release();
+    gp::AppEvents::RequestErrorQuit();
+}
+
+void AutoPlayer::Act() {
     switch (m_state) {
         case State::WATCHING:
             Watch();

@@ -6,6 +6,9 @@
 // level-complete screen's button. With --levels N (with or without autoplay) the game quits
 // through the normal quit path after N completed levels.
 //
+// A player that cannot go on (its step fails, or a level is not completed within STALL_FRAMES)
+// stops with one error line, and the run ends with exit code 2 rather than go on for ever.
+//
 // It logs one line per completed level (display level, level index, scene, frames it took) and,
 // before each level is requested, the entity, static collider and scene object counts, so runs can
 // show that nothing of a finished level stays behind.
@@ -22,6 +25,9 @@ public:
     static constexpr int ACTION_DELAY = 20;
     // Frames the level-complete screen stays before the player moves on, for its confetti.
     static constexpr int CELEBRATION_DELAY = 150;
+    // A level takes it under 2,500 frames; one that has not been completed after this many since
+    // it was asked for (three minutes at 60 frames a second) cannot be.
+    static constexpr long long STALL_FRAMES = 3 * 60 * 60;
 
     struct Counts {
         std::size_t entities = 0;
@@ -42,6 +48,8 @@ private:
 
     void OnLevelComplete();
     void OnScenarioRequested(int levelIndex);
+    void Act();
+    void GiveUp(const std::string& why);
     void Watch();
     void Drag();
     void Press(gp::Vec2 at);

@@ -3,6 +3,7 @@
 // painted; a press anywhere starts pouring and the pot follows the pointer's motion over the
 // paper; while it pours, grains spawn around its spout and its trigger capsule consumes the
 // layer's coverage probes. When the layer completes the level sends it back.
+#include <string>
 #include <vector>
 
 #include "core/UI/UIAnimator.h"
@@ -41,6 +42,9 @@ public:
     // When created: remembers where it stands, finds and disables its trigger capsule (pouring
     // enables it), and gives its body and its inner particles the glitter colour.
     void Awake() override;
+    // Why the pot cannot cover a layer ("" when it can): its trigger capsule is what consumes the
+    // probes while it pours.
+    std::string WhyNotPlayable() const { return m_capsule ? "" : "has no trigger capsule"; }
     void Update() override;
     void OnTriggerEnter(gp::Collider* other) override;
 

@@ -1,6 +1,8 @@
 #include "game/interaction/HandyHands.h"
 
 #include "core/Umbrella.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
@@ -20,6 +22,18 @@ void HandyHands::Awake() {
     GameplayEvents::ArtLayerComplete.Subscribe(this, &HandyHands::GameplayEvents_ArtLayerComplete);
     m_animator = GetComponent<LMCore::UI::UIAnimator>();
     m_level = GetComponentInParent<Level>();
+}
+
+std::string HandyHands::WhyNotPlayable() const {
+    const LMCore::UI::UIAnimator* animator = m_animator.Get();
+    const gp::Animator* player = animator ? animator->GetAnimator() : nullptr;
+    if (!player || !player->GetController()) return "have no animation controller";
+    for (const char* state : {ANIM_HANDSTAPPINGINTRO, ANIM_HANDSTAPPINGSMALL, ANIM_HANDSTAPPINGSHORT,
+                              ANIM_HANDSTAPPINGBIG, ANIM_HANDSTAPPINGOUTRO}) {
+        if (!animator->HasAnimationStateWithName(state) || !player->HasState(state))
+            return gp::Str("have no state \"", state, "\"");
+    }
+    return "";
 }
 
 void HandyHands::Start() {

@@ -3,6 +3,7 @@
 // loose glitter off, and put the paper down for the next layer — or, after the last layer, tell
 // the game manager that the level is complete.
 #include <span>
+#include <string>
 
 #include "core/UI/UIAnimator.h"
 #include "engine/ecs/Entity.h"
@@ -36,6 +37,10 @@ public:
 
     static std::span<gp::Entity> Shuffle(std::span<gp::Entity> arr);
     void MakeGlitterFallOffPaper(int percent);
+
+    // Why the hands cannot take a layer through its taps ("" when they can): each of the states
+    // whose end moves the taps on must be there to be played.
+    std::string WhyNotPlayable() const;
 
     // For readers such as the built-in player: the hands hold the paper and take a tap now.
     bool IsHoldingPaper() const { return m_holdingPaper; }

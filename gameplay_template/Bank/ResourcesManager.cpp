@@ -46,7 +46,8 @@ bool ResourcesManager::Purchase(const std::string& resourceId, std::int64_t cost
 }
 
 bool ResourcesManager::CanAfford(const std::string& resourceId, std::int64_t cost) const {
-    return Entry(resourceId) >= cost;
+    const std::int64_t amount = Entry(resourceId);
+    return cost >= 0 && amount >= cost;
 }
 
 std::int64_t& ResourcesManager::Entry(const std::string& resourceId) {

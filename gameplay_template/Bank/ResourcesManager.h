@@ -31,6 +31,7 @@ public:
     void OverrideValue(const std::string& resourceId, std::int64_t newValue);
     // False, with nothing changed, when the cost is above the amount or negative.
     bool Purchase(const std::string& resourceId, std::int64_t cost);
+    // Whether Purchase would succeed: a negative cost is refused here too.
     bool CanAfford(const std::string& resourceId, std::int64_t cost) const;
 
     bool IsRegistered(const std::string& resourceId) const { return m_resourcesValues.count(resourceId) > 0; }

@@ -26,7 +26,8 @@ public:
     void OverrideMoney(std::int64_t money);
     // False, with nothing changed, when the cost is above the balance or negative.
     bool Purchase(std::int64_t cost);
-    bool CanAfford(std::int64_t cost) const { return m_money >= cost; }
+    // Whether Purchase(cost) would succeed: a negative cost is refused here too.
+    bool CanAfford(std::int64_t cost) const { return cost >= 0 && m_money >= cost; }
 
 protected:
     void Init() override;

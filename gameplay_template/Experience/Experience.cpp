@@ -78,7 +78,8 @@ float Experience::CurrentXPNormalized() const {
     const float from = m_accumulativeXP ? static_cast<float>(m_lastXPTarget) : 0.0f;
     const float span = static_cast<float>(m_currentXPTarget) - from;
     if (span <= 0) return m_maxLevel > 0 && m_currentXP >= m_currentXPTarget ? 1.0f : 0.0f;
-    return (xp - from) / span;
+    // A negative award may take the XP below where the level began; the bar then stands empty.
+    return std::max(0.0f, (xp - from) / span);
 }
 
 }  // namespace LMGameplay

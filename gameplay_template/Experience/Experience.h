@@ -27,7 +27,9 @@ public:
     std::int32_t CurrentXP() const { return m_currentXP; }
     std::int32_t MaxLevel() const { return m_maxLevel; }
     // Progress through the current level, 0 to 1 (beyond 1 while a level-up is still due). A
-    // level whose target equals the previous one reads 1 once reached.
+    // level whose target equals the previous one reads 1 once reached. XP that a negative award
+    // took below the level's start reads 0: the award is kept (the XP is the record, stored
+    // between boots, and must be earned back), only the progress is bounded.
     float CurrentXPNormalized() const;
     bool IsInitialized() const { return m_initialized; }
 

@@ -13,12 +13,10 @@ GP_REFLECT(LMGameplay::ExperienceManager) {
 namespace LMGameplay {
 
 void ExperienceManager::Init() {
-    Experience* holder = GetComponent<Experience>();
-    // A manager made on first use has no holder of its own: it gets an empty one.
-    if (!holder) holder = GetGameObject()->AddComponent<Experience>();
-    m_xp = holder;
-    if (m_saveBetweenBoots)
-        holder->Init(gp::Prefs::GetInt(CURRENT_LEVEL, 0), gp::Prefs::GetInt(CURRENT_XP, 0));
+    // The level table comes with the Experience authored beside the manager; without one, every
+    // use of the manager fails with a missing reference (an empty stand-in would hide the fault).
+    m_xp = GetComponent<Experience>();
+    if (m_saveBetweenBoots) Holder().Init(gp::Prefs::GetInt(CURRENT_LEVEL, 0), gp::Prefs::GetInt(CURRENT_XP, 0));
 }
 
 void ExperienceManager::GiveXP(std::int32_t xp) {

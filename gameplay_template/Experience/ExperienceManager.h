@@ -2,6 +2,8 @@
 // Awards XP to the Experience on its own object, announces level-ups and progress and, with
 // m_saveBetweenBoots, keeps level and XP in the preference store itself ("current_level",
 // "current_xp"). Order of one award: LevelUp, the level stored, XPChanged, the XP stored.
+// A manager whose object carries no Experience throws gp::MissingReferenceError when it is used
+// (at Init already with m_saveBetweenBoots).
 #include <cstdint>
 
 #include "core/Utils/MonoSingleton.h"

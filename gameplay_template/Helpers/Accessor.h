@@ -12,9 +12,10 @@
 //   };
 //
 // Get(index) wraps with m_loop: plain modulo, or with m_loopLastX >= 1 indices past the end cycle
-// through the last m_loopLastX items; m_clamp holds indices at the last item. An empty list, or in
-// loop mode an m_loopLastX that is neither -1 nor at least 1 (which would never settle), throws
-// gp::IndexError instead.
+// through the last m_loopLastX items; m_clamp holds indices at the last item. An empty list throws
+// gp::IndexError, and so does an index past the end in loop mode when m_loopLastX is neither -1
+// nor at least 1 (it would never settle); indices inside the list return their item whatever
+// m_loopLastX is.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -58,10 +59,11 @@ public:
         if (m_loop) {
             if (m_loopLastX == -1) {
                 i = i % n;
-            } else if (m_loopLastX < 1) {
-                throw gp::IndexError("m_loopLastX is " + std::to_string(m_loopLastX) +
-                                     "; it must be -1 or at least 1");
             } else if (i > n - 1) {
+                // Subtracting 0 or a negative m_loopLastX would never bring the index back.
+                if (m_loopLastX < 1)
+                    throw gp::IndexError("index " + std::to_string(index) + " is past the end and m_loopLastX is " +
+                                         std::to_string(m_loopLastX) + "; it must be -1 or at least 1");
                 // The same as subtracting m_loopLastX until inside the list, in one step.
                 i -= ((i - (n - 1) + m_loopLastX - 1) / m_loopLastX) * m_loopLastX;
             }

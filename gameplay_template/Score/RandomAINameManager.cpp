@@ -11,9 +11,9 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/JsonAssets.h"
 
-std::vector<std::string> RandomAINameManager::s_nameList;
-std::vector<std::string> RandomAINameManager::s_nameListRestricted;
-std::int32_t RandomAINameManager::s_currentIndex = 0;
+std::vector<std::string> RandomAINameManager::m_nameList;
+std::vector<std::string> RandomAINameManager::m_nameListRestricted;
+std::int32_t RandomAINameManager::m_currentIndex = 0;
 bool RandomAINameManager::s_loaded = false;
 
 namespace {
@@ -52,41 +52,41 @@ void RandomAINameManager::EnsureLoaded() {
     s_loaded = true;
     // The copies and the cursor belong to one engine run (the assets folder may differ).
     gp::Engine::AtStop([] {
-        s_nameList.clear();
-        s_nameListRestricted.clear();
-        s_currentIndex = 0;
+        m_nameList.clear();
+        m_nameListRestricted.clear();
+        m_currentIndex = 0;
         s_loaded = false;
     });
     // A file that cannot be read has said so; the lists stay empty.
     if (const auto lists = gp::Assets::Load<NameLists>(NAMES_PATH)) {
-        s_nameList = lists->names;
-        s_nameListRestricted = lists->restricted;
+        m_nameList = lists->names;
+        m_nameListRestricted = lists->restricted;
     }
 }
 
 const std::vector<std::string>& RandomAINameManager::NameList() {
     EnsureLoaded();
-    return s_nameList;
+    return m_nameList;
 }
 
 const std::vector<std::string>& RandomAINameManager::NameListRestricted() {
     EnsureLoaded();
-    return s_nameListRestricted;
+    return m_nameListRestricted;
 }
 
 std::string RandomAINameManager::Draw(std::vector<std::string>& list) {
     EnsureLoaded();
     if (list.empty()) return "";
-    if (s_currentIndex < 0 || static_cast<std::size_t>(s_currentIndex) >= list.size()) s_currentIndex = 0;
-    std::string name = list[static_cast<std::size_t>(s_currentIndex)];
-    s_currentIndex += 1;
-    if (static_cast<std::size_t>(s_currentIndex) >= list.size()) s_currentIndex = 0;
+    if (m_currentIndex < 0 || static_cast<std::size_t>(m_currentIndex) >= list.size()) m_currentIndex = 0;
+    std::string name = list[static_cast<std::size_t>(m_currentIndex)];
+    m_currentIndex += 1;
+    if (static_cast<std::size_t>(m_currentIndex) >= list.size()) m_currentIndex = 0;
     return name;
 }
 
-std::string RandomAINameManager::GetRandomName() { return Draw(s_nameList); }
+std::string RandomAINameManager::GetRandomName() { return Draw(m_nameList); }
 
-std::string RandomAINameManager::GetRandomNameRestricted() { return Draw(s_nameListRestricted); }
+std::string RandomAINameManager::GetRandomNameRestricted() { return Draw(m_nameListRestricted); }
 
 void RandomAINameManager::ShuffleInPlace(std::vector<std::string>& list) {
     for (std::size_t i = list.size(); i-- > 1;) {
@@ -98,6 +98,6 @@ void RandomAINameManager::ShuffleInPlace(std::vector<std::string>& list) {
 void RandomAINameManager::ShuffleList(std::int32_t newSeed) {
     EnsureLoaded();
     if (newSeed > 0) gp::Random::InitState(static_cast<std::uint64_t>(newSeed));
-    ShuffleInPlace(s_nameList);
-    ShuffleInPlace(s_nameListRestricted);
+    ShuffleInPlace(m_nameList);
+    ShuffleInPlace(m_nameListRestricted);
 }

@@ -22,7 +22,7 @@ public:
 
     static const std::vector<std::string>& NameList();
     static const std::vector<std::string>& NameListRestricted();
-    static std::int32_t CurrentIndex() { return s_currentIndex; }
+    static std::int32_t CurrentIndex() { return m_currentIndex; }
 
     // Every item moves: for i from the end down to 1, swap with j uniformly in [0, i).
     static void ShuffleInPlace(std::vector<std::string>& list);
@@ -31,8 +31,9 @@ private:
     static void EnsureLoaded();
     static std::string Draw(std::vector<std::string>& list);
 
-    static std::vector<std::string> s_nameList;
-    static std::vector<std::string> s_nameListRestricted;
-    static std::int32_t s_currentIndex;
+    // Statics named m_ as the template names them (the lists and the cursor of its name source).
+    static std::vector<std::string> m_nameList;
+    static std::vector<std::string> m_nameListRestricted;
+    static std::int32_t m_currentIndex;
     static bool s_loaded;
 };

@@ -1,6 +1,9 @@
 #include "gameplay_template/Score/Ranking.h"
 
 #include <algorithm>
+#include <exception>
+#include <locale>
+#include <string>
 
 #include "engine/app/Engine.h"
 #include "engine/base/FrameStages.h"
@@ -16,18 +19,28 @@ namespace LMGameplay {
 
 namespace {
 
-// Case folded for ASCII, then byte order: close to a culture's order for the names we ship, and
-// a total order, which the sort needs.
-int CompareNames(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-        const int ca = fold(static_cast<unsigned char>(a[i]));
-        const int cb = fold(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
+// The user's locale (LANG, LC_ALL ...), or the classic one where that names no installed locale.
+std::locale UserLocale() {
+    try {
+        return std::locale("");
+    } catch (const std::exception&) {
+        return std::locale::classic();
     }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+std::locale& Collation() {
+    static std::locale s_collation = UserLocale();
+    return s_collation;
+}
+
+// The locale's order (accents and case as its language sorts them); names it holds equal are
+// ordered by their bytes, since the sort needs a total order.
+int CompareNames(const std::string& a, const std::string& b) {
+    const auto& collate = std::use_facet<std::collate<char>>(Collation());
+    const int c = collate.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+    if (c != 0) return c < 0 ? -1 : 1;
+    const int bytes = a.compare(b);
+    return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
 }
 
 // The list is the process's, but the players in it belong to one engine run.
@@ -79,6 +92,8 @@ void Ranking::ScoreChanged() {
 }
 
 void Ranking::Clear() { s_ranking.clear(); }
+
+void Ranking::UseCollation(const std::locale& locale) { Collation() = locale; }
 
 int Ranking::Compare(const RankedPlayer* x, const RankedPlayer* y) const {
     if (x == y) return 0;

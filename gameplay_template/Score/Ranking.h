@@ -1,8 +1,11 @@
 #pragma once
 // The process-wide list of ranked players, kept in order: most points first; on equal points the
-// local player first, then names in descending order ("Zoe" before "Anna"). Point changes only
-// mark the list; it is sorted once at the end of the frame (after every LateUpdate), and then
-// RankingChanged is raised, so any number of changes in a frame cost one sort and one callback.
+// local player first, then names in descending order ("Zoe" before "Anna") as the user's locale
+// collates them (its std::collate; the classic locale when the user's is not installed). Point
+// changes only mark the list; it is sorted once at the end of the frame (after every LateUpdate),
+// and then RankingChanged is raised, so any number of changes in a frame cost one sort and one
+// callback.
+#include <locale>
 #include <vector>
 
 #include "core/Utils/MonoSingleton.h"
@@ -28,6 +31,8 @@ public:
     static void ScoreChanged();
     // Empties the list; no callback.
     static void Clear();
+    // The locale whose collation orders names from now on (the user's until then).
+    static void UseCollation(const std::locale& locale);
 
     // Negative puts x first. Players that are gone (none) sort last.
     int Compare(const RankedPlayer* x, const RankedPlayer* y) const;

@@ -107,6 +107,21 @@ TEST_F(BankTest, ResourcesAreStoredBeforeTheyChangeAndAnnouncedLast) {
     EXPECT_FALSE(gp::Prefs::HasKey("Resource_Iron")) << "nothing stored for an unknown name";
 }
 
+TEST_F(BankTest, CanAffordAnswersWhatPurchaseWouldDo) {
+    Boot();
+    Resources().RegisterResource("Gems");
+    const std::int64_t costs[] = {-100, -1, 0, 1, 499, 500, 501};
+    for (std::int64_t cost : costs) {
+        Bank().OverrideMoney(500);
+        Resources().OverrideValue("Gems", 500);
+        const bool bankSays = Bank().CanAfford(cost);
+        const bool resourcesSay = Resources().CanAfford("Gems", cost);
+        EXPECT_EQ(bankSays, Bank().Purchase(cost)) << "bank, cost " << cost;
+        EXPECT_EQ(resourcesSay, Resources().Purchase("Gems", cost)) << "resources, cost " << cost;
+        EXPECT_EQ(bankSays, cost >= 0 && cost <= 500) << cost;
+    }
+}
+
 TEST(CountingWidget, EachStepCoversAQuarterOfTheRestAndEndsOnTheTarget) {
     std::vector<std::int64_t> shown;
     for (std::int64_t v = 0; v != 1000;) {

@@ -89,6 +89,13 @@ TEST_F(ExperienceTest, OneAwardRaisesOneLevelInEitherMode) {
     EXPECT_FALSE(down.GiveXP(-500));
     EXPECT_EQ(down.Level(), 1) << "a negative award never lowers the level";
     EXPECT_EQ(down.CurrentXP(), -380);
+    EXPECT_EQ(down.CurrentXPNormalized(), 0.0f) << "below the level's start the bar stands empty";
+    Experience& perLevel = Holder({100, 250}, false);
+    perLevel.GiveXP(-30);
+    EXPECT_EQ(perLevel.CurrentXP(), -30);
+    EXPECT_EQ(perLevel.CurrentXPNormalized(), 0.0f);
+    perLevel.GiveXP(80);
+    EXPECT_NEAR(perLevel.CurrentXPNormalized(), 0.5f, 1e-6) << "and fills again as the XP is earned back";
 }
 
 TEST_F(ExperienceTest, AnEmptyTableTakesNoXPAndABadLevelIsRefused) {
@@ -136,6 +143,15 @@ TEST_F(ExperienceTest, TheManagerAnnouncesLevelUpsBeforeProgressAndKeepsThemBetw
     Object("XP")->SetActive(true);
     EXPECT_EQ(ExperienceManager::Instance()->Level(), 1);
     EXPECT_EQ(ExperienceManager::Instance()->CurrentXP(), 110);
+}
+
+TEST_F(ExperienceTest, AManagerWithoutAnExperienceBesideItFailsWithAMissingReference) {
+    gp::GameObject* go = gp::GameObject::Create("Lonely");
+    auto* manager = go->AddComponent<ExperienceManager>();
+    ASSERT_EQ(ExperienceManager::Instance(), manager);
+    EXPECT_THROW(manager->GiveXP(10), gp::MissingReferenceError);
+    EXPECT_THROW(manager->Level(), gp::MissingReferenceError);
+    EXPECT_EQ(go->GetComponent<Experience>(), nullptr) << "no stand-in was added";
 }
 
 TEST_F(ExperienceTest, TheBarFillsInStepsSnapsDownAndJumpsOnALevelUp) {

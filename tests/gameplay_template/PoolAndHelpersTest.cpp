@@ -127,8 +127,13 @@ TEST_F(HelpersTest, TheAccessorWrapsClampsAndKeepsItsIndex) {
     EXPECT_EQ(accessor->Get(42), "L9");
     accessor->SetClamp(false);
     EXPECT_THROW(accessor->Get(42), gp::IndexError);
-    accessor->SetLoop(true, 0);
-    EXPECT_THROW(accessor->Get(12), gp::IndexError) << "an m_loopLastX that would never settle";
+    for (int never : {0, -2}) {
+        accessor->SetLoop(true, never);
+        EXPECT_THROW(accessor->Get(12), gp::IndexError) << never << ": past the end, it would never settle";
+        EXPECT_EQ(accessor->Get(9), "L9") << never << ": inside the list, nothing to settle";
+        EXPECT_EQ(accessor->Get(0), "L0") << never;
+        EXPECT_EQ(accessor->Get(-4), "L0") << never << ": held at the first item";
+    }
     accessor->Fill(0);
     accessor->SetLoop(true);
     EXPECT_THROW(accessor->Get(0), gp::IndexError) << "an empty list";

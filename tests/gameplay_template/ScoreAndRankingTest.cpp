@@ -2,8 +2,13 @@
 // real-time rows and the generated opponent names.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <locale>
+#include <optional>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
@@ -46,6 +51,35 @@ protected:
             ->GetText();
     }
 };
+
+// An English locale for collating names. The machine may have none installed (Debian builds only
+// what /etc/locale.gen asks for), so it is compiled from the locales package's sources into the
+// build tree once, and glibc is pointed at it.
+std::optional<std::locale> EnglishLocale() {
+    for (const char* name : {"en_US.UTF-8", "en_US.utf8"}) {
+        try {
+            return std::locale(name);
+        } catch (const std::exception&) {
+        }
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(GP_BINARY_DIR) / "locale";
+    if (!fs::exists(dir / "en_US.UTF-8" / "LC_COLLATE")) {
+        const fs::path building = dir / ("building-" + std::to_string(getpid()));
+        fs::create_directories(building);
+        const auto made = gp::test::RunProcess(
+            "/usr/bin/localedef", {"-c", "-i", "en_US", "-f", "UTF-8", (building / "en_US.UTF-8").string()});
+        std::error_code ec;
+        if (made.exitCode == 0) fs::rename(building / "en_US.UTF-8", dir / "en_US.UTF-8", ec);
+        fs::remove_all(building, ec);
+    }
+    setenv("LOCPATH", dir.c_str(), 1);
+    try {
+        return std::locale("en_US.UTF-8");
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 // A game-over widget with both tags and one object to hide on a best.
 const char* GAME_OVER = R"({"name": "Over", "active": false, "components": [
@@ -182,6 +216,23 @@ TEST_F(ScoreTest, TheRankingOrdersByPointsThenTheLocalPlayerThenNamesDescending)
     }
     Frame(1);
     EXPECT_EQ(Order(), (std::vector<std::string>{"Aiden", "You", "Me", "Zoe", "Anna"}));
+}
+
+TEST_F(ScoreTest, EqualPointsOrderNamesAsTheLocaleCollatesThemDescending) {
+    const std::optional<std::locale> english = EnglishLocale();
+    ASSERT_TRUE(english) << "no en_US.UTF-8 locale and localedef could not make one (scripts/install-deps "
+                            "installs the locales package)";
+    Ranking::UseCollation(*english);
+    Boot();
+    for (const char* name : {"anna", "Émile", "Zoe", "Ángel", "Eva"}) Player(name, 10);
+    Frame(1);
+    // Accents and case sort with their letters, not after "Z" by their bytes.
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Zoe", "Eva", "Émile", "anna", "Ángel"}));
+    Ranking::UseCollation(std::locale::classic());
+    for (RankedPlayer* p : Ranking::RankedPlayers()) p->AddPoints(0);
+    Frame(1);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Émile", "Ángel", "anna", "Zoe", "Eva"}))
+        << "the classic locale compares bytes";
 }
 
 TEST_F(ScoreTest, ManyPointChangesInAFrameCostOneSortAndOneCallback) {

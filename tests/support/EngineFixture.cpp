@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -97,8 +98,22 @@ void EngineTest::Frame(int count, double dt) {
 
 std::string GlitterpotExe() { return GP_GLITTERPOT_EXE; }
 
+CommaLocale::CommaLocale() {
+    const std::string dir = m_dir.Path().string();
+    const std::string command = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    setenv("LOCPATH", dir.c_str(), 1);
+    m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr &&
+               std::string(std::localeconv()->decimal_point) == ",";
+}
+
+CommaLocale::~CommaLocale() {
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv, long long fileSizeLimit) {
+                         const std::vector<std::string>& extraEnv, const ProcessLimits& limits) {
     ProcessResult result;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return result;
@@ -109,11 +124,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         close(pipeFds[0]);
         close(pipeFds[1]);
         for (const auto& e : extraEnv) putenv(const_cast<char*>(e.c_str()));
-        if (fileSizeLimit >= 0) {
+        if (limits.fileSize >= 0) {
             signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            const rlimit limit{static_cast<rlim_t>(limits.fileSize), static_cast<rlim_t>(limits.fileSize)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        // A pending alarm survives the exec.
+        if (limits.timeoutSeconds > 0) alarm(limits.timeoutSeconds);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

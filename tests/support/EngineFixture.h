@@ -62,6 +62,22 @@ protected:
     TempDir m_assets;
 };
 
+// While alive, the process runs in a locale whose decimal point is a comma (de_DE, compiled
+// into a temporary folder with localedef, since the machine may have none installed); back in
+// the C locale afterwards. Active() is false when it could not be made.
+class CommaLocale {
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    TempDir m_dir;
+    bool m_active = false;
+};
+
 // The path of the built game program.
 std::string GlitterpotExe();
 
@@ -69,10 +85,19 @@ struct ProcessResult {
     int exitCode = -1;
     std::string output;  // stdout and stderr together
 };
+// What a started program may use; -1 / 0 for no limit.
+struct ProcessLimits {
+    // Taken alone, a number is the file size limit.
+    ProcessLimits(long long fileSizeBytes = -1) : fileSize(fileSizeBytes) {}
+    // No file the program writes may grow beyond this many bytes, as on a full disk (writes fail
+    // with EFBIG instead of the default signal).
+    long long fileSize = -1;
+    // Ended by SIGALRM after this many seconds (exit code 128 + 14), so a hang fails the test
+    // rather than stalling it.
+    unsigned timeoutSeconds = 0;
+};
 // Runs a program with arguments (no shell), capturing what it prints.
-// With fileSizeLimit >= 0 no file the program writes may grow beyond that many bytes, as on a
-// full disk (writes fail with EFBIG instead of the default signal).
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv = {}, long long fileSizeLimit = -1);
+                         const std::vector<std::string>& extraEnv = {}, const ProcessLimits& limits = {});
 
 }  // namespace gp::test

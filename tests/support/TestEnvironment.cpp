@@ -21,9 +21,11 @@ const bool s_environment = [] {
 
 }  // namespace
 
-// Leaks inside Mesa, SDL's drivers, OpenAL Soft and the desktop libraries they load.
+// Leaks inside Mesa, SDL's drivers, OpenAL Soft and the desktop libraries they load; and glibc's
+// newlocale, which never frees its copy of LOCPATH (a test points it at a locale it compiled).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa\n"
+    return "leak:__argz_add_sep\n"
+           "leak:libGLX_mesa\n"
            "leak:libgallium\n"
            "leak:swrast_dri\n"
            "leak:libLLVM\n"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "game/art/ArtPiece.h"
 #include "tools/artbake/PngFile.h"
 #include "tools/artbake/Probes.h"
 #include "tools/artbake/SvgDocument.h"
@@ -90,6 +91,76 @@ std::optional<Rgb> SwatchColour(const SvgDocument& doc, const std::string& id, s
         return std::nullopt;
     }
     return Rgb{p[0], p[1], p[2]};
+}
+
+// Glue and glitter, as the player sees them while pouring. Small flakes are told from what lies
+// under them by lightness more than by hue, so the measure is the WCAG contrast ratio of
+// luminances, with the threshold WCAG sets for graphics: 3 to 1.
+constexpr float MIN_GLUE_CONTRAST = 3.0f;
+// The dark glue for glitter too light to show on the art piece's pale one: nearly opaque, as
+// the paper's light would otherwise lift it towards the pale glitters.
+constexpr gp::Color DARK_GLUE{20 / 255.0f, 26 / 255.0f, 42 / 255.0f, 230 / 255.0f};  // #141A2AE6
+const gp::Color PAPER{0.973f, 0.961f, 0.933f};                 // Materials/Paper, #F8F5EE
+// What lies under a layer counts when it covers at least this much of it (square units).
+constexpr float MIN_BACKDROP_AREA = 0.5f;
+
+gp::Color ColourOf(Rgb c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f}; }
+
+float Luminance(gp::Color c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(gp::Color a, gp::Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The glue drawn with its alpha over an opaque backdrop (blended as the renderer does, in the
+// colours' own values).
+gp::Color Over(gp::Color glue, gp::Color under) {
+    const float a = glue.a;
+    return {glue.r * a + under.r * (1 - a), glue.g * a + under.g * (1 - a), glue.b * a + under.b * (1 - a)};
+}
+
+// What lies under layer `layer` where it is drawn: the paper, or the finished lower layer on top
+// there; each that covers enough of it.
+std::vector<gp::Color> Backdrops(const std::array<gp::Image, ArtManifest::LAYER_COUNT>& masks,
+                                 const std::array<Rgb, ArtManifest::LAYER_COUNT>& colours, int layer) {
+    std::array<long, ArtManifest::LAYER_COUNT + 1> counts{};  // lower layers, then the paper
+    const gp::Image& top = masks[layer];
+    for (std::size_t p = 3; p < top.pixels.size(); p += 4) {
+        if (top.pixels[p] < 128) continue;
+        int under = ArtManifest::LAYER_COUNT;
+        for (int k = layer - 1; k >= 0; --k) {
+            if (masks[k].pixels[p] >= 128) {
+                under = k;
+                break;
+            }
+        }
+        ++counts[under];
+    }
+    const float pixelsPerUnit = top.width / 10.0f;
+    const long enough = std::lround(MIN_BACKDROP_AREA * pixelsPerUnit * pixelsPerUnit);
+    std::vector<gp::Color> out;
+    for (int k = 0; k < layer; ++k)
+        if (counts[k] >= enough) out.push_back(ColourOf(colours[k]));
+    if (counts[ArtManifest::LAYER_COUNT] >= enough) out.push_back(PAPER);
+    return out;
+}
+
+// The lowest contrast between the glitter and the glue over any of the backdrops.
+float WorstContrast(gp::Color glitter, gp::Color glue, const std::vector<gp::Color>& backdrops) {
+    float worst = 21.0f;
+    for (gp::Color under : backdrops) worst = std::min(worst, Contrast(glitter, Over(glue, under)));
+    return worst;
+}
+
+std::string HexWithAlpha(gp::Color c) {
+    char text[10];
+    auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return text;
 }
 
 gp::Image MaskOf(const gp::Image& layer) {
@@ -207,6 +278,7 @@ std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const 
     out.name = name;
     Json manifest{{"name", name}};
     std::array<gp::Image, ArtManifest::LAYER_COUNT> masks;
+    std::array<Rgb, ArtManifest::LAYER_COUNT> colours;
     Json layers = Json::array();
     for (int i = 0; i < ArtManifest::LAYER_COUNT; ++i) {
         const std::string id = "#layer" + std::to_string(i);
@@ -223,17 +295,35 @@ std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const 
             glitter = *swatch;
         }
         masks[i] = MaskOf(*img);
+        colours[i] = *colour;
+        // The pale glue unless the glitter would not show on it; then the dark one.
+        const std::vector<gp::Color> backdrops = Backdrops(masks, colours, i);
+        std::optional<gp::Color> glue;
+        const float onPale = WorstContrast(ColourOf(glitter), ArtPiece::GLUE_COLOUR, backdrops);
+        if (onPale < MIN_GLUE_CONTRAST) {
+            const float onDark = WorstContrast(ColourOf(glitter), DARK_GLUE, backdrops);
+            if (onDark < MIN_GLUE_CONTRAST) {
+                char why[200];
+                std::snprintf(why, sizeof why,
+                              ": the glitter %s stands out from neither glue (contrast %.2f on the pale one, %.2f "
+                              "on the dark one, %.0f needed); give it a swatch glitter%d that does",
+                              Hex(glitter).c_str(), onPale, onDark, MIN_GLUE_CONTRAST, i);
+                return fail(id + why);
+            }
+            glue = DARK_GLUE;
+        }
         Json probes = Json::array();
         for (gp::Vec2 p : PlaceProbes(masks[i])) {
             // Millimetres are plenty, and keep the manifest readable.
             probes.push_back({std::round(double(p.x) * 1000) / 1000, std::round(double(p.y) * 1000) / 1000});
         }
         const std::string stem = "layer" + std::to_string(i);
-        layers.push_back({{"colour", Hex(*colour)},
-                          {"glitter", Hex(glitter)},
-                          {"mask", base + stem},
-                          {"material", base + stem},
-                          {"probes", probes}});
+        Json layer{{"colour", Hex(*colour)}, {"glitter", Hex(glitter)}};
+        if (glue) layer["glue"] = HexWithAlpha(*glue);
+        layer["mask"] = base + stem;
+        layer["material"] = base + stem;
+        layer["probes"] = probes;
+        layers.push_back(layer);
         out.files.push_back({name + "/" + stem + ".png", masks[i], {}});
         out.files.push_back({name + "/" + stem + ".material.json", std::nullopt, LayerMaterial(base + stem, i)});
     }
@@ -274,6 +364,34 @@ std::optional<BakedPicture> BakeSprite(const std::filesystem::path& svg, const s
     BakedPicture out;
     out.name = name;
     out.files.push_back({name + ".png", std::move(*img), {}});
+    return out;
+}
+
+std::optional<BakedPicture> BakeIcon(const std::filesystem::path& svg, const std::vector<int>& sizes,
+                                     std::string* error) {
+    auto doc = SvgDocument::Open(svg, error);
+    if (!doc) return std::nullopt;
+    double boxWidth = 0, boxHeight = 0;
+    if (!doc->ViewBox(&boxWidth, &boxHeight) || boxWidth <= 0 || std::abs(boxWidth - boxHeight) > 1e-9) {
+        *error = svg.filename().string() + ": an icon needs a square viewBox";
+        return std::nullopt;
+    }
+    BakedPicture out;
+    out.name = svg.stem().string();
+    for (const int size : sizes) {
+        if (size < 1 || size > 1024) {
+            *error = "an icon is 1 to 1024 pixels a side, not " + std::to_string(size);
+            return std::nullopt;
+        }
+        std::string why;
+        auto img = doc->RenderDocument(size, size, &why);
+        if (!img) {
+            *error = svg.filename().string() + ": " + why;
+            return std::nullopt;
+        }
+        const std::string side = std::to_string(size);
+        out.files.push_back({side + "x" + side + ".png", std::move(*img), {}});
+    }
     return out;
 }
 

@@ -39,6 +39,12 @@ std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const 
 std::optional<BakedPicture> BakeSprite(const std::filesystem::path& svg, const std::string& name,
                                        std::string* error);
 
+// The program's icon: the whole drawing (a square view box) at each of `sizes` pixels a side,
+// baked to <size>x<size>.png. Nullopt, with the reason, when the view box is not square or a size
+// lies outside 1 to 1024.
+std::optional<BakedPicture> BakeIcon(const std::filesystem::path& svg, const std::vector<int>& sizes,
+                                     std::string* error);
+
 bool WritePicture(const BakedPicture& picture, const std::filesystem::path& bakedDir, std::string* error);
 // Appends one line per file that is missing or differs from the baked folder's.
 void ComparePicture(const BakedPicture& picture, const std::filesystem::path& bakedDir,

@@ -5,9 +5,11 @@
 // files instead, and fails when a source and its baked files disagree.
 //
 //   artbake [--check] [--art DIR] [--ui DIR --ui-out DIR] [NAME...]
+//   artbake --icon SVG --sizes N,... --out DIR
 //
 // --art: the folder of the pictures (default: the source tree's assets/art); NAMEs: only these
 // pictures, and then no sprites. --ui, --ui-out: the sprites' drawings and where they bake to.
+// --icon: the build bakes the program's icon this way, into DIR/<N>x<N>.png for each size.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -52,15 +54,51 @@ bool Deliver(const artbake::BakedPicture& baked, const fs::path& dir, bool check
 
 }  // namespace
 
+// "16,32,48" as numbers; false when an item is not a number.
+bool ParseSizes(const std::string& text, std::vector<int>* sizes) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.empty() || item.size() > 4 || item.find_first_not_of("0123456789") != std::string::npos) return false;
+        sizes->push_back(std::stoi(item));
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
+int BakeIconFiles(const fs::path& svg, const std::string& sizeList, const fs::path& out) {
+    std::vector<int> sizes;
+    if (!ParseSizes(sizeList, &sizes)) {
+        std::fprintf(stderr, "artbake: --sizes needs pixel sizes like 16,32,48, not '%s'\n", sizeList.c_str());
+        return 2;
+    }
+    std::string error;
+    auto icon = artbake::BakeIcon(svg, sizes, &error);
+    if (!icon || !artbake::WritePicture(*icon, out, &error)) {
+        std::fprintf(stderr, "artbake: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     bool check = false;
     fs::path art = fs::path(GP_SOURCE_DIR) / "assets" / "art";
     fs::path ui = fs::path(GP_SOURCE_DIR) / "assets" / "ui";
     fs::path uiOut = fs::path(GP_SOURCE_DIR) / "assets" / "Textures" / "UI";
     std::vector<std::string> only;
+    fs::path icon, iconOut;
+    std::string iconSizes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--check") {
+        if (a == "--icon" && i + 1 < argc) {
+            icon = argv[++i];
+        } else if (a == "--sizes" && i + 1 < argc) {
+            iconSizes = argv[++i];
+        } else if (a == "--out" && i + 1 < argc) {
+            iconOut = argv[++i];
+        } else if (a == "--check") {
             check = true;
         } else if (a == "--art" && i + 1 < argc) {
             art = argv[++i];
@@ -71,9 +109,17 @@ int main(int argc, char** argv) {
         } else if (!a.empty() && a[0] != '-') {
             only.push_back(a);
         } else {
-            std::fprintf(stderr, "usage: artbake [--check] [--art DIR] [--ui DIR --ui-out DIR] [NAME...]\n");
+            std::fprintf(stderr, "usage: artbake [--check] [--art DIR] [--ui DIR --ui-out DIR] [NAME...]\n"
+                                 "       artbake --icon SVG --sizes N,... --out DIR\n");
             return 2;
         }
+    }
+    if (!icon.empty() || !iconOut.empty() || !iconSizes.empty()) {
+        if (icon.empty() || iconOut.empty() || iconSizes.empty()) {
+            std::fprintf(stderr, "artbake: --icon, --sizes and --out go together\n");
+            return 2;
+        }
+        return BakeIconFiles(icon, iconSizes, iconOut);
     }
     std::vector<std::string> names;
     if (!ListDrawings(art, &names)) return 1;

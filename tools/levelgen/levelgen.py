@@ -117,11 +117,15 @@ def level_scene(name, art):
             ],
             "children": [probe_object(k, p, lift) for k, p in enumerate(layer["probes"])],
         })
-        layer_records.append({
+        record = {
             "layerMesh": {"ref": "%s/Layer%d" % (art_piece, i), "component": "MeshRenderer"},
             "layerColour": layer["colour"],
             "glueNormal": "Builtin/GlueNormal",
-        })
+        }
+        # A layer whose glitter would not show on the art piece's pale glue has a glue of its own.
+        if "glue" in layer:
+            record["glueColour"] = layer["glue"]
+        layer_records.append(record)
 
     art_object = {
         "name": "ArtPiece", "position": r(ART_LOCAL_POSITION), "rotation": ART_LOCAL_ROTATION,

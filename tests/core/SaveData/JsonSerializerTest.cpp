@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/SaveData/JsonSerializer.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace LMCore::SaveData;
 
@@ -133,13 +134,15 @@ TEST(JsonReader, NumberTyping) {
 
 TEST(JsonReader, NumbersAreLocaleIndependent) {
     // A German locale writes "1,5"; the stored form and its reader never change with it.
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE")) {
-        GTEST_SKIP() << "no German locale installed";
-    }
     bool ok = false;
-    const JsonValue value = Decode("[1.5, 0.25]", ok);
-    const std::string text = JsonSerializer::JsonEncode(JsonValue(2.5f));
-    std::setlocale(LC_NUMERIC, "C");
+    JsonValue value;
+    std::string text;
+    {
+        gp::test::CommaLocale comma;
+        if (!comma.Active()) GTEST_SKIP() << "localedef cannot make a German locale here";
+        value = Decode("[1.5, 0.25]", ok);
+        text = JsonSerializer::JsonEncode(JsonValue(2.5f));
+    }
     ASSERT_TRUE(ok);
     EXPECT_EQ(value, JsonValue(JsonArray{JsonValue(1.5f), JsonValue(0.25f)}));
     EXPECT_EQ(text, "2.5");

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +37,7 @@ struct GameRun {
 // The game, headless, on its own data folder; "{data}" and "{assets}" in the arguments are
 // replaced by the folders.
 GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::string> args,
-                long long fileSizeLimit = -1) {
+                gp::test::ProcessLimits limits = {}) {
     for (std::string& a : args) {
         for (const auto& [key, dir] : {std::pair{"{data}", &data}, std::pair{"{assets}", &assets}}) {
             if (const auto at = a.find(key); at != std::string::npos) a.replace(at, std::string(key).size(), dir->Path().string());
@@ -44,8 +45,10 @@ GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::str
     }
     std::vector<std::string> all = {"--headless", "--frames", "3", "--data-dir", data.Path().string()};
     all.insert(all.end(), args.begin(), args.end());
+    // A case that hangs fails instead of stalling the suite.
+    if (limits.timeoutSeconds == 0) limits.timeoutSeconds = 300;
     const auto r = gp::test::RunProcess(gp::test::GlitterpotExe(), all,
-                                        {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, fileSizeLimit);
+                                        {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, limits);
     return {r.exitCode, r.output};
 }
 
@@ -100,6 +103,20 @@ int StoredBootCount(const std::filesystem::path& save) {
     return at == std::string::npos ? -1 : std::atoi(table->c_str() + at + 19);
 }
 
+// The saved level index, -1 when it cannot be read (0 when the bucket holds none).
+int StoredProgress(const std::filesystem::path& save) {
+    const std::string record = Sql(save, "SELECT value FROM prefs WHERE key = 'BUCKET_GAMEPLAYSUBMODULE'");
+    if (record.empty()) return 0;
+    const auto data = record.find("\"data\":\"");
+    if (data == std::string::npos) return -1;
+    const auto end = record.find('"', data + 8);
+    const auto gz = LMCore::SaveData::Base64::Decode(record.substr(data + 8, end - data - 8));
+    const auto table = gz ? LMCore::SaveData::GZip::Decompress(*gz) : std::nullopt;
+    if (!table) return -1;
+    const auto at = table->find("\"progress_manager_level\":");
+    return at == std::string::npos ? 0 : std::atoi(table->c_str() + at + 25);
+}
+
 std::string Nested(int levels) {
     std::string s;
     for (int i = 0; i < levels; ++i) s += R"({"name": "n", "children": [)";
@@ -131,6 +148,18 @@ TEST(BadInputEndToEnd, AssetsAndNamesEndInTheirDefinedOutcome) {
         {"children 20,000 deep",
          {{"scenes/Deep.scene.json", R"({"objects": [)" + Nested(20000) + "]}"}},
          {"--assets-dir", "{assets}", "--scene", "Deep"}, 0, "objects nest deeper than 64 levels"},
+        {"a first scene cut off in the middle",
+         {{"scenes/Cut.scene.json", R"({"objects": [{"name": "A"},)"}},
+         {"--assets-dir", "{assets}", "--scene", "Cut"}, 2,
+         "cannot load scene \"Cut\": "},
+        {"a first scene without objects",
+         {{"scenes/Empty.scene.json", R"({"name": "Empty"})"}},
+         {"--assets-dir", "{assets}", "--scene", "Empty"}, 2,
+         "Empty.scene.json: not a scene or prefab file (no \"objects\" list)"},
+        {"a file as the assets folder",
+         {{"file.txt", "x"}},
+         {"--assets-dir", "{assets}/file.txt"}, 2,
+         "glitterpot: the assets folder "},
         {"a grain count that would exhaust memory",
          {{"scenes/Grains.scene.json",
            R"({"objects": [{"name": "G", "components": [{"type": "Showcase", "fields": {"m_grainCount": 2000000000}}]}]})"}},
@@ -154,10 +183,11 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
         const char* what;
         std::function<void(const Path& data)> before;  // prepares the data folder
         std::vector<std::string> args;
-        long long fileSizeLimit;
+        gp::test::ProcessLimits limits;
         int exitCode;
         std::string line;                             // printed once
         std::function<void(const Path& data)> after;  // checks what was kept
+        std::string alsoSaid = "";                    // a line that shows what the run made of it
     };
     const auto save = [](const Path& data) { return data / "prefs.sqlite3"; };
     const auto storeWith = [&](std::string sql) {
@@ -218,6 +248,16 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
          1,
          "no screenshot written to",
          [](const Path& data) { EXPECT_FALSE(std::filesystem::exists(data / "shot.png")); }},
+        {"a screenshot of a frame after the run's end",
+         nothing,
+         {"--screenshot", "{data}/shot.png", "--screenshot-at", "2,5,9"},
+         -1,
+         1,
+         "no screenshot of frames 5, 9: the run ended at frame 3",
+         [](const Path& data) {
+             EXPECT_TRUE(std::filesystem::exists(data / "shot-2.png"));
+             EXPECT_TRUE(std::filesystem::exists(data / "shot.png"));
+         }},
         {"a log file that cannot be written",
          nothing,
          {},
@@ -225,6 +265,64 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
          0,
          "Debugger: cannot write the log file",
          nothing},
+        {"a FIFO where the log goes, and the previous log cannot be moved aside",
+         [](const Path& data) {
+             std::filesystem::create_directories(data / "glitterpot.previous.log/x");
+             ASSERT_EQ(mkfifo((data / "glitterpot.log").c_str(), 0644), 0);
+         },
+         {},
+         -1,
+         0,
+         "glitterpot.log (it is not a regular file); logging to stderr only",
+         [](const Path& data) { EXPECT_TRUE(std::filesystem::is_fifo(data / "glitterpot.log")); }},
+        {"an input line with a coordinate beyond the float range",
+         [](const Path& data) { std::ofstream(data / "in.txt") << "10 tap 1e308 5\n"; },
+         {"--input", "{data}/in.txt"},
+         -1,
+         2,
+         "line 1: x \"1e308\" is beyond the range of a coordinate",
+         nothing},
+        {"an input file that begins with a byte-order mark",
+         [](const Path& data) { std::ofstream(data / "in.txt") << "\xEF\xBB\xBF" "10 tap 1 2\n"; },
+         {"--input", "{data}/in.txt"},
+         -1,
+         2,
+         "line 1: the file begins with a UTF-8 byte-order mark",
+         nothing},
+        {"a folder as the save file",
+         [&](const Path& data) { std::filesystem::create_directory(save(data)); },
+         {},
+         -1,
+         0,
+         "prefs.sqlite3 (it is a folder, not a file); running in memory, nothing will be saved",
+         nothing},
+        {"a FIFO as the save file",
+         [&](const Path& data) { ASSERT_EQ(mkfifo(save(data).c_str(), 0644), 0); },
+         {},
+         -1,
+         0,
+         "prefs.sqlite3 (it is a FIFO, not a file); running in memory, nothing will be saved",
+         nothing},
+        {"/dev/null as the save file",
+         [&](const Path& data) { std::filesystem::create_symlink("/dev/null", save(data)); },
+         {},
+         -1,
+         0,
+         "prefs.sqlite3 (it is a device, not a file); running in memory, nothing will be saved",
+         nothing},
+        {"a folder where the save file's journal goes",
+         [&](const Path& data) {
+             SqlExec(save(data), ourTable + "INSERT INTO prefs VALUES('BUCKET_GAMEPLAYSUBMODULE', 'string', " +
+                                     Quoted(WrappedRecord(R"({"progress_manager_level":4})")) + ")");
+             std::filesystem::create_directory(data / "prefs.sqlite3-journal");
+         },
+         {},
+         -1,
+         0,
+         "cannot be written (its journal cannot be made: prefs.sqlite3-journal is a folder); the saved game is "
+         "loaded, but nothing is saved this run",
+         nothing,
+         "requesting level index 4"},
         {"a statistics record with line breaks in its Base64",
          storeWith(ourTable + "INSERT INTO prefs VALUES('BUCKET_USE_STATS', 'string', " +
                    Quoted(WrappedRecord(R"({"stats_boot_count":41})")) + ")"),
@@ -286,14 +384,154 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
     for (const Case& c : cases) {
         TempDir data, assets;
         c.before(data.Path());
-        const GameRun run = RunGame(data, assets, c.args, c.fileSizeLimit);
+        const GameRun run = RunGame(data, assets, c.args, c.limits);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.output.substr(0, 4000);
         const auto first = run.output.find(c.line);
         EXPECT_NE(first, std::string::npos) << c.what << "\n" << run.output.substr(0, 4000);
         EXPECT_EQ(run.output.find(c.line, first + 1), std::string::npos) << c.what << ": said more than once";
         EXPECT_LT(run.output.size(), 64u << 10) << c.what << ": the output echoes the input";
+        EXPECT_NE(run.output.find(c.alsoSaid), std::string::npos) << c.what << "\n" << run.output.substr(0, 4000);
+        // A store that cannot be used says so once, not again at every save.
+        int storeLines = 0;
+        for (auto at = run.output.find("] prefs: "); at != std::string::npos; at = run.output.find("] prefs: ", at + 1))
+            ++storeLines;
+        EXPECT_LE(storeLines, 1) << c.what << "\n" << run.output.substr(0, 4000);
         c.after(data.Path());
     }
+}
+
+TEST(BadInputEndToEnd, ALevelThatCannotBeAssembledIsSkippedAndNoneLeftEndsTheRun) {
+    using Path = std::filesystem::path;
+    struct Case {
+        const char* what;
+        std::function<void(const Path& assets)> damage;
+        int exitCode;
+        std::string line;       // printed once
+        std::string completed;  // the level the built-in player completes; "" for none
+    };
+    const auto write = [](const std::string& relative, const std::string& text) {
+        return [relative, text](const Path& assets) {
+            std::filesystem::remove(assets / relative);
+            std::ofstream(assets / relative) << text;
+        };
+    };
+    const std::string avocado = "scenes/Avocado.scene.json";
+    const std::string skipped = "level flow: level index 0 (Avocado) cannot be played: ";
+    const std::string balloons = "level complete: level 1, index 1, scene Balloons";
+    const std::string noneLeft = "level flow: none of the 36 pictures can be played this run; the game ends";
+    const std::vector<Case> cases = {
+        {"its scene missing", [&](const Path& a) { std::filesystem::remove(a / avocado); }, 0,
+         skipped + "its scene \"Avocado\" did not load (cannot open ", balloons},
+        {"its scene cut off", write(avocado, R"({"objects": [{"name": "Avocado", )"), 0,
+         skipped + "its scene \"Avocado\" did not load (", balloons},
+        {"its scene a symbolic link to itself",
+         [&](const Path& a) {
+             std::filesystem::remove(a / avocado);
+             std::filesystem::create_symlink("Avocado.scene.json", a / avocado);
+         },
+         0, skipped + "its scene \"Avocado\" did not load (cannot open ", balloons},
+        {"its scene beyond the 64 MiB bound", write(avocado, std::string((64 << 20) + 1, ' ')), 0,
+         skipped + "its scene \"Avocado\" did not load (", balloons},
+        {"its scene without a level", write(avocado, R"({"objects": [{"name": "Avocado", "components": [{"type": "Chunk"}]}]})"),
+         0, skipped + "its scene holds no level; it is skipped for this run", balloons},
+        {"a broken glitter pot prefab", write("resources/Prefabs/Level/GlitterPot.prefab.json", "{"), 2,
+         noneLeft, ""},
+        {"a broken paintbrush prefab", write("resources/Prefabs/Level/Paintbrush.prefab.json", "{"), 2,
+         noneLeft, ""},
+        {"a broken hands animation controller", write("animation/Hands.controller.json", "{"), 2, noneLeft, ""},
+        {"a broken paintbrush animation controller", write("animation/Paintbrush.controller.json", "[]"), 2,
+         noneLeft, ""},
+        {"a broken gameplay screen prefab", write("resources/Prefabs/Screens/GameScreen.prefab.json", "{"), 2,
+         "level flow: the gameplay screen cannot be made (", ""},
+        {"a paintbrush that never moves, so no pot ever comes",
+         [](const Path& a) {
+             const Path brush = a / "resources/Prefabs/Level/Paintbrush.prefab.json";
+             std::ifstream in(brush);
+             std::string text((std::istreambuf_iterator<char>(in)), {});
+             const std::string controller = "\"m_controller\": \"animation/Paintbrush.controller.json\"";
+             text.replace(text.find(controller), controller.size(), controller + ", \"m_speed\": 0");
+             std::ofstream(brush) << text;
+         },
+         2, "autoplay: stopped: level index 0 is not complete after 10800 frames", ""},
+    };
+    for (const Case& c : cases) {
+        TempDir data, assets;
+        std::filesystem::copy(std::filesystem::path(GP_SOURCE_DIR) / "assets", assets.Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        c.damage(assets.Path());
+        const auto r = gp::test::RunProcess(
+            gp::test::GlitterpotExe(),
+            {"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string(), "--assets-dir",
+             assets.Path().string()},
+            {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, [] {
+                gp::test::ProcessLimits limits;
+                limits.timeoutSeconds = 240;
+                return limits;
+            }());
+        const std::string& out = r.output;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << out.substr(0, 4000);
+        const auto first = out.find(c.line);
+        EXPECT_NE(first, std::string::npos) << c.what << "\n" << out.substr(0, 4000);
+        EXPECT_EQ(out.find(c.line, first + 1), std::string::npos) << c.what << ": said more than once";
+        if (c.completed.empty()) {
+            EXPECT_EQ(out.find("level complete: "), std::string::npos) << c.what;
+        } else {
+            EXPECT_NE(out.find(c.completed), std::string::npos) << c.what << "\n" << out.substr(0, 4000);
+            // The picture that was not played is where the next run starts.
+            EXPECT_EQ(StoredProgress(data / "prefs.sqlite3"), 0) << c.what;
+        }
+        // Nothing fails at every frame.
+        EXPECT_LT(out.size(), 64u << 10) << c.what << "\n" << out.substr(0, 4000);
+    }
+}
+
+// The game, headless, on `data` until it is told to quit; its output goes to `log`.
+pid_t StartGame(const TempDir& data, const std::filesystem::path& output) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string exe = gp::test::GlitterpotExe();
+        const std::string d = data.Path().string();
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Waits until the game's log names the first level.
+void WaitUntilPlaying(const TempDir& data) {
+    for (int i = 0; i < 3000; ++i) {
+        if (ReadText(data / "glitterpot.log").find("requesting level index 0") != std::string::npos) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the game did not start its first level";
+}
+
+TEST(BadInputEndToEnd, AFinalSaveThatCannotBeWrittenIsTriedTwiceThenExitsOne) {
+    TempDir data, out;
+    const pid_t pid = StartGame(data, out / "output.txt");
+    WaitUntilPlaying(data);
+    // The journal can no longer be made, so no commit can succeed.
+    std::filesystem::create_directory(data / "prefs.sqlite3-journal");
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string output = ReadText(out / "output.txt");
+    const std::string line = "at quit, nor on a second try; they are lost";
+    const auto first = output.find(line);
+    EXPECT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.find(line, first + 1), std::string::npos) << output;
 }
 
 TEST(BadInputEndToEnd, EveryOrdinaryQuitSignalSavesAndASecondRunIsRefused) {
@@ -451,6 +689,7 @@ GameRun RunLimited(std::vector<std::string> args, int resource, rlim_t value, st
         if (user && (setgroups(0, nullptr) != 0 || setgid(*user) != 0 || setuid(*user) != 0)) _exit(126);
         const rlimit limit{value, value};
         if (setrlimit(resource, &limit) != 0) _exit(125);
+        alarm(300);  // a hang fails the case instead of stalling the suite
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

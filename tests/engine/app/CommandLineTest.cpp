@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Shader.h"
 #include "tests/support/EngineFixture.h"
 
 namespace gp {
@@ -54,6 +58,9 @@ TEST(CommandLine, FlagsAndTheirErrors) {
         {{"--headless=yes"}, CommandLineResult::Action::ERROR, "takes no value"},
         {{"--stats=on"}, CommandLineResult::Action::ERROR, "takes no value"},
         {{"--data-dir"}, CommandLineResult::Action::ERROR, "--data-dir needs"},
+        {{"--version"}, CommandLineResult::Action::VERSION, ""},
+        {{"--headless", "--version"}, CommandLineResult::Action::VERSION, ""},
+        {{"--version=2"}, CommandLineResult::Action::ERROR, "takes no value"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -99,12 +106,48 @@ TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
         {"1 pause 3 4", "takes no position"},
         {"1 move 1 2 3", "unexpected"},
         {"\n\n1 release abc", "line 3"},
+        {"1 tap 1e308 5", "x \"1e308\" is beyond the range of a coordinate"},
+        {"1 tap 5 -1e39", "y \"-1e39\" is beyond the range of a coordinate"},
+        {"1 tap 5 y", "y \"y\" is not a number"},
+        {"1 tap nan 5", "unexpected \"nan\""},
+        {"\xEF\xBB\xBF"
+         "1 tap 1 2",
+         "line 1: the file begins with a UTF-8 byte-order mark"},
+        // An invisible byte is shown where it is.
+        {"1\xC2\xA0tap 1 2", "bad frame number \"1\\xC2\\xA0tap\""},
+        {"1 t\xE2\x80\x8B"
+         "ap 1 2",
+         "unknown action \"t\\xE2\\x80\\x8Bap\""},
     };
     for (auto& [text, part] : bad) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ScriptedInput::Parse(text, events, &error));
         EXPECT_NE(error.find(part), std::string::npos) << error;
     }
+}
+
+TEST(Numbers, CommandLineTimelinesAndShadersReadTheSameInAnyLocale) {
+    test::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "localedef cannot make a de_DE locale here";
+    // What a locale-following parse would make of the same text.
+    ASSERT_EQ(std::strtod("0.5", nullptr), 0.0);
+
+    const CommandLineResult r = CommandLine::Parse({"--fixed-dt", "0.02"});
+    ASSERT_EQ(r.action, CommandLineResult::Action::RUN) << r.error;
+    EXPECT_DOUBLE_EQ(*r.settings.fixedDt, 0.02);
+
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("1 tap 1.5 -2.25\n", events, &error)) << error;
+    EXPECT_EQ(events.at(0).position, Vec2(1.5f, -2.25f));
+
+    const auto shader = Shader::FromSource("Comma",
+                                           "#pragma property float _X 0.5\n"
+                                           "#pragma property color _C 0.25 1 1 0.75\n");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->FindProperty("_X")->value.x, 0.5f);
+    EXPECT_EQ(shader->FindProperty("_C")->value.x, 0.25f);
+    EXPECT_EQ(shader->FindProperty("_C")->value.w, 0.75f);
 }
 
 TEST(Device, LocaleGivesLanguageAndRegion) {
@@ -145,6 +188,20 @@ TEST(Glitterpot, DefaultDataFolderFollowsXdgDataHome) {
     EXPECT_TRUE(std::filesystem::exists(home / "glitterpot/prefs.sqlite3")) << r.output;
 }
 
+TEST(Glitterpot, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    const std::string relative = "xdg-relative-" + std::to_string(getpid());
+    for (const std::string& xdg : {std::string(), relative}) {
+        SCOPED_TRACE("XDG_DATA_HOME='" + xdg + "'");
+        test::TempDir home;
+        auto r = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "2"},
+                            {"XDG_DATA_HOME=" + xdg, "HOME=" + home.Path().string(), "ALSOFT_DRIVERS=null"});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(std::filesystem::exists(home / ".local/share/glitterpot/prefs.sqlite3")) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(relative)) << "made relative to the working folder";
+        std::filesystem::remove_all(relative);
+    }
+}
+
 TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
     test::TempDir dir;
     dir.Write("bad-input.txt", "1 wiggle\n");
@@ -168,6 +225,39 @@ TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
     auto help = RunProcess(test::GlitterpotExe(), {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--fixed-dt"), std::string::npos);
+}
+
+TEST(Glitterpot, VersionIsPrintedAndIsTheLogsFirstLine) {
+    const auto version = RunProcess(test::GlitterpotExe(), {"--version"});
+    ASSERT_EQ(version.exitCode, 0) << version.output;
+    const std::string line = version.output.substr(0, version.output.find('\n'));
+    // "glitterpot 1.2.3", and from a checkout " (commit <12 hex digits>)" or "(commit ..., modified)".
+    auto isVersionLine = [](const std::string& text) {
+        const std::string name = "glitterpot ", open = " (commit ";
+        if (text.rfind(name, 0) != 0) return false;
+        const std::size_t end = std::min(text.find(' ', name.size()), text.size());
+        const std::string number = text.substr(name.size(), end - name.size());
+        if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos ||
+            std::count(number.begin(), number.end(), '.') != 2) {
+            return false;
+        }
+        const std::string rest = text.substr(end);
+        if (rest.empty()) return true;
+        if (rest.rfind(open, 0) != 0 || rest.size() < open.size() + 13) return false;
+        const std::string hash = rest.substr(open.size(), 12), tail = rest.substr(open.size() + 12);
+        return hash.find_first_not_of("0123456789abcdef") == std::string::npos && (tail == ")" || tail == ", modified)");
+    };
+    EXPECT_TRUE(isVersionLine(line)) << line;
+
+    test::TempDir dir;
+    const auto run = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "1", "--data-dir", dir.Path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream log(dir / "glitterpot.log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_TRUE(first.size() > line.size() && first.compare(first.size() - line.size(), line.size(), line) == 0 &&
+                first.find("[info] ") != std::string::npos)
+        << first;
 }
 
 TEST(Glitterpot, SigtermQuitsThroughTheNormalPath) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -430,7 +432,63 @@ TEST(PrefStore, RunsInMemoryWhenTheFileCannotBeCreated) {
     store.SetInt("k", 3);
     EXPECT_EQ(store.GetInt("k"), 3);
     EXPECT_FALSE(store.Flush());
-    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines().size(), 1u) << "said once, when it opened";
+}
+
+TEST(PrefStore, NoFileInThePlaceOfTheStoreOrItsJournalIsSaidInOneLine) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& file)> make;
+        std::string line;
+        bool keepsProgress;  // the saved value is read, and the file left as it was
+    };
+    const auto saved = [](const std::filesystem::path& file) {
+        PrefStore store(file);
+        store.SetInt("level", 12);
+        ASSERT_TRUE(store.Flush());
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+         "(it is a folder, not a file); running in memory", false},
+        {"a FIFO", [](const auto& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+         "(it is a FIFO, not a file); running in memory", false},
+        {"/dev/null", [](const auto& file) { std::filesystem::create_symlink("/dev/null", file); },
+         "(it is a device, not a file); running in memory", false},
+        {"a folder at the journal",
+         [&](const auto& file) {
+             saved(file);
+             std::filesystem::create_directory(file.string() + "-journal");
+         },
+         "cannot be written (its journal cannot be made: prefs.sqlite3-journal is a folder); the saved game "
+         "is "
+         "loaded, but nothing is saved this run",
+         true},
+        {"a folder at the journal of no store",
+         [](const auto& file) { std::filesystem::create_directory(file.string() + "-journal"); },
+         "(its journal cannot be made: prefs.sqlite3-journal is a folder); running in memory", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir / "prefs.sqlite3";
+        c.make(file);
+        const std::string before = std::filesystem::is_regular_file(file) ? ReadBytes(file) : "";
+        ProblemLog log;
+        {
+            PrefStore store(file);
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("level", -1), c.keepsProgress ? 12 : -1);
+            store.SetInt("level", 13);
+            EXPECT_FALSE(store.Flush());
+            EXPECT_FALSE(store.Flush());
+        }
+        ASSERT_EQ(log.Lines().size(), 1u) << log.Lines().back();
+        EXPECT_NE(log.Lines()[0].find(c.line), std::string::npos) << log.Lines()[0];
+        if (c.keepsProgress) {
+            EXPECT_EQ(ReadBytes(file), before);
+        }
+        EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
+    }
 }
 
 TEST(PrefStore, DamagedFileInAReadOnlyFolderIsLeftAlone) {

@@ -2,6 +2,8 @@
 // follows its object's motion.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Assets.h"
@@ -53,6 +55,27 @@ TEST_F(ArtEffectsTest, WobbleFollowsMotionWithinItsLimitAndDiesAway) {
     EXPECT_GT(largest, 0.001f) << "moving makes it wobble";
     Frame(600);
     EXPECT_LT(std::abs(material->GetFloat("_WobbleX")), 1e-4f) << "and it dies away at rest";
+}
+
+TEST_F(ArtEffectsTest, WobbleStartsStillWhereverItsObjectStandsAndSkipsFramesWithNoTime) {
+    gp::GameObject* go = gp::GameObject::Create("Jar");
+    go->GetTransform()->SetPosition({12, 3, -3});  // where a pot is parked
+    go->GetTransform()->SetRotation(gp::EulerDegrees(0, 40, 10));
+    auto* renderer = go->AddComponent<gp::MeshRenderer>();
+    renderer->SetSharedMaterial(gp::Assets::Load<gp::Material>("Materials/Pot0"));
+    go->AddComponent<Wobble>();
+    gp::Material* material = renderer->GetMaterial().get();
+    for (int i = 0; i < 20; ++i) {
+        Frame(1);
+        ASSERT_EQ(material->GetFloat("_WobbleX"), 0.0f) << "frame " << i << ": a jar at rest never wobbles";
+        ASSERT_EQ(material->GetFloat("_WobbleZ"), 0.0f) << "frame " << i;
+    }
+    go->GetTransform()->SetPosition({11, 3, -3});
+    Frame(1, 0.0);  // a paused frame
+    Frame(3);
+    EXPECT_TRUE(std::isfinite(material->GetFloat("_WobbleX")));
+    EXPECT_NE(material->GetFloat("_WobbleX"), 0.0f) << "the move still counts once time runs";
+    EXPECT_LE(std::abs(material->GetFloat("_WobbleX")), 0.03f + 1e-6f);
 }
 
 }  // namespace

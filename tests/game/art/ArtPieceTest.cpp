@@ -81,6 +81,35 @@ TEST_F(ArtPieceTest, FadingInTheGlueBringsTheLayersProbesToLifePulledIn) {
         << "lands exactly on the glue colour after 1.5 s";
 }
 
+TEST_F(ArtPieceTest, ProbesArePulledTowardsAnArtPieceAwayFromTheOrigin) {
+    const gp::Vec3 art(20, 1, -30);
+    m_art->GetTransform()->SetPosition(art);
+    SphereChecker* probe = AddProbe(0, art + gp::Vec3(2, 0.1f, 4));
+    GameplayEvents::SendFadeInArtLayerEvent(0);
+    const gp::Vec3 pulled = probe->GetTransform()->GetPosition();
+    EXPECT_NEAR(pulled.x, art.x + 1.0f, 1e-4f);
+    EXPECT_NEAR(pulled.y, art.y + 0.1f, 1e-4f) << "the height is kept";
+    EXPECT_NEAR(pulled.z, art.z + 4 / 1.333f, 1e-4f);
+}
+
+TEST_F(ArtPieceTest, ALayerWithAGlueOfItsOwnFadesItInInstead) {
+    std::vector<ArtPiece::Layers> layers = m_art->GetLayers();
+    const gp::Color dark(0.08f, 0.1f, 0.16f, 0.9f);
+    layers[1].glueColour = dark;
+    SetField(m_art, "m_layers", layers);
+    AddProbe(1, {0, 0.1f, 0});
+    GameplayEvents::SendFadeInArtLayerEvent(1);
+    Frame(95);
+    auto near = [](gp::Color a, gp::Color b) {
+        return std::abs(a.r - b.r) < 1e-5f && std::abs(a.g - b.g) < 1e-5f && std::abs(a.b - b.b) < 1e-5f &&
+               std::abs(a.a - b.a) < 1e-5f;
+    };
+    EXPECT_TRUE(near(LayerMaterial(1)->GetColor("_Color"), dark));
+    GameplayEvents::SendFadeInArtLayerEvent(2);
+    Frame(95);
+    EXPECT_TRUE(near(LayerMaterial(2)->GetColor("_Color"), ArtPiece::GLUE_COLOUR)) << "the others keep the art piece's";
+}
+
 TEST_F(ArtPieceTest, TheLastProbeCompletesTheLayerOnePointTwoSecondsLater) {
     SphereChecker* a = AddProbe(0, {0, 0.1f, 0});
     SphereChecker* b = AddProbe(0, {1, 0.1f, 1});

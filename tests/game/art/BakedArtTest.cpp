@@ -3,13 +3,16 @@
 // lie on their layer and leave no part of it unwatched.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
+#include "engine/reflect/Serializers.h"
 #include "game/art/ArtManifest.h"
+#include "game/art/ArtPiece.h"
 #include "game/art/PaperFace.h"
 #include "game/flow/Chunks.h"
 
@@ -136,6 +139,70 @@ TEST_P(BakedArtTest, ProbesLieOnTheirLayerAndWatchAllOfIt) {
         }
         EXPECT_EQ(unwatched, 0) << "layer " << i << ": covered points farther than " << PROBE_REACH
                                 << " from every probe";
+    }
+}
+
+// The WCAG 2 luminance of a colour's sRGB values, and the contrast ratio of two colours.
+float Luminance(gp::Color c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float ContrastRatio(gp::Color a, gp::Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The ArtPiece's layer records in the level scene that levelgen made from the manifest.
+nlohmann::json LayerRecords(const std::string& level) {
+    std::ifstream in(Assets() / "scenes" / (level + ".scene.json"));
+    const auto scene = nlohmann::json::parse(in);
+    nlohmann::json found;
+    auto walk = [&](auto&& self, const nlohmann::json& j) -> void {
+        if (j.is_object()) {
+            if (j.value("type", "") == "ArtPiece") found = j["fields"]["m_layers"];
+            for (const auto& [key, value] : j.items()) self(self, value);
+        } else if (j.is_array()) {
+            for (const auto& value : j) self(self, value);
+        }
+    };
+    walk(walk, scene);
+    return found;
+}
+
+// While a layer is poured its grains land on its wet glue, drawn with its alpha over the paper
+// or over the finished layers below; every such backdrop that covers half a square unit or more
+// must leave the glitter a contrast of 3 to 1 (WCAG's measure for graphics: small flakes are
+// seen by their lightness far more than by their hue).
+TEST_P(BakedArtTest, GlitterStandsOutFromTheGlueItIsPouredOn) {
+    const nlohmann::json records = LayerRecords(GetParam());
+    ASSERT_EQ(records.size(), std::size_t(ArtManifest::LAYER_COUNT)) << "the level scene's art piece";
+    for (int i = 0; i < ArtManifest::LAYER_COUNT; ++i) {
+        const ArtManifest::Layer& layer = m_art.layers[i];
+        const gp::Color glue = layer.glue.value_or(ArtPiece::GLUE_COLOUR);
+        if (layer.glue) {
+            EXPECT_EQ(gp::ParseColor(records[i].at("glueColour")), *layer.glue) << "layer " << i << " in the scene";
+        } else {
+            EXPECT_FALSE(records[i].contains("glueColour")) << "layer " << i << ": the art piece's glue";
+        }
+        std::array<long, ArtManifest::LAYER_COUNT + 1> under{};  // lower layers, the paper last
+        const Mask& m = m_masks[i];
+        for (int y = 0; y < m.image.height; ++y) {
+            for (int x = 0; x < m.image.width; ++x) {
+                if (m.Alpha(x, y) < 0.5f) continue;
+                int k = i - 1;
+                while (k >= 0 && m_masks[k].Alpha(x, y) < 0.5f) --k;
+                ++under[k >= 0 ? k : ArtManifest::LAYER_COUNT];
+            }
+        }
+        for (int k = 0; k <= ArtManifest::LAYER_COUNT; ++k) {
+            if (k >= i && k != ArtManifest::LAYER_COUNT) continue;
+            if (under[k] < 0.5f * m.pixelsPerUnit * m.pixelsPerUnit) continue;
+            const bool paper = k == ArtManifest::LAYER_COUNT;
+            const gp::Color backdrop = paper ? PAPER : m_art.layers[k].colour;
+            const gp::Color drawn = gp::Color::Lerp(backdrop, gp::Color(glue.r, glue.g, glue.b), glue.a);
+            EXPECT_GE(ContrastRatio(layer.glitter, drawn), 3.0f)
+                << "layer " << i << ": its glitter on its glue over " << (paper ? "the paper" : "layer " + std::to_string(k));
+        }
     }
 }
 

@@ -1,7 +1,11 @@
-// The level index in the save store across restarts of the game's first scene.
+// The level index in the save store across restarts of the game's first scene, and the game
+// manager that a scene without one makes on demand.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/Prefs.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/GameProgressManager.h"
+#include "game/flow/ScenarioManager.h"
 #include "tests/core/StartupTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -45,6 +49,23 @@ TEST_F(GameProgressTest, TheLevelIndexIsSavedWhenItChangesAndReadAtTheNextStart)
 
     StartGame();
     EXPECT_EQ(GameProgressManager::Level(), 36) << "the index keeps counting past the catalogue";
+}
+
+TEST_F(GameProgressTest, AManagerMadeOnDemandReadsTheDisplayLevelButRequestsNoLevel) {
+    gp::Prefs::SetInt(GameManager::DISPLAY_LEVEL_KEY, 7);
+    int requested = 0;
+    static int* s_requested = nullptr;
+    s_requested = &requested;
+    auto count = +[](int) { ++*s_requested; };
+    GameManager::ScenarioRequested.Subscribe(count);
+    GameManager* manager = GameManager::Instance();
+    Frame(3);
+    GameManager::ScenarioRequested.Unsubscribe(count);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->DisplayLevel(), 7);
+    EXPECT_EQ(requested, 0) << "no canvas: the scene brings its own content";
+    EXPECT_EQ(manager->CurrentScenarioGenerated(), -1);
+    EXPECT_FALSE(ScenarioManager::IsInitialized());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "core/SaveData/Base64.h"
 #include "core/SaveData/GZip.h"
+#include "engine/prefs/PrefStore.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -174,6 +175,94 @@ TEST(LevelFlowEndToEnd, AKillInTheMiddleOfALevelResumesAtThatLevel) {
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_NE(again.output.find("level complete: level 2, index 1, scene Balloons"), std::string::npos)
         << again.output;
+}
+
+// The display level and the saved level index, as the next start reads them (a journal left by a
+// kill is rolled back first).
+std::pair<int, std::string> NextStartReads(const std::filesystem::path& store) {
+    gp::PrefStore prefs(store);
+    const std::string record = prefs.GetString("BUCKET_GAMEPLAYSUBMODULE");
+    std::smatch m;
+    std::string table;
+    if (std::regex_search(record, m, std::regex("\"data\":\"([^\"]*)\""))) {
+        const auto gz = LMCore::SaveData::Base64::Decode(m[1].str());
+        const auto text = gz ? LMCore::SaveData::GZip::Decompress(*gz) : std::nullopt;
+        table = text ? *text : "?";
+    }
+    return {prefs.GetInt("DisplayLevel", 1), table};
+}
+
+TEST(LevelFlowEndToEnd, AKillAtAnyPointOfTheLevelCompleteFrameLeavesBothNumbersOldOrBothNew) {
+    const std::pair<int, std::string> before{1, ""};
+    const std::pair<int, std::string> after{2, "{\"progress_manager_level\":1}"};
+    // A run to the end of that frame counts the save file's operations in it.
+    gp::test::TempDir whole;
+    const auto counted = RunProcess(GP_CHILD_level_complete_child, {whole.Path().string()});
+    ASSERT_EQ(counted.exitCode, 0) << counted.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(counted.output, m, std::regex("operations (\\d+)"))) << counted.output;
+    const int operations = std::stoi(m[1].str());
+    ASSERT_GT(operations, 0);
+    EXPECT_EQ(NextStartReads(whole / "prefs.sqlite3"), after);
+
+    // Killed before each of them in turn; the run above is the one killed after the last.
+    int old = 0, now = 0;
+    for (int k = 1; k <= operations; ++k) {
+        SCOPED_TRACE("killed before operation " + std::to_string(k) + " of " + std::to_string(operations));
+        gp::test::TempDir data;
+        const auto killed =
+            RunProcess(GP_CHILD_level_complete_child, {data.Path().string(), std::to_string(k)});
+        ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.output;
+        const auto pair = NextStartReads(data / "prefs.sqlite3");
+        if (pair == before) {
+            ++old;
+        } else {
+            EXPECT_EQ(pair, after) << "display level " << pair.first << ", " << pair.second;
+            ++now;
+        }
+    }
+    EXPECT_GT(old, 0) << "a kill before the commit keeps the old pair";
+    RecordProperty("operations", operations);
+    RecordProperty("killsLeavingTheNewPair", now);
+}
+
+TEST(LevelFlowEndToEnd, DamagedProgressIsCheckedAndNothingWrappedIsSaved) {
+    struct Case {
+        int storedIndex, storedDisplay;
+        std::string played;  // the completed level's line
+        int savedIndex, savedDisplay;
+    };
+    const Case cases[] = {
+        {-5, 3, "level complete: level 3, index 0, scene Avocado", 1, 4},
+        {2147483647, 2147483647, "level complete: level 20, index 19, scene Jungle", 20, 21},
+        {5, -7, "level complete: level 6, index 5, scene Cactus", 6, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storedIndex) + ", " + std::to_string(c.storedDisplay));
+        gp::test::TempDir data;
+        const auto store = data / "prefs.sqlite3";
+        {
+            gp::PrefStore prefs(store);
+            const std::string table = "{\"progress_manager_level\":" + std::to_string(c.storedIndex) + "}";
+            prefs.SetString("BUCKET_GAMEPLAYSUBMODULE",
+                            R"({"compressed":true, "data":")" +
+                                LMCore::SaveData::Base64::Encode(*LMCore::SaveData::GZip::Compress(table)) +
+                                R"(", "version":"0.0.1.0"})");
+            prefs.SetInt("DisplayLevel", c.storedDisplay);
+            ASSERT_TRUE(prefs.Flush());
+        }
+        const auto run =
+            RunProcess(gp::test::GlitterpotExe(), Args(data, {"--autoplay", "--levels", "1"}), QUIET);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Lines(run.output, "[warning] level flow: the saved").size(),
+                  (c.storedIndex < 0 || c.storedIndex > 9'999'999 ? 1u : 0u) +
+                      (c.storedDisplay < 1 || c.storedDisplay > 10'000'000 ? 1u : 0u))
+            << run.output;
+        EXPECT_NE(run.output.find(c.played), std::string::npos) << run.output;
+        EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"),
+                  "{\"progress_manager_level\":" + std::to_string(c.savedIndex) + "}");
+        EXPECT_EQ(Stored(store, "DisplayLevel"), std::to_string(c.savedDisplay));
+    }
 }
 
 TEST(LevelFlowEndToEnd, ScreenshotsAtChosenFrames) {
