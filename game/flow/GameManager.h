@@ -19,6 +19,7 @@
 // the current level every frame; such a manager reads the display level but pushes no screen and
 // requests no level: loading the saved level's picture into a scene that brings its own paper and
 // glitter would break what that scene is for.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <set>
 #include <string>
 

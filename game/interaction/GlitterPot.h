@@ -5,6 +5,7 @@
 // its spout and its trigger capsule consumes the layer's coverage probes. Its jar shows how much
 // of the layer's glitter is left; once it is spent the pot sweeps on silently, showing its empty
 // guide. When the layer completes the level sends it back.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <string>
 #include <vector>
 
