@@ -11,6 +11,7 @@
 #include "engine/base/FrameStages.h"
 #include "engine/base/FrameStats.h"
 #include "engine/base/Log.h"
+#include "engine/base/MemoryShortage.h"
 #include "engine/base/Random.h"
 #include "engine/base/TickClock.h"
 #include "engine/base/Time.h"
@@ -123,6 +124,7 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     if (s.running) Stop();
     s = EngineState{};
     s.settings = settings;
+    MemoryShortage::Install();
     Log::ClearBacklog();
     // First in the backlog, so the log file starts with it: a bug report names its build.
     if (!settings.version.empty()) Log::Info(settings.VersionLine());
@@ -184,11 +186,22 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
 
 namespace {
 
+// A second of ticks in which allocations failed, every one: memory is not coming back, and each
+// further tick would only log the same failures again.
+constexpr int kOutOfMemoryTicks = 60;
+
 void RunTick(double dt, bool draw) {
+    const std::uint64_t failures = MemoryShortage::Failures();
     Time::BeginFrame(dt);
     Prefs::BeginFrame();
     FrameStages::RunTick(draw);
     Prefs::EndFrame();
+    if (MemoryShortage::Persistent(MemoryShortage::Failures() != failures, kOutOfMemoryTicks) &&
+        !AppEvents::QuitRequested()) {
+        Log::Error(Str("out of memory: allocations have failed in every tick for ", kOutOfMemoryTicks,
+                       " ticks; the game saves what it can and quits"));
+        AppEvents::RequestErrorQuit();
+    }
 }
 
 void EndFrame(double frameSeconds, int ticks, bool drawn) {

@@ -40,7 +40,7 @@ int CheckedDisplayLevel(int stored, int levelIndex) {
 void GameManager::Init() {
     if (!m_canvas) {
         // Made on demand (see the header): the saved display level, but no screens and no level.
-        m_displayLevel = gp::Prefs::GetInt(DISPLAY_LEVEL_KEY, 1);
+        m_displayLevel = CheckedDisplayLevel(gp::Prefs::GetInt(DISPLAY_LEVEL_KEY, 1), GameProgressManager::Level());
         gp::Log::Info("GameManager: no canvas authored, so no screens and no level flow");
         return;
     }
