@@ -65,7 +65,8 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
            "  --seed N               seed of the shared random generator\n"
            "  --input FILE           scripted pointer timeline (see README)\n"
            "  --scene NAME           first scene (default Main)\n"
-           "  --window WxH           window size in screen points (default 540x960)\n"
+           "  --window WxH           window size in screen points, exactly (default: as at the last quit,\n"
+           "                         else 540x960, smaller where that is over 85 % of the screen)\n"
            "  --screenshot PATH      write the last frame as a PNG\n"
            "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
            "  --autoplay             the built-in player plays (attract mode, end-to-end tests)\n"
@@ -142,6 +143,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
             if (!ParseSize(value, &r.settings.windowWidth, &r.settings.windowHeight)) {
                 return fail("--window needs a size like 540x960, not '" + value + "'");
             }
+            r.settings.windowSizeChosen = true;
         } else if (flag == "--screenshot") {
             if (!needValue() || value.empty()) return fail("--screenshot needs a file path");
             r.settings.screenshotPath = value;
