@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "core/UI/PopUpBase.h"
 #include "engine/app/Engine.h"
 #include "engine/base/AppEvents.h"
 #include "engine/base/Log.h"
@@ -149,6 +150,8 @@ void AutoPlayer::Watch() {
         --m_wait;
         return;
     }
+    // A pop-up over the screen (the settings, opened by a person) is theirs to close.
+    if (LMCore::UI::PopUpBase::IsTherePopupActive()) return;
 
     if (auto* complete = dynamic_cast<LevelCompleteScreen*>(screen)) {
         if (const auto* button = complete->GetGameObject()->GetComponentInChildren<gp::ui::Button>()) {

@@ -61,6 +61,11 @@ void GlitterPot::Awake() {
     }
 }
 
+bool GlitterPot::IsParked() const {
+    return !m_canDrag && !gp::SequenceScheduler::IsRunning(m_move) &&
+           glm::distance(GetTransform()->GetPosition(), m_startPosition) < 1e-3f;
+}
+
 void GlitterPot::Update() {
     ShowGlitterLeft();
     // A resize moved the pixel grid under a drag that goes on: the last position moves with it.
