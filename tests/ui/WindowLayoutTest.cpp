@@ -20,6 +20,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Find.h"
@@ -111,6 +113,7 @@ struct Widget {
 struct Capture {
     Box window;
     Box frame;  // the main camera's picture
+    Box paper;  // the picture's paper
     std::vector<Widget> widgets;
     std::string screenshot;
 };
@@ -146,6 +149,23 @@ gp::GameObject* Descendant(gp::GameObject* root, const std::string& name) {
         if (gp::GameObject* found = Descendant(c->GetGameObject(), name)) return found;
     }
     return nullptr;
+}
+
+// The picture's paper on screen: its board's corners projected through the main camera.
+Box PaperOnScreen(Level* level) {
+    gp::GameObject* board = Descendant(level->GetGameObject(), "PaperBoard");
+    if (!board) return {};
+    const auto* renderer = board->GetComponent<gp::MeshRenderer>();
+    const gp::Bounds& b = renderer->GetMesh()->GetBounds();
+    const gp::Mat4 toWorld = board->GetTransform()->LocalToWorldMatrix();
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < 8; ++i) {
+        const gp::Vec4 world = toWorld * gp::Vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                                                  i & 4 ? b.max.z : b.min.z, 1.0f);
+        const gp::Vec3 p = gp::Camera::Main()->WorldToScreenPoint(gp::Vec3(world));
+        box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+    }
+    return box;
 }
 
 UI::Screen* TopScreen() {
@@ -217,6 +237,7 @@ protected:
         c.window = {0, 0, float(gp::Screen::Width()), float(gp::Screen::Height())};
         const gp::PixelRect f = gp::Camera::Main()->GetPixelRect();
         c.frame = {float(f.x), float(f.y), float(f.x + f.width), float(f.y + f.height)};
+        if (GameManager* manager = GameManager::Instance(); manager && manager->Level()) c.paper = PaperOnScreen(manager->Level());
         if (state == SETTINGS) {
             auto* popup = dynamic_cast<LMUserInterface::PopUpSettings*>(LMCore::UI::PopUpBase::Topmost());
             if (popup) {
@@ -418,6 +439,21 @@ TEST_P(WindowLayout, ScreensLieInThePicturesFrameAndAResizeLaysOutAsAFreshStart)
         const std::string where = size.Name() + ", " + STATE_NAMES[state];
         fresh.push_back(Take(state));
         CheckAlone(fresh.back(), where);
+        if (state != SETTINGS) {
+            // The settings are on every screen of the game, beside the picture.
+            for (const char* control : {"SettingsButton", "SoundWidget"}) {
+                EXPECT_TRUE(std::any_of(fresh.back().widgets.begin(), fresh.back().widgets.end(),
+                                        [&](const Widget& w) { return w.name == control; }))
+                    << where << ": no " << control;
+            }
+            // ... and never over the picture.
+            EXPECT_GT(fresh.back().paper.Width(), 0.5f * fresh.back().frame.Width()) << where << ": the paper in sight";
+            for (const Widget& w : fresh.back().widgets) {
+                if (w.name != "SettingsButton" && w.name != "SoundWidget") continue;
+                EXPECT_FALSE(Overlap(w.box, fresh.back().paper))
+                    << where << ": " << w.name << " " << Describe(w.box) << " over the paper " << Describe(fresh.back().paper);
+            }
+        }
         if (state != SETTINGS) CheckNothingOffStageIsDrawn(state, where);
         Shot(size.Name() + "-" + STATE_NAMES[state]);
     });
