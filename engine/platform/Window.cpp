@@ -71,6 +71,13 @@ void TrackNormalPlacement() {
     WindowPlacement& p = s_state.normal;
     SDL_GetWindowSize(s_state.window, &p.width, &p.height);
     SDL_GetWindowPosition(s_state.window, &p.x, &p.y);
+    // The position of its frame, as the window manager places a new window at the position it is
+    // given: the inside's would move the window down by its title bar at every start.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(s_state.window, &top, &left, &bottom, &right) == 0) {
+        p.x -= left;
+        p.y -= top;
+    }
     p.hasPosition = true;
 }
 

@@ -9,7 +9,8 @@
 //   fullscreen 0
 //   maximised 0
 //
-// The size and position are the window's own (not fullscreen), in screen points. Pure text and
+// The size is the window's inside and the position its frame's top left (not fullscreen), in
+// screen points. Pure text and
 // arithmetic here, so it is testable without a display; the window reads and writes the file.
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ struct WindowPlacement {
 
     int width = 0, height = 0;  // points
     bool hasPosition = false;
-    int x = 0, y = 0;  // points, the window's top left on the desktop
+    int x = 0, y = 0;  // points: the top left of the window with its frame (title bar, borders)
     bool fullscreen = false;
     bool maximised = false;
 
