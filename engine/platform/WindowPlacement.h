@@ -10,8 +10,8 @@
 //   maximised 0
 //
 // The size is the window's inside and the position its frame's top left (not fullscreen), in
-// screen points. Pure text and
-// arithmetic here, so it is testable without a display; the window reads and writes the file.
+// screen points. Pure text and arithmetic here, so it is testable without a display; the window
+// reads and writes the file.
 #include <string>
 #include <string_view>
 #include <vector>
