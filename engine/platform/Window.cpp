@@ -224,7 +224,10 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_MOVED: TrackNormalPlacement(); break;
         case SDL_WINDOWEVENT_EXPOSED: s_state.redraw = true; break;
-        case SDL_WINDOWEVENT_CLOSE: AppEvents::RequestQuit(); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Log::Info(Str("window: closed at frame ", Time::FrameCount(), "; quitting"));
+            AppEvents::RequestQuit();
+            break;
         default: break;
     }
 }
