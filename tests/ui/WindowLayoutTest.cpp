@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "game/art/Level.h"
 #include "game/flow/GameManager.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/interaction/GlitterPot.h"
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"
@@ -188,7 +189,7 @@ protected:
         s.renderHeadless = true;
         s.windowWidth = size.width;
         s.windowHeight = size.height;
-        s.autoplay = true;
+        s.programFlags.Set(AutoPlayer::AUTOPLAY_FLAG);
         s.seed = 20;
         // Every run starts on a fresh save: the first-time hint is for level 1.
         s.dataDir = m_data / run;

@@ -338,7 +338,7 @@ TEST_F(WindowPlacementFile, TheNextStartOpensAsTheLastQuitLeftIt) {
 }
 
 TEST_F(WindowPlacementFile, ABadOrForeignFileGivesTheDefaultWindowAndOneLine) {
-    for (const std::string text : {std::string("size 700 500\n"), std::string("glitterpot-window 1\nsize 99999 500\n"),
+    for (const std::string& text : {std::string("size 700 500\n"), std::string("glitterpot-window 1\nsize 99999 500\n"),
                                    std::string("glitterpot-window 1\nsize 5000 4000\n")}) {
         SCOPED_TRACE(text);
         std::string error;
