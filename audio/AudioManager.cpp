@@ -92,7 +92,8 @@ void AudioManager::SetMusicEnabled(bool enabled) {
 }
 
 void AudioManager::SetSFXEnabled(bool enabled) {
-    if (enabled != m_sfxEnabled) gp::Log::Info(enabled ? "audio: sound effects on" : "audio: sound effects off");
+    if (enabled != m_sfxEnabled)
+        gp::Log::Info(enabled ? "audio: sound effects on" : "audio: sound effects off");
     m_sfxEnabled = enabled;
     UpdateChannels();
     PersistSwitches();

@@ -31,8 +31,8 @@ struct PointerEvent {
 
 struct KeyEvent {
     Key key = Key::UNKNOWN;
-    bool down = true;     // pressed (false: released)
-    bool repeat = false;  // the platform's auto-repeat of a held key
+    bool down = true;                       // pressed (false: released)
+    bool repeat = false;                    // the platform's auto-repeat of a held key
     std::uint8_t modifiers = KEY_MOD_NONE;  // KeyModifier bits held at the time
 };
 

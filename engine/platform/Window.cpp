@@ -97,7 +97,8 @@ std::vector<DisplayArea> UsableDisplayAreas() {
 WindowPlacement ChoosePlacement(const EngineSettings& settings) {
     const std::vector<DisplayArea> displays = UsableDisplayAreas();
     const DisplayArea first = displays.empty() ? DisplayArea{0, 0, 0, 0} : displays.front();
-    const WindowPlacement fallback = WindowPlacement::Default(settings.windowWidth, settings.windowHeight, first);
+    const WindowPlacement fallback =
+        WindowPlacement::Default(settings.windowWidth, settings.windowHeight, first);
     const std::filesystem::path& file = s_state.placementFile;
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return fallback;
@@ -169,8 +170,10 @@ enum class DesktopKey { NONE, FULLSCREEN, QUIT };
 
 DesktopKey DesktopKeyOf(Key key, std::uint8_t m) {
     const std::uint8_t held = m & (KEY_MOD_CTRL | KEY_MOD_ALT | KEY_MOD_GUI);
-    if ((key == Key::F11 && held == 0) || (key == Key::RETURN && held == KEY_MOD_ALT)) return DesktopKey::FULLSCREEN;
-    if ((key == Key::Q && held == KEY_MOD_CTRL) || (key == Key::F4 && held == KEY_MOD_ALT)) return DesktopKey::QUIT;
+    if ((key == Key::F11 && held == 0) || (key == Key::RETURN && held == KEY_MOD_ALT))
+        return DesktopKey::FULLSCREEN;
+    if ((key == Key::Q && held == KEY_MOD_CTRL) || (key == Key::F4 && held == KEY_MOD_ALT))
+        return DesktopKey::QUIT;
     return DesktopKey::NONE;
 }
 
@@ -184,8 +187,8 @@ void HandleKey(const SDL_KeyboardEvent& e) {
             return;
         case DesktopKey::QUIT:
             if (down && !e.repeat) {
-                Log::Info(Str("window: ", key == Key::Q ? "Ctrl+Q" : "Alt+F4", " at frame ", Time::FrameCount(),
-                              "; quitting"));
+                Log::Info(Str("window: ", key == Key::Q ? "Ctrl+Q" : "Alt+F4", " at frame ",
+                              Time::FrameCount(), "; quitting"));
                 AppEvents::RequestQuit();
             }
             return;
@@ -395,7 +398,8 @@ bool Window::Open(const EngineSettings& settings, std::string* error,
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    s_state.window = SDL_CreateWindow(settings.appName.c_str(), place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
+    s_state.window = SDL_CreateWindow(settings.appName.c_str(),
+                                      place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
                                       place.hasPosition ? place.y : SDL_WINDOWPOS_CENTERED, place.width,
                                       place.height, flags);
     s_state.normal = place;
@@ -405,6 +409,8 @@ bool Window::Open(const EngineSettings& settings, std::string* error,
         return Fail(error, "cannot create the window: " + why +
                                (settings.headless ? "" : "; run with --headless to render offscreen"));
     }
+    // Smaller is no window to play in, and would not be restored at the next start.
+    SDL_SetWindowMinimumSize(s_state.window, WindowPlacement::MIN_SIZE, WindowPlacement::MIN_SIZE);
 
     std::string why;
     if (!CreateContext(&why)) {

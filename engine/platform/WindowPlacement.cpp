@@ -10,7 +10,8 @@ namespace gp {
 namespace {
 
 std::string Header(std::string_view appName) {
-    return std::string(appName.empty() ? "engine" : appName) + "-window " + std::to_string(WindowPlacement::VERSION);
+    return std::string(appName.empty() ? "engine" : appName) + "-window " +
+           std::to_string(WindowPlacement::VERSION);
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -32,7 +33,8 @@ std::string Cut(std::string_view text) {
 }  // namespace
 
 std::string WindowPlacement::Format(std::string_view appName) const {
-    std::string out = "# " + std::string(appName) + "'s window when it last quit; delete this file for the default window\n";
+    std::string out = "# " + std::string(appName) +
+                      "'s window when it last quit; delete this file for the default window\n";
     out += Header(appName) + "\n";
     out += "size " + std::to_string(width) + " " + std::to_string(height) + "\n";
     if (hasPosition) out += "position " + std::to_string(x) + " " + std::to_string(y) + "\n";
@@ -70,26 +72,30 @@ bool WindowPlacement::Parse(std::string_view text, std::string_view appName, Win
         std::vector<int> n;
         for (std::size_t i = 1; i < w.size(); ++i) {
             int v = 0;
-            if (Numbers::Parse(w[i], v) != Numbers::Result::OK) return fail(at + "\"" + Cut(w[i]) + "\" is no whole number");
+            if (Numbers::Parse(w[i], v) != Numbers::Result::OK)
+                return fail(at + "\"" + Cut(w[i]) + "\" is no whole number");
             n.push_back(v);
         }
         const auto flag = [&](bool* target) {
-            if (n.size() != 1 || (n[0] != 0 && n[0] != 1)) return fail(at + "\"" + std::string(w[0]) + "\" takes 0 or 1");
+            if (n.size() != 1 || (n[0] != 0 && n[0] != 1))
+                return fail(at + "\"" + std::string(w[0]) + "\" takes 0 or 1");
             *target = n[0] == 1;
             return true;
         };
         if (w[0] == "size") {
             if (n.size() != 2) return fail(at + "\"size\" takes a width and a height");
             if (n[0] < MIN_SIZE || n[1] < MIN_SIZE || n[0] > MAX_SIZE || n[1] > MAX_SIZE)
-                return fail(at + "size " + std::to_string(n[0]) + "x" + std::to_string(n[1]) + " is outside " +
-                            std::to_string(MIN_SIZE) + " to " + std::to_string(MAX_SIZE) + " points");
+                return fail(at + "size " + std::to_string(n[0]) + "x" + std::to_string(n[1]) +
+                            " is outside " + std::to_string(MIN_SIZE) + " to " + std::to_string(MAX_SIZE) +
+                            " points");
             p.width = n[0];
             p.height = n[1];
             sizeSeen = true;
         } else if (w[0] == "position") {
             if (n.size() != 2) return fail(at + "\"position\" takes x and y");
             if (std::abs(n[0]) > 4 * MAX_SIZE || std::abs(n[1]) > 4 * MAX_SIZE)
-                return fail(at + "position " + std::to_string(n[0]) + ", " + std::to_string(n[1]) + " is beyond any desktop");
+                return fail(at + "position " + std::to_string(n[0]) + ", " + std::to_string(n[1]) +
+                            " is beyond any desktop");
             p.x = n[0];
             p.y = n[1];
             p.hasPosition = true;

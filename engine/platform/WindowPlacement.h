@@ -45,7 +45,8 @@ struct WindowPlacement {
     // False with a one-line reason when the text is not a placement this program wrote (another
     // header or version, an unknown or repeated line, a number that is not one, a size out of
     // bounds, no size).
-    static bool Parse(std::string_view text, std::string_view appName, WindowPlacement* out, std::string* why);
+    static bool Parse(std::string_view text, std::string_view appName, WindowPlacement* out,
+                      std::string* why);
 
     // Against the connected displays (their usable areas): "" when the size fits one of them; a
     // position whose window centre lies on none is dropped (the window is then centred), with

@@ -9,7 +9,8 @@ namespace gp::ui {
 
 Vec2 CanvasScaler::FitAspect(Vec2 screen, float aspect) {
     if (!(aspect > 0) || !std::isfinite(aspect) || screen.x <= 0 || screen.y <= 0) return screen;
-    return screen.x / screen.y > aspect ? Vec2(screen.y * aspect, screen.y) : Vec2(screen.x, screen.x / aspect);
+    return screen.x / screen.y > aspect ? Vec2(screen.y * aspect, screen.y)
+                                        : Vec2(screen.x, screen.x / aspect);
 }
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {

@@ -45,7 +45,10 @@ protected:
     static gp::Vec2 CentreOf() {
         T* control = Game()->GetGameObject()->GetComponentInChildren<T>();
         EXPECT_NE(control, nullptr);
-        return control ? control->GetGameObject()->template GetComponent<gp::ui::RectTransform>()->GetScreenRect().Center()
+        return control ? control->GetGameObject()
+                             ->template GetComponent<gp::ui::RectTransform>()
+                             ->GetScreenRect()
+                             .Center()
                        : gp::Vec2(0);
     }
     void Tap(gp::Vec2 at) {
@@ -127,7 +130,10 @@ TEST_F(GameSettingsTest, TheSoundWidgetOnTheGameplayScreenSwitchesMusicAndEffect
     EXPECT_FALSE(Pot()->isPouring()) << "the press was the widget's";
     EXPECT_FALSE(audio.GetMusicEnabled());
     EXPECT_FALSE(audio.GetSFXEnabled());
-    gp::GameObject* widget = Game()->GetGameObject()->GetComponentInChildren<LMUserInterface::SoundToggleWidget>()->GetGameObject();
+    gp::GameObject* widget = Game()
+                                 ->GetGameObject()
+                                 ->GetComponentInChildren<LMUserInterface::SoundToggleWidget>()
+                                 ->GetGameObject();
     EXPECT_FALSE(widget->GetTransform()->Find("On")->GetGameObject()->IsActiveSelf());
     EXPECT_TRUE(widget->GetTransform()->Find("Off")->GetGameObject()->IsActiveSelf());
     Tap(CentreOf<LMUserInterface::SoundToggleWidget>());

@@ -22,8 +22,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -31,8 +31,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/art/Level.h"
-#include "game/flow/GameManager.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/flow/GameManager.h"
 #include "game/interaction/GlitterPot.h"
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"
@@ -50,7 +50,8 @@ struct Size {
     int width, height;
     std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-const Size SIZES[] = {{540, 960}, {1080, 2340}, {1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080}, {720, 1280}};
+const Size SIZES[] = {{540, 960}, {1080, 2340}, {1280, 720}, {1920, 1080},
+                      {800, 600}, {2560, 1080}, {720, 1280}};
 const Size REFERENCE = SIZES[0];
 
 enum State { HINT, SETTINGS, PROMPT, COMPLETE, STATE_COUNT };
@@ -73,8 +74,8 @@ bool Overlap(const Box& a, const Box& b) {
     return a.x0 < b.x1 - SLACK && b.x0 < a.x1 - SLACK && a.y0 < b.y1 - SLACK && b.y0 < a.y1 - SLACK;
 }
 std::string Describe(const Box& b) {
-    return "[" + std::to_string(int(b.x0)) + ", " + std::to_string(int(b.y0)) + " .. " + std::to_string(int(b.x1)) +
-           ", " + std::to_string(int(b.y1)) + "]";
+    return "[" + std::to_string(int(b.x0)) + ", " + std::to_string(int(b.y0)) + " .. " +
+           std::to_string(int(b.x1)) + ", " + std::to_string(int(b.y1)) + "]";
 }
 
 Box ScreenBox(const gp::ui::RectTransform* rt) {
@@ -107,7 +108,7 @@ Box InkBox(gp::ui::Text* text) {
 struct Widget {
     std::string name;
     Box box;
-    std::vector<std::pair<std::string, Box>> parts;  // ink of labels, rectangles of buttons
+    std::vector<std::pair<std::string, Box>> parts;   // ink of labels, rectangles of buttons
     std::vector<std::pair<std::string, Box>> layout;  // layout rectangles of the same, for sizes
 };
 
@@ -238,16 +239,19 @@ protected:
         c.window = {0, 0, float(gp::Screen::Width()), float(gp::Screen::Height())};
         const gp::PixelRect f = gp::Camera::Main()->GetPixelRect();
         c.frame = {float(f.x), float(f.y), float(f.x + f.width), float(f.y + f.height)};
-        if (GameManager* manager = GameManager::Instance(); manager && manager->Level()) c.paper = PaperOnScreen(manager->Level());
+        if (GameManager* manager = GameManager::Instance(); manager && manager->Level())
+            c.paper = PaperOnScreen(manager->Level());
         if (state == SETTINGS) {
             auto* popup = dynamic_cast<LMUserInterface::PopUpSettings*>(LMCore::UI::PopUpBase::Topmost());
             if (popup) {
                 gp::GameObject* panel = Child(popup->GetGameObject(), "Panel");
                 c.widgets = WidgetsIn(panel, "pop-up ");
-                c.widgets.push_back({"pop-up panel", ScreenBox(panel->GetComponent<gp::ui::RectTransform>()), {}, {}});
+                c.widgets.push_back(
+                    {"pop-up panel", ScreenBox(panel->GetComponent<gp::ui::RectTransform>()), {}, {}});
             }
         } else if (UI::Screen* screen = TopScreen()) {
-            if (gp::GameObject* frame = Child(screen->GetGameObject(), "Frame")) c.widgets = WidgetsIn(frame, "");
+            if (gp::GameObject* frame = Child(screen->GetGameObject(), "Frame"))
+                c.widgets = WidgetsIn(frame, "");
         }
         return c;
     }
@@ -265,11 +269,12 @@ protected:
         EXPECT_NEAR(c.frame.y0, c.window.y1 - c.frame.y1, 1.5f);
         ASSERT_FALSE(c.widgets.empty());
         for (const Widget& w : c.widgets) {
-            EXPECT_TRUE(Inside(w.box, c.frame)) << w.name << " " << Describe(w.box) << " outside the frame "
-                                                << Describe(c.frame);
+            EXPECT_TRUE(Inside(w.box, c.frame))
+                << w.name << " " << Describe(w.box) << " outside the frame " << Describe(c.frame);
             for (const auto& [name, box] : w.parts) {
                 EXPECT_TRUE(Inside(box, c.frame) && Inside(box, c.window))
-                    << w.name << ": " << name << " " << Describe(box) << " outside the frame " << Describe(c.frame);
+                    << w.name << ": " << name << " " << Describe(box) << " outside the frame "
+                    << Describe(c.frame);
             }
         }
         for (std::size_t i = 0; i < c.widgets.size(); ++i) {
@@ -281,7 +286,8 @@ protected:
                     << a.name << " " << Describe(a.box) << " overlaps " << b.name << " " << Describe(b.box);
                 for (const auto& [pa, ba] : a.parts) {
                     for (const auto& [pb, bb] : b.parts) {
-                        EXPECT_FALSE(Overlap(ba, bb)) << a.name << ": " << pa << " overlaps " << b.name << ": " << pb;
+                        EXPECT_FALSE(Overlap(ba, bb))
+                            << a.name << ": " << pa << " overlaps " << b.name << ": " << pb;
                     }
                 }
             }
@@ -309,15 +315,16 @@ protected:
             ASSERT_EQ(w.name, r.name);
             same(w.name, w.box, r.box);
             ASSERT_EQ(w.layout.size(), r.layout.size()) << w.name;
-            for (std::size_t k = 0; k < w.layout.size(); ++k) same(w.name + ": " + w.layout[k].first, w.layout[k].second, r.layout[k].second);
+            for (std::size_t k = 0; k < w.layout.size(); ++k)
+                same(w.name + ": " + w.layout[k].first, w.layout[k].second, r.layout[k].second);
         }
     }
 
     static void CheckSameLayout(const Capture& c, const Capture& fresh, const std::string& where) {
         SCOPED_TRACE(where);
         const auto near = [](const Box& a, const Box& b) {
-            return std::abs(a.x0 - b.x0) <= 0.5f && std::abs(a.y0 - b.y0) <= 0.5f && std::abs(a.x1 - b.x1) <= 0.5f &&
-                   std::abs(a.y1 - b.y1) <= 0.5f;
+            return std::abs(a.x0 - b.x0) <= 0.5f && std::abs(a.y0 - b.y0) <= 0.5f &&
+                   std::abs(a.x1 - b.x1) <= 0.5f && std::abs(a.y1 - b.y1) <= 0.5f;
         };
         EXPECT_TRUE(near(c.window, fresh.window)) << Describe(c.window) << " vs " << Describe(fresh.window);
         EXPECT_TRUE(near(c.frame, fresh.frame)) << Describe(c.frame) << " vs " << Describe(fresh.frame);
@@ -344,11 +351,13 @@ protected:
         ASSERT_NE(level, nullptr);
         std::vector<gp::GameObject*> offStage;
         for (int i = 0; i < 3; ++i) {
-            if (GlitterPot* pot = level->GetGlitterPot(i); pot && pot->IsParked()) offStage.push_back(pot->GetGameObject());
+            if (GlitterPot* pot = level->GetGlitterPot(i); pot && pot->IsParked())
+                offStage.push_back(pot->GetGameObject());
         }
         EXPECT_GE(offStage.size(), state == COMPLETE ? 3u : 2u) << "pots parked";
         const auto* animator = level->GetGameObject()->GetComponent<gp::Animator>();
-        const bool handsRest = animator && animator->GetCurrentStateInfo().shortNameHash == gp::Animator::StringToHash("Rest");
+        const bool handsRest =
+            animator && animator->GetCurrentStateInfo().shortNameHash == gp::Animator::StringToHash("Rest");
         if (state == HINT || state == SETTINGS) {
             EXPECT_TRUE(handsRest) << "the hands wait off stage";
         }
@@ -448,11 +457,13 @@ TEST_P(WindowLayout, ScreensLieInThePicturesFrameAndAResizeLaysOutAsAFreshStart)
                     << where << ": no " << control;
             }
             // ... and never over the picture.
-            EXPECT_GT(fresh.back().paper.Width(), 0.5f * fresh.back().frame.Width()) << where << ": the paper in sight";
+            EXPECT_GT(fresh.back().paper.Width(), 0.5f * fresh.back().frame.Width())
+                << where << ": the paper in sight";
             for (const Widget& w : fresh.back().widgets) {
                 if (w.name != "SettingsButton" && w.name != "SoundWidget") continue;
                 EXPECT_FALSE(Overlap(w.box, fresh.back().paper))
-                    << where << ": " << w.name << " " << Describe(w.box) << " over the paper " << Describe(fresh.back().paper);
+                    << where << ": " << w.name << " " << Describe(w.box) << " over the paper "
+                    << Describe(fresh.back().paper);
             }
         }
         if (state != SETTINGS) CheckNothingOffStageIsDrawn(state, where);
@@ -470,7 +481,8 @@ TEST_P(WindowLayout, ScreensLieInThePicturesFrameAndAResizeLaysOutAsAFreshStart)
     PlayThrough(REFERENCE, [&](State state) {
         const std::string where = REFERENCE.Name() + " resized to " + size.Name() + ", " + STATE_NAMES[state];
         const Capture before = Take(state);
-        CheckRelative(fresh[at], before, size.Name() + " against " + REFERENCE.Name() + ", " + STATE_NAMES[state]);
+        CheckRelative(fresh[at], before,
+                      size.Name() + " against " + REFERENCE.Name() + ", " + STATE_NAMES[state]);
         gp::Window::SetSize(size.width, size.height);
         gp::Engine::RunDisplayFrame(0.0);  // the new size arrives; no tick is due
         ASSERT_EQ(gp::Screen::Width(), size.width);

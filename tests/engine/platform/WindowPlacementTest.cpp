@@ -58,7 +58,8 @@ TEST(WindowPlacement, ABadOrForeignFileIsRefusedWithItsReason) {
     }
     WindowPlacement p;
     std::string why;
-    EXPECT_TRUE(WindowPlacement::Parse("# kept\r\nglitterpot-window 1\r\n  size 700 900  \r\n", "glitterpot", &p, &why))
+    EXPECT_TRUE(WindowPlacement::Parse("# kept\r\nglitterpot-window 1\r\n  size 700 900  \r\n", "glitterpot",
+                                       &p, &why))
         << "blanks and CRLF line ends are fine: " << why;
     EXPECT_EQ(p.width, 700);
     EXPECT_FALSE(p.hasPosition);
@@ -99,12 +100,12 @@ TEST(WindowPlacement, TheDefaultWindowIsTheGamesSizeWhereItFitsEightyFivePercent
         int width, height;
     };
     const Case cases[] = {
-        {{0, 0, 1920, 1200}, 540, 960},   // 85 % of 1200 is 1020: it fits
-        {{0, 0, 1920, 1080}, 516, 918},   // Xvfb's or a monitor without a panel
-        {{0, 0, 1366, 738}, 353, 627},    // a common laptop, its panel taken off
-        {{0, 0, 2560, 1400}, 540, 960},   // never larger than the game's size
-        {{0, 0, 600, 2000}, 510, 907},    // a narrow display: the width decides
-        {{0, 0, 0, 0}, 540, 960},         // a display that says nothing
+        {{0, 0, 1920, 1200}, 540, 960},  // 85 % of 1200 is 1020: it fits
+        {{0, 0, 1920, 1080}, 516, 918},  // Xvfb's or a monitor without a panel
+        {{0, 0, 1366, 738}, 353, 627},   // a common laptop, its panel taken off
+        {{0, 0, 2560, 1400}, 540, 960},  // never larger than the game's size
+        {{0, 0, 600, 2000}, 510, 907},   // a narrow display: the width decides
+        {{0, 0, 0, 0}, 540, 960},        // a display that says nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.usable.width << " x " << c.usable.height);

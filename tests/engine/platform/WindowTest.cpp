@@ -1,8 +1,7 @@
 // The window under SDL's offscreen driver: opening, the missing-display error, and the event pump
 // fed with events pushed into SDL's queue.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
@@ -338,8 +337,9 @@ TEST_F(WindowPlacementFile, TheNextStartOpensAsTheLastQuitLeftIt) {
 }
 
 TEST_F(WindowPlacementFile, ABadOrForeignFileGivesTheDefaultWindowAndOneLine) {
-    for (const std::string& text : {std::string("size 700 500\n"), std::string("glitterpot-window 1\nsize 99999 500\n"),
-                                   std::string("glitterpot-window 1\nsize 5000 4000\n")}) {
+    for (const std::string& text :
+         {std::string("size 700 500\n"), std::string("glitterpot-window 1\nsize 99999 500\n"),
+          std::string("glitterpot-window 1\nsize 5000 4000\n")}) {
         SCOPED_TRACE(text);
         std::string error;
         ASSERT_TRUE(Files::WriteReplacing(m_dir / "window.txt", text, &error)) << error;
