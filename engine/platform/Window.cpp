@@ -409,8 +409,12 @@ bool Window::Open(const EngineSettings& settings, std::string* error,
         return Fail(error, "cannot create the window: " + why +
                                (settings.headless ? "" : "; run with --headless to render offscreen"));
     }
-    // Smaller is no window to play in, and would not be restored at the next start.
-    SDL_SetWindowMinimumSize(s_state.window, WindowPlacement::MIN_SIZE, WindowPlacement::MIN_SIZE);
+    // Dragged smaller is no window to play in, and would not be restored at the next start. Headless
+    // frames and a size asked for are what they are.
+    if (!settings.headless) {
+        SDL_SetWindowMinimumSize(s_state.window, std::min(WindowPlacement::MIN_SIZE, place.width),
+                                 std::min(WindowPlacement::MIN_SIZE, place.height));
+    }
 
     std::string why;
     if (!CreateContext(&why)) {
