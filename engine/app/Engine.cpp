@@ -31,6 +31,9 @@
 namespace gp {
 namespace {
 
+// Where the window was at the last quit, in the data folder (beside the save, not in it).
+constexpr const char* WINDOW_PLACEMENT_FILE = "window.txt";
+
 struct EngineState {
     bool running = false;
     bool quitSent = false;
@@ -165,7 +168,7 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     Prefs::Open(s.dataDir / "prefs.sqlite3");
     // Without a window the screen is as large as the window would have been.
     Screen::SetFallbackSize(settings.windowWidth, settings.windowHeight);
-    if (settings.WantsWindow() && !Window::Open(settings, error)) {
+    if (settings.WantsWindow() && !Window::Open(settings, error, s.dataDir / WINDOW_PLACEMENT_FILE)) {
         Prefs::Close();
         DataDirLock().Release();
         return false;

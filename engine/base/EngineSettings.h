@@ -33,6 +33,9 @@ struct EngineSettings {
     std::string firstScene;                // loaded at start; empty: none (--scene names another)
     int windowWidth = 540;                 // window (or offscreen frame) size in screen points
     int windowHeight = 960;
+    // The size above was chosen (--window): the window opens at exactly that size. Otherwise a
+    // window on a display opens as it was at the last quit, or at this size where it fits.
+    bool windowSizeChosen = false;
     std::filesystem::path screenshotPath;  // write the last frame as a PNG here
     // Frames (counted from 1) also written, each beside screenshotPath as "<stem>-<frame><ext>".
     std::vector<long long> screenshotFrames;

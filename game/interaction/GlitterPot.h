@@ -49,6 +49,8 @@ public:
     float GlitterLeft() const { return m_glitterLeft; }
     // On screen and accepting a press (for readers such as the built-in player).
     bool CanDrag() const { return m_canDrag; }
+    // Off stage where it waits: at the place it started from, neither on screen nor on its way.
+    bool IsParked() const;
     // Drag gain, world units per screen pixel per second.
     float Speed() const { return m_speed; }
 
