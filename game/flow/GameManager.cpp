@@ -15,6 +15,7 @@
 #include "game/flow/Chunks.h"
 #include "game/flow/GameProgressManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/flow/PictureGallery.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/persistence/Lumaro.h"
 #include "ui/GameScreenManager.h"
@@ -146,8 +147,15 @@ void GameManager::LevelComplete() {
     GameProgressManager* progress = GameProgressManager::Instance();
     if (progress && (played < 0 || GameProgressManager::Level() == played)) progress->AdvanceWithoutSaving();
     m_savedLevelSeen = GameProgressManager::Level();
+    const int finishedAs = m_displayLevel;
     m_displayLevel = std::min(m_displayLevel, MAX_DISPLAY_LEVEL - 1) + 1;
     gp::Prefs::SetInt(DISPLAY_LEVEL_KEY, m_displayLevel);
+    // The picture as the player made it, listed in the same commit as the progress.
+    if (const ::Level* level = Level()) {
+        const Chunk* chunk = level->GetGameObject()->GetComponentInParent<Chunk>(true);
+        const std::string name = chunk ? chunk->GetGameObject()->GetName() : level->GetGameObject()->GetName();
+        PictureGallery::KeepFinishedPicture(*level, finishedAs, name);
+    }
     // One commit for both numbers: a kill at any point of this frame leaves them both as they were
     // or both as they are now, and a crash in the next level cannot take the finished one back.
     // Without a save store there is no save: the display level is flushed on its own.
