@@ -129,7 +129,7 @@ void LevelSelectScreen::Layout() {
             continue;
         }
         card->SetActive(true);
-        if (gp::Transform* thumb = card->GetTransform()->Find("Frame/Thumb")) {
+        if (gp::Transform* thumb = card->GetTransform()->Find("Area/Frame/Thumb")) {
             if (auto* image = thumb->GetGameObject()->GetComponent<gp::ui::Image>()) {
                 std::shared_ptr<gp::Texture> texture = Thumbnail(shown);
                 image->SetSprite(texture);
