@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/base/AppEvents.h"
@@ -75,6 +76,15 @@ void GameManager::GenerateScenario() {
         m_nextLevelIndex = saved;
         m_savedLevelSeen = saved;
     }
+    if (m_freePlayRequested) {
+        m_freePlayRequested = false;
+        m_levelArrived = false;
+        m_loadFailure.clear();
+        ScenarioRequested.Raise(m_freePlayPicture);
+        ScenarioManager::Instance()->GenerateScenario(m_freePlayPicture, [this] { FinishedLoading_callback(); }, true);
+        m_currentScenarioGenerated = m_freePlayPicture;
+        return;
+    }
     int index = m_nextLevelIndex;
     // Past the pictures that failed this run; once each has, nothing is left to play.
     for (int tries = 0; m_skippedPictures.count(scenarios->CatalogueIndex(index)); ++tries) {
@@ -111,6 +121,8 @@ void GameManager::SkipLevel(const std::string& why) {
     gp::Log::Error(gp::Str("level flow: level index ", index, " (", scenarios->DescribeScenario(index),
                            ") cannot be played: ", why, "; it is skipped for this run"));
     m_skippedPictures.insert(picture);
+    const bool freePlay = IsFreePlay();
+    m_freePlayPicture = -1;
     // No reader may take it for the level being played.
     m_level = nullptr;
     // Nothing of it may run on: its missing pieces would fail at every frame.
@@ -121,8 +133,31 @@ void GameManager::SkipLevel(const std::string& why) {
     } catch (const gp::KeyNotFoundError&) {
         // Its scene never came to life.
     }
-    m_nextLevelIndex = GameProgressManager::NextIndex(index);
+    // A free play that cannot be played leaves the game's own road where it was.
+    if (!freePlay) m_nextLevelIndex = GameProgressManager::NextIndex(index);
     CleanScenario();
+}
+
+bool GameManager::PlayAgain(const std::string& name, int shownLevel) {
+    const auto& pictures = Chunks::SimpleLevels;
+    const auto it = std::find(pictures.begin(), pictures.end(), name);
+    if (!m_canvas || it == pictures.end() || m_currentScenarioGenerated < 0) {
+        gp::Log::Warning("level flow: \"" + name + "\" cannot be played again" +
+                         (it == pictures.end() ? ": it is no picture of the catalogue" : ": no level flow runs"));
+        return false;
+    }
+    m_freePlayPicture = static_cast<int>(it - pictures.begin());
+    m_freePlayLevel = std::clamp(shownLevel, 1, MAX_DISPLAY_LEVEL);
+    m_freePlayRequested = true;
+    gp::Log::Info(gp::Str("level flow: playing ", name, " of level ", m_freePlayLevel,
+                          " again, freely; the game goes on at level index ", m_nextLevelIndex, " after it"));
+    // The stack is the screen the gallery was opened from and the gallery: both make way for a
+    // new gameplay screen, whose counters start from nothing.
+    UI::ScreenManager::Instance()->ReplaceAllScreens(
+        GameScreenManager::GetScreenName(GameScreenManager::ScreenID::GAMEPLAY_SCREEN));
+    m_level = nullptr;
+    CleanScenario();
+    return true;
 }
 
 void GameManager::EndRun(const std::string& why) {
@@ -140,6 +175,18 @@ void GameManager::CleanScenario() {
 }
 
 void GameManager::LevelComplete() {
+    if (IsFreePlay()) {
+        GameplayEvents::SendLevelCompleteEvent();
+        // Nothing of the progress moves: only the picture is kept, beside the first.
+        if (const ::Level* level = Level()) {
+            PictureGallery::KeepFinishedPicture(*level, m_freePlayLevel, Chunks::SimpleLevels[m_freePlayPicture]);
+        }
+        if (!Lumaro::Save()) gp::Prefs::Flush();
+        m_freePlayPicture = -1;
+        GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
+        GameScreenManager::PushScreen(GameScreenManager::ScreenID::LEVEL_SELECT, false);
+        return;
+    }
     GameplayEvents::SendLevelCompleteEvent();
     const int played = m_currentScenarioGenerated;
     // The saved index names the first picture not yet played: after a skipped one it stays there.

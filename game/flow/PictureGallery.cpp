@@ -190,6 +190,9 @@ PictureGallery::Entry PictureGallery::KeepFinishedPicture(const Level& level, in
     std::optional<gp::Image> thumbnail = RenderThumbnail(level, &why);
     if (thumbnail && thumbnail->SavePng(PathOf(entry), &why)) {
         gp::Log::Info(gp::Str("gallery: kept ", name, " of level ", displayLevel, " as ", PathOf(entry).string()));
+    } else if (!thumbnail && !gp::GraphicsDevice::IsAvailable()) {
+        // A run that draws nothing (headless) has nothing to keep; that is no fault.
+        gp::Log::Info(gp::Str("gallery: no thumbnail of ", name, " (level ", displayLevel, "): ", why));
     } else {
         gp::Log::Warning(gp::Str("gallery: no thumbnail of ", name, " (level ", displayLevel, "): ", why,
                                  "; the picture is listed without it and the progress is saved as ever"));

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ScreenManager.h"
 
@@ -32,6 +33,7 @@ GP_REFLECT(LevelSelectScreen) {
     t.Method("Close", &LevelSelectScreen::Close);
     t.Method("ClosePicture", &LevelSelectScreen::ClosePicture);
     t.Method("SaveImage", &LevelSelectScreen::SaveImage);
+    t.Method("PlayAgain", &LevelSelectScreen::PlayAgain);
 }
 
 namespace {
@@ -58,11 +60,6 @@ void LevelSelectScreen::Awake() {
     // The game stands still under the gallery: the level's timers, animations and physics wait.
     m_timeScaleBefore = gp::Time::TimeScale();
     gp::Time::SetTimeScale(0);
-}
-
-void LevelSelectScreen::OnDestroy() { gp::Time::SetTimeScale(m_timeScaleBefore); }
-
-void LevelSelectScreen::Start() {
     m_entries = PictureGallery::Entries();
     std::reverse(m_entries.begin(), m_entries.end());
     std::string names;
@@ -70,6 +67,11 @@ void LevelSelectScreen::Start() {
     if (m_entries.size() > 12) names += ", ...";
     gp::Log::Info(gp::Str("gallery: open with ", m_entries.size(), m_entries.size() == 1 ? " picture" : " pictures",
                           ", newest first", names));
+}
+
+void LevelSelectScreen::OnDestroy() { gp::Time::SetTimeScale(m_timeScaleBefore); }
+
+void LevelSelectScreen::Start() {
     m_empty->SetActive(m_entries.empty());
     m_viewer->SetActive(false);
     m_toast->SetActive(false);
@@ -191,6 +193,13 @@ void LevelSelectScreen::SaveImage() {
         gp::Log::Warning("gallery: could not save " + m_entries[m_open].file + ": " + why);
         ShowToast("Could not save the picture");
     }
+}
+
+void LevelSelectScreen::PlayAgain() {
+    if (m_open < 0) return;
+    GameManager* manager = GameManager::Instance();
+    const PictureGallery::Entry entry = m_entries[m_open];
+    if (!manager || !manager->PlayAgain(entry.name, entry.level)) ShowToast("This picture cannot be played again");
 }
 
 void LevelSelectScreen::ShowToast(const std::string& text) {

@@ -5,8 +5,9 @@
 // screen it was opened from (the gameplay or level-complete screen, by their gallery buttons or
 // the G key) and popped by its close button or Escape, so that screen comes back as it was; the
 // game clock stands still while it is open. A tap on a picture shows it large, with "Save image"
-// (a copy at twice its size into the desktop's pictures folder, and a short note of where) and a
-// back button. It lays itself out in the picture's frame like every screen. The thumbnails are
+// (a copy at twice its size into the desktop's pictures folder, and a short note of where), "Play
+// again" (a free play of that picture that changes neither the progress nor the display level,
+// after which the gallery opens again) and a back button. It lays itself out in the picture's frame like every screen. The thumbnails are
 // read when it opens, never at start-up.
 #include <map>
 #include <memory>
@@ -49,6 +50,7 @@ public:
     void OpenPicture(int shown);
     void ClosePicture();
     void SaveImage();
+    void PlayAgain();
 
     // For tests and readers: the entries as shown (newest first), the first row shown, the
     // picture open (-1 none), the last note shown.
