@@ -31,7 +31,6 @@ class LevelSelectScreen : public UI::Screen {
 public:
     static constexpr int COLUMNS = 3;
     static constexpr float TOAST_SECONDS = 3.5f;  // real time
-    static constexpr const char* EMPTY_TEXT = "No pictures yet: finish one and it waits for you here!";
 
     // Opens the gallery over the current screen; nothing while a pop-up is open or the gallery is
     // already the top screen. Returns the gallery (or none).
