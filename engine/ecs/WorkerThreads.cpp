@@ -1,7 +1,6 @@
 #include "engine/ecs/WorkerThreads.h"
 
 #include <malloc.h>
-#include <pthread.h>
 #include <sys/resource.h>
 #include <tbb/global_control.h>
 #include <tbb/task_group.h>
@@ -9,18 +8,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/base/EngineModule.h"
 #include "engine/base/Log.h"
+#include "engine/base/ThreadProbe.h"
 #include "engine/ecs/ParallelFor.h"
 
 namespace gp {
@@ -42,49 +38,6 @@ struct State {
 State& Get() {
     static State state;
     return state;
-}
-
-struct Gate {
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-};
-
-void* WaitAtGate(void* gate) {
-    Gate& g = *static_cast<Gate*>(gate);
-    std::unique_lock lock(g.mutex);
-    g.opened.wait(lock, [&] { return g.open; });
-    return nullptr;
-}
-
-// Starts up to `wanted` threads with oneTBB's stack size, all alive at once, then ends them;
-// returns how many the system granted, and in *refusal why the next one was not.
-std::size_t Probe(std::size_t wanted, std::size_t stackBytes, std::string* refusal) {
-    Gate gate;
-    std::vector<pthread_t> threads;
-    threads.reserve(wanted);
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    if (stackBytes > 0) pthread_attr_setstacksize(&attr, stackBytes);
-    const std::optional<std::size_t> limit = Get().probeLimit;
-    while (threads.size() < wanted) {
-        pthread_t thread;
-        const int rc =
-            limit && threads.size() >= *limit ? EAGAIN : pthread_create(&thread, &attr, WaitAtGate, &gate);
-        if (rc != 0) {
-            *refusal = Str("pthread_create: ", std::strerror(rc));
-            break;
-        }
-        threads.push_back(thread);
-    }
-    pthread_attr_destroy(&attr);
-    {
-        std::lock_guard lock(gate.mutex);
-        gate.open = true;
-    }
-    gate.opened.notify_all();
-    for (pthread_t thread : threads) pthread_join(thread, nullptr);
-    return threads.size();
 }
 
 // Has oneTBB start `workers` threads now: as many tasks as workers, each holding its thread until
@@ -149,7 +102,7 @@ std::size_t WorkerThreads::Start() {
     std::size_t tried = wanted;
     if (const auto fit = StacksThatFit(wanted, stack, &why); fit && *fit < wanted) tried = *fit;
     std::string refusal;
-    const std::size_t granted = Probe(tried, stack, &refusal);
+    const std::size_t granted = ThreadProbe::Count(tried, stack, &refusal, s.probeLimit);
     if (granted < tried) why = Str("the system refused thread ", granted + 1, ": ", refusal);
     s.workers = granted < tried ? granted / 2 : tried;
     if (s.workers < wanted) {

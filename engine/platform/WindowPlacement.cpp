@@ -26,8 +26,22 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+// At most 40 bytes of the file for a log line; a byte that is not printable ASCII is shown as
+// \xNN, so that a foreign file's NUL or control bytes cannot cut the line or reach the terminal.
 std::string Cut(std::string_view text) {
-    return std::string(text.substr(0, 40)) + (text.size() > 40 ? "..." : "");
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text.substr(0, 40)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += HEX[b >> 4];
+            out += HEX[b & 15];
+        }
+    }
+    return out + (text.size() > 40 ? "..." : "");
 }
 
 }  // namespace

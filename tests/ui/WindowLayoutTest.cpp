@@ -36,6 +36,7 @@
 #include "game/interaction/GlitterPot.h"
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/GameScreenManager.h"
 #include "ui/LMUserInterface/PopUpSettings.h"
 #include "ui/LMUserInterface/SettingsButton.h"
 #include "ui/ScreenManager.h"
@@ -499,5 +500,48 @@ TEST_P(WindowLayout, ScreensLieInThePicturesFrameAndAResizeLaysOutAsAFreshStart)
 
 INSTANTIATE_TEST_SUITE_P(SevenSizes, WindowLayout, ::testing::ValuesIn(SIZES),
                          [](const ::testing::TestParamInfo<Size>& info) { return info.param.Name(); });
+
+// The start, game-over and level-select screens are never shown by the game today; if they are,
+// they carry the gear and the sound widget too, in the picture's frame, over nothing else, and
+// the gear opens the settings.
+TEST_F(WindowLayoutTest, TheScreensNotShownTodayAlsoCarryTheSettingsInTheFrame) {
+    using ID = GameScreenManager::ScreenID;
+    const std::pair<ID, const char*> screens[] = {
+        {ID::START_SCREEN, "start"}, {ID::GAME_OVER, "game-over"}, {ID::LEVEL_SELECT, "level-select"}};
+    for (const Size size : {REFERENCE, Size{1280, 720}, Size{2560, 1080}}) {
+        Start(size, "other-screens-" + size.Name());
+        if (IsSkipped()) return;
+        ASSERT_TRUE(PlayUntil([] { return dynamic_cast<GameScreen*>(TopScreen()) != nullptr; }));
+        for (const auto& [id, name] : screens) {
+            const std::string where = size.Name() + ", " + name;
+            SCOPED_TRACE(where);
+            ASSERT_NE(GameScreenManager::ReplaceScreen(id, false), nullptr);
+            Ticks(40);  // its opening animation
+            const Capture c = Take(HINT);
+            // The twinkles are a decoration around the title, not a control.
+            Capture controls = c;
+            std::erase_if(controls.widgets, [](const Widget& w) { return w.name.rfind("Twinkle", 0) == 0; });
+            CheckAlone(controls, where);
+            for (const char* control : {"SettingsButton", "SoundWidget"}) {
+                EXPECT_TRUE(std::any_of(c.widgets.begin(), c.widgets.end(),
+                                        [&](const Widget& w) { return w.name == control; }))
+                    << where << ": no " << control;
+            }
+            Shot(size.Name() + "-" + name);
+            auto* gear =
+                TopScreen()->GetGameObject()->GetComponentInChildren<LMUserInterface::SettingsButton>();
+            ASSERT_NE(gear, nullptr);
+            const Rect g = gear->GetGameObject()->GetComponent<gp::ui::RectTransform>()->GetScreenRect();
+            gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::PRESS, g.Center()});
+            gp::Input::QueuePointerEvent({gp::PointerEvent::Kind::RELEASE, g.Center()});
+            Ticks(40);
+            EXPECT_EQ(LMCore::UI::PopUpBase::NumPopupsActive(), 1);
+            gp::Input::QueueKeyEvent({gp::Key::ESCAPE, true});
+            gp::Input::QueueKeyEvent({gp::Key::ESCAPE, false});
+            Ticks(40);
+            EXPECT_EQ(LMCore::UI::PopUpBase::NumPopupsActive(), 0);
+        }
+    }
+}
 
 }  // namespace

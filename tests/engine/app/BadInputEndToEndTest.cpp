@@ -748,4 +748,18 @@ TEST(BadInputEndToEnd, AProcessOrAddressSpaceLimitLeavesFewerWorkersNotAnAbort) 
     }
 }
 
+// Mesa's software renderer starts a thread a core when the window's display opens and waits for
+// ever for one it was refused; the window gives it what the system grants and the game plays on.
+TEST(BadInputEndToEnd, AProcessLimitDoesNotHangTheSoftwareRenderedWindow) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the root can run as another user";
+    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "the renderer wants fewer threads than the limit";
+    TempDir data;
+    std::filesystem::permissions(data.Path(), std::filesystem::perms::all);
+    const GameRun run = RunLimited({"--frames", "120", "--data-dir", data.Path().string()}, RLIMIT_NPROC, 8,
+                                   std::optional<uid_t>(65534),
+                                   {"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+    EXPECT_NE(run.output.find("so a software renderer gets "), std::string::npos) << run.output.substr(0, 4000);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // displays, and the default window for a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/WindowPlacement.h"
@@ -33,7 +34,9 @@ TEST(WindowPlacement, ABadOrForeignFileIsRefusedWithItsReason) {
         {"comments only", "# nothing\n\n", "empty"},
         {"another program's", "otherapp-window 1\nsize 800 600\n", "not a window file of this program"},
         {"a later version", "glitterpot-window 2\nsize 800 600\n", "not a window file of this program"},
-        {"not text at all", std::string("\x89PNG\r\n\x1a\n", 8), "not a window file of this program"},
+        {"not text at all", std::string("\x89PNG\r\n\x1a\n", 8),
+         "not a window file of this program (\"\\x89PNG"},
+        {"a NUL in the header", std::string("\0\xffjunk\n", 7), "(\"\\x00\\xffjunk\")"},
         {"no size", HEADER + "fullscreen 1\n", "no size"},
         {"a size too small", HEADER + "size 20 960\n", "outside 160 to 16384"},
         {"a size too large", HEADER + "size 540 99999\n", "outside 160 to 16384"},
@@ -54,6 +57,8 @@ TEST(WindowPlacement, ABadOrForeignFileIsRefusedWithItsReason) {
         EXPECT_FALSE(WindowPlacement::Parse(c.text, "glitterpot", &p, &why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << "one line";
+        EXPECT_TRUE(std::all_of(why.begin(), why.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; }))
+            << "the file's bytes are shown, not copied: " << why;
         EXPECT_EQ(p, (WindowPlacement{1, 2})) << "untouched";
     }
     WindowPlacement p;
