@@ -219,5 +219,11 @@ void LevelSelectScreen::Back() {
 
 void LevelSelectScreen::Close() {
     if (Current() != this) return;
-    GameScreenManager::PopScreen();
+    // Opened over a screen, it goes back to it; put in the place of the only one, it gives the
+    // place to the game.
+    if (UI::ScreenManager::Instance()->GetScreenStackCount() >= 2) {
+        GameScreenManager::PopScreen();
+    } else {
+        GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAMEPLAY_SCREEN, false);
+    }
 }
