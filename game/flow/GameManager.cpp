@@ -141,9 +141,13 @@ void GameManager::SkipLevel(const std::string& why) {
 bool GameManager::PlayAgain(const std::string& name, int shownLevel) {
     const auto& pictures = Chunks::SimpleLevels;
     const auto it = std::find(pictures.begin(), pictures.end(), name);
-    if (!m_canvas || it == pictures.end() || m_currentScenarioGenerated < 0) {
+    // Between two levels (one going, the next not yet come) there is no level to make way.
+    const bool betweenLevels = !m_levelArrived || !Level();
+    if (!m_canvas || it == pictures.end() || m_currentScenarioGenerated < 0 || betweenLevels) {
         gp::Log::Warning("level flow: \"" + name + "\" cannot be played again" +
-                         (it == pictures.end() ? ": it is no picture of the catalogue" : ": no level flow runs"));
+                         (it == pictures.end() ? std::string(": it is no picture of the catalogue")
+                          : betweenLevels      ? std::string(": the game is between two levels")
+                                               : std::string(": no level flow runs")));
         return false;
     }
     m_freePlayPicture = static_cast<int>(it - pictures.begin());

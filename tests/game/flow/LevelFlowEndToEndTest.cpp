@@ -117,6 +117,13 @@ TEST(LevelFlowEndToEnd, ThirtySevenLevelsLoopBackAndLeaveNothingBehind) {
     // Index 36 is past the catalogue: the loop buffer of the Main scene (all 36) starts it again.
     EXPECT_NE(completed.back().find("level 37, index 36, scene Avocado"), std::string::npos)
         << completed.back();
+    // Every finished picture is an entry of the gallery, the second Avocado a second one (a
+    // headless run draws nothing, so they have no thumbnails).
+    const auto entries = PictureGallery::Parse(Stored(data / "prefs.sqlite3", "GalleryPictures"));
+    ASSERT_EQ(entries.size(), 37u);
+    EXPECT_EQ(entries.front().file, "1-Avocado.png");
+    EXPECT_EQ(entries.back().file, "37-Avocado.png");
+    EXPECT_EQ(entries.back().name, "Avocado");
 
     // Before each level: the entity, static collider and scene object counts of the first.
     const auto requests = Lines(run.output, "level flow: requesting level index");
