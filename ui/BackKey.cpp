@@ -6,8 +6,8 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
-#include "ui/LMUserInterface/SettingsButton.h"
 #include "ui/GalleryButton.h"
+#include "ui/LMUserInterface/SettingsButton.h"
 #include "ui/ScreenManager.h"
 #include "ui/screens/LevelSelectScreen.h"
 

@@ -81,7 +81,8 @@ void GameManager::GenerateScenario() {
         m_levelArrived = false;
         m_loadFailure.clear();
         ScenarioRequested.Raise(m_freePlayPicture);
-        ScenarioManager::Instance()->GenerateScenario(m_freePlayPicture, [this] { FinishedLoading_callback(); }, true);
+        ScenarioManager::Instance()->GenerateScenario(
+            m_freePlayPicture, [this] { FinishedLoading_callback(); }, true);
         m_currentScenarioGenerated = m_freePlayPicture;
         return;
     }
@@ -183,7 +184,8 @@ void GameManager::LevelComplete() {
         GameplayEvents::SendLevelCompleteEvent();
         // Nothing of the progress moves: only the picture is kept, beside the first.
         if (const ::Level* level = Level()) {
-            PictureGallery::KeepFinishedPicture(*level, m_freePlayLevel, Chunks::SimpleLevels[m_freePlayPicture]);
+            PictureGallery::KeepFinishedPicture(*level, m_freePlayLevel,
+                                                Chunks::SimpleLevels[m_freePlayPicture]);
         }
         if (!Lumaro::Save()) gp::Prefs::Flush();
         m_freePlayPicture = -1;
@@ -204,7 +206,8 @@ void GameManager::LevelComplete() {
     // The picture as the player made it, listed in the same commit as the progress.
     if (const ::Level* level = Level()) {
         const Chunk* chunk = level->GetGameObject()->GetComponentInParent<Chunk>(true);
-        const std::string name = chunk ? chunk->GetGameObject()->GetName() : level->GetGameObject()->GetName();
+        const std::string name =
+            chunk ? chunk->GetGameObject()->GetName() : level->GetGameObject()->GetName();
         PictureGallery::KeepFinishedPicture(*level, finishedAs, name);
     }
     // One commit for both numbers: a kill at any point of this frame leaves them both as they were

@@ -94,7 +94,7 @@ private:
     bool m_levelArrived = false;      // a level registered since the last request
     std::string m_loadFailure;        // why a scene of the requested level did not load
     int m_loadFailedListener = 0;
-    int m_freePlayPicture = -1;      // the catalogue index of the picture played freely, -1 none
-    int m_freePlayLevel = 0;         // the level it was finished as
+    int m_freePlayPicture = -1;        // the catalogue index of the picture played freely, -1 none
+    int m_freePlayLevel = 0;           // the level it was finished as
     bool m_freePlayRequested = false;  // the next GenerateScenario loads it
 };

@@ -70,7 +70,8 @@ std::string PictureGallery::Format(const std::vector<Entry>& entries) {
     std::string text;
     for (const Entry& e : entries) {
         std::string name = e.name;
-        std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
         text += std::to_string(e.level) + '\t' + std::to_string(e.date) + '\t' + e.file + '\t' + name + '\n';
     }
     return text;
@@ -92,7 +93,8 @@ std::vector<PictureGallery::Entry> PictureGallery::Parse(const std::string& text
         // The file must be one of ours: a plain name in the pictures folder, never a path.
         if (fields.size() != 4 || !ParseInt(fields[0], &level) || level < 1 || level > 1'000'000'000 ||
             !ParseInt(fields[1], &date) || fields[2].empty() || fields[2].size() > 200 ||
-            FileSafe(fields[2].substr(0, fields[2].size() - std::min<std::size_t>(4, fields[2].size()))) + ".png" !=
+            FileSafe(fields[2].substr(0, fields[2].size() - std::min<std::size_t>(4, fields[2].size()))) +
+                    ".png" !=
                 fields[2]) {
             ++bad;
             continue;
@@ -189,7 +191,8 @@ PictureGallery::Entry PictureGallery::KeepFinishedPicture(const Level& level, in
     std::string why;
     std::optional<gp::Image> thumbnail = RenderThumbnail(level, &why);
     if (thumbnail && thumbnail->SavePng(PathOf(entry), &why)) {
-        gp::Log::Info(gp::Str("gallery: kept ", name, " of level ", displayLevel, " as ", PathOf(entry).string()));
+        gp::Log::Info(
+            gp::Str("gallery: kept ", name, " of level ", displayLevel, " as ", PathOf(entry).string()));
     } else if (!thumbnail && !gp::GraphicsDevice::IsAvailable()) {
         // A run that draws nothing (headless) has nothing to keep; that is no fault.
         gp::Log::Info(gp::Str("gallery: no thumbnail of ", name, " (level ", displayLevel, "): ", why));
@@ -246,7 +249,8 @@ std::optional<std::filesystem::path> PictureGallery::SaveCopy(const Entry& entry
     const std::string stem = entry.file.substr(0, entry.file.size() - 4);
     std::filesystem::path path = folder / (stem + ".png");
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / (stem + "-" + std::to_string(n) + ".png");
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = folder / (stem + "-" + std::to_string(n) + ".png");
     if (!Doubled(*thumbnail).SavePng(path, error)) return std::nullopt;
     return path;
 }

@@ -32,10 +32,10 @@ public:
     static constexpr const char* HANDS_OBJECT = "Hands";
 
     struct Entry {
-        int level = 0;           // the display level it was finished as
-        std::string name;        // the picture's name ("Avocado")
-        long long date = 0;      // seconds since 1970-01-01 UTC
-        std::string file;        // its file in FOLDER ("1-Avocado.png")
+        int level = 0;       // the display level it was finished as
+        std::string name;    // the picture's name ("Avocado")
+        long long date = 0;  // seconds since 1970-01-01 UTC
+        std::string file;    // its file in FOLDER ("1-Avocado.png")
         bool operator==(const Entry&) const = default;
     };
 

@@ -60,7 +60,8 @@ protected:
         for (int i = 1; i <= count; ++i) {
             const PictureGallery::Entry e{i, "Picture" + std::to_string(i), 1799000000 + i,
                                           std::to_string(i) + "-Picture" + std::to_string(i) + ".png"};
-            ASSERT_TRUE(gp::Image(8, 12, gp::Color(0.1f * (i % 10), 0.5f, 0.5f, 1)).SavePng(PictureGallery::PathOf(e)));
+            ASSERT_TRUE(gp::Image(8, 12, gp::Color(0.1f * (i % 10), 0.5f, 0.5f, 1))
+                            .SavePng(PictureGallery::PathOf(e)));
             PictureGallery::AddEntry(e);
         }
     }
@@ -69,7 +70,8 @@ protected:
 TEST_F(GalleryScreenTest, OpensOverTheGameWithTheClockStoppedAndClosesBackToIt) {
     GameScreen* game = dynamic_cast<GameScreen*>(Top());
     ASSERT_NE(game, nullptr);
-    const gp::GameObject* button = game->GetGameObject()->GetComponentInChildren<UI::GalleryButton>()->GetGameObject();
+    const gp::GameObject* button =
+        game->GetGameObject()->GetComponentInChildren<UI::GalleryButton>()->GetGameObject();
     const gp::Vec3 potBefore = Pot()->GetTransform()->GetPosition();
     for (const char* how : {"button", "key"}) {
         if (std::string(how) == "button") {
@@ -94,7 +96,8 @@ TEST_F(GalleryScreenTest, OpensOverTheGameWithTheClockStoppedAndClosesBackToIt) 
         EXPECT_FALSE(Pot()->isPouring()) << how;
         EXPECT_EQ(Pot()->GetTransform()->GetPosition(), potBefore) << how;
         if (std::string(how) == "button") {
-            Tap(CentreOf(gallery->GetGameObject()->GetTransform()->Find("Frame/CloseButton")->GetGameObject()));
+            Tap(CentreOf(
+                gallery->GetGameObject()->GetTransform()->Find("Frame/CloseButton")->GetGameObject()));
         } else {
             Key(gp::Key::ESCAPE);
         }
@@ -117,7 +120,8 @@ TEST_F(GalleryScreenTest, CardsAreNewestFirstScrollByRowsAndOpenLarge) {
     const gp::Transform* grid = gallery->GetGameObject()->GetTransform()->Find("Frame/Grid");
     const auto activeCards = [&] {
         int n = 0;
-        for (int i = 0; i < grid->GetChildCount(); ++i) n += grid->GetChild(i)->GetGameObject()->IsActiveSelf();
+        for (int i = 0; i < grid->GetChildCount(); ++i)
+            n += grid->GetChild(i)->GetGameObject()->IsActiveSelf();
         return n;
     };
     EXPECT_EQ(activeCards(), 9) << "three rows of three";

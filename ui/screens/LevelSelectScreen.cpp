@@ -63,10 +63,11 @@ void LevelSelectScreen::Awake() {
     m_entries = PictureGallery::Entries();
     std::reverse(m_entries.begin(), m_entries.end());
     std::string names;
-    for (std::size_t i = 0; i < m_entries.size() && i < 12; ++i) names += (i ? ", " : ": ") + m_entries[i].file;
+    for (std::size_t i = 0; i < m_entries.size() && i < 12; ++i)
+        names += (i ? ", " : ": ") + m_entries[i].file;
     if (m_entries.size() > 12) names += ", ...";
-    gp::Log::Info(gp::Str("gallery: open with ", m_entries.size(), m_entries.size() == 1 ? " picture" : " pictures",
-                          ", newest first", names));
+    gp::Log::Info(gp::Str("gallery: open with ", m_entries.size(),
+                          m_entries.size() == 1 ? " picture" : " pictures", ", newest first", names));
 }
 
 void LevelSelectScreen::OnDestroy() { gp::Time::SetTimeScale(m_timeScaleBefore); }
@@ -84,7 +85,8 @@ void LevelSelectScreen::Start() {
         card->SetName("Card" + std::to_string(slot));
         if (auto* button = card->GetComponent<gp::ui::Button>()) {
             button->OnClick().AddListener([self, slot] {
-                if (LevelSelectScreen* screen = self.Get()) screen->OpenPicture(screen->m_firstRow * COLUMNS + slot);
+                if (LevelSelectScreen* screen = self.Get())
+                    screen->OpenPicture(screen->m_firstRow * COLUMNS + slot);
             });
         }
         auto* rect = card->GetComponent<gp::ui::RectTransform>();
@@ -139,13 +141,15 @@ void LevelSelectScreen::Layout() {
             }
         }
         if (gp::Transform* name = card->GetTransform()->Find("Name")) {
-            if (auto* text = name->GetGameObject()->GetComponent<gp::ui::Text>()) text->SetText(m_entries[shown].name);
+            if (auto* text = name->GetGameObject()->GetComponent<gp::ui::Text>())
+                text->SetText(m_entries[shown].name);
         }
     }
 }
 
 void LevelSelectScreen::Update() {
-    if (m_toast->IsActiveSelf() && gp::Time::RealtimeSinceStartup() >= m_toastUntil) m_toast->SetActive(false);
+    if (m_toast->IsActiveSelf() && gp::Time::RealtimeSinceStartup() >= m_toastUntil)
+        m_toast->SetActive(false);
     if (m_open >= 0) return;
     if (gp::Input::GetKeyDown(gp::Key::DOWN)) ScrollRows(1);
     if (gp::Input::GetKeyDown(gp::Key::UP)) ScrollRows(-1);
@@ -199,7 +203,8 @@ void LevelSelectScreen::PlayAgain() {
     if (m_open < 0) return;
     GameManager* manager = GameManager::Instance();
     const PictureGallery::Entry entry = m_entries[m_open];
-    if (!manager || !manager->PlayAgain(entry.name, entry.level)) ShowToast("This picture cannot be played again");
+    if (!manager || !manager->PlayAgain(entry.name, entry.level))
+        ShowToast("This picture cannot be played again");
 }
 
 void LevelSelectScreen::ShowToast(const std::string& text) {

@@ -7,8 +7,8 @@
 // game clock stands still while it is open. A tap on a picture shows it large, with "Save image"
 // (a copy at twice its size into the desktop's pictures folder, and a short note of where), "Play
 // again" (a free play of that picture that changes neither the progress nor the display level,
-// after which the gallery opens again) and a back button. It lays itself out in the picture's frame like every screen. The thumbnails are
-// read when it opens, never at start-up.
+// after which the gallery opens again) and a back button. It lays itself out in the picture's frame like
+// every screen. The thumbnails are read when it opens, never at start-up.
 #include <map>
 #include <memory>
 #include <string>
@@ -76,13 +76,13 @@ private:
     gp::Ref<gp::GameObject> m_toast;
     gp::Ref<gp::ui::Text> m_toastLabel;
 
-    std::vector<PictureGallery::Entry> m_entries;  // newest first
-    std::vector<gp::Ref<gp::GameObject>> m_cards;  // one a visible slot
+    std::vector<PictureGallery::Entry> m_entries;              // newest first
+    std::vector<gp::Ref<gp::GameObject>> m_cards;              // one a visible slot
     std::map<int, std::shared_ptr<gp::Texture>> m_thumbnails;  // by shown index, once read
     int m_firstRow = 0;
     int m_open = -1;
     float m_timeScaleBefore = 1;
-    float m_dragRows = 0;       // the drag not yet turned into rows, in rows
-    double m_toastUntil = 0;    // real seconds
+    float m_dragRows = 0;     // the drag not yet turned into rows, in rows
+    double m_toastUntil = 0;  // real seconds
     std::string m_toastText;
 };

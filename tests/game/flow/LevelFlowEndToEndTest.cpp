@@ -300,12 +300,13 @@ TEST(LevelFlowEndToEnd, ScreenshotsAtChosenFrames) {
 TEST(LevelFlowEndToEnd, FinishedPicturesAreKeptShownSavedAndPlayedAgain) {
     gp::test::TempDir data, pictures;
     const auto store = data / "prefs.sqlite3";
-    const std::vector<std::string> env = {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen",
+    const std::vector<std::string> env = {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy",
+                                          "SDL_VIDEODRIVER=offscreen",
                                           "XDG_PICTURES_DIR=" + pictures.Path().string()};
     // A screenshot asked for makes the headless run draw, as the game in a window does.
     const auto first = RunProcess(gp::test::GlitterpotExe(),
-                                  Args(data, {"--autoplay", "--levels", "3", "--window", "540x960", "--screenshot",
-                                              (data / "shot.png").string()}),
+                                  Args(data, {"--autoplay", "--levels", "3", "--window", "540x960",
+                                              "--screenshot", (data / "shot.png").string()}),
                                   env);
     ASSERT_EQ(first.exitCode, 0) << first.output.substr(0, 4000);
     const std::vector<std::string> files = {"1-Avocado.png", "2-Balloons.png", "3-Banana.png"};
@@ -333,11 +334,11 @@ TEST(LevelFlowEndToEnd, FinishedPicturesAreKeptShownSavedAndPlayedAgain) {
                "90 tap 150 167\n"   // Save image
                "120 tap 390 167\n"  // Play again
     );
-    const auto second = RunProcess(gp::test::GlitterpotExe(),
-                                   Args(data, {"--autoplay", "--levels", "1", "--window", "540x960", "--input",
-                                               (data / "taps.txt").string(), "--screenshot",
-                                               (data / "shot.png").string()}),
-                                   env);
+    const auto second =
+        RunProcess(gp::test::GlitterpotExe(),
+                   Args(data, {"--autoplay", "--levels", "1", "--window", "540x960", "--input",
+                               (data / "taps.txt").string(), "--screenshot", (data / "shot.png").string()}),
+                   env);
     ASSERT_EQ(second.exitCode, 0) << second.output.substr(0, 4000);
     EXPECT_NE(second.output.find("gallery: open with 3 pictures, newest first: 3-Banana.png, 2-Balloons.png, "
                                  "1-Avocado.png"),
@@ -357,7 +358,8 @@ TEST(LevelFlowEndToEnd, FinishedPicturesAreKeptShownSavedAndPlayedAgain) {
     EXPECT_EQ(after.back().file, "3-Banana-2.png");
     EXPECT_EQ(after.back().level, 3);
     EXPECT_TRUE(std::filesystem::exists(data / "pictures" / "3-Banana-2.png"));
-    EXPECT_NE(second.output.find("gallery: open with 4 pictures, newest first: 3-Banana-2.png"), std::string::npos)
+    EXPECT_NE(second.output.find("gallery: open with 4 pictures, newest first: 3-Banana-2.png"),
+              std::string::npos)
         << second.output;
 }
 
@@ -372,7 +374,8 @@ TEST(LevelFlowEndToEnd, AThumbnailThatCannotBeWrittenCostsOnlyItself) {
     const std::vector<Case> cases = {
         // No file may grow past 150 kB: the save store and the log fit, a thumbnail does not.
         {"a full disk", [](const gp::test::TempDir&) {}, gp::test::ProcessLimits(150'000)},
-        {"an unwritable folder", [](const gp::test::TempDir& data) { data.Write("pictures", "a file, not a folder"); },
+        {"an unwritable folder",
+         [](const gp::test::TempDir& data) { data.Write("pictures", "a file, not a folder"); },
          {}},
     };
     for (const Case& c : cases) {
@@ -381,15 +384,17 @@ TEST(LevelFlowEndToEnd, AThumbnailThatCannotBeWrittenCostsOnlyItself) {
         const auto store = data / "prefs.sqlite3";
         // The screenshot goes into a folder of its own, so that only the thumbnail meets the fault
         // of the second case; under a full disk it fails too (exit 1).
-        const auto run = RunProcess(gp::test::GlitterpotExe(),
-                                    Args(data, {"--autoplay", "--levels", "1", "--screenshot",
-                                                (data / "shots" / "shot.png").string()}),
-                                    {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen"},
-                                    c.limits);
+        const auto run = RunProcess(
+            gp::test::GlitterpotExe(),
+            Args(data,
+                 {"--autoplay", "--levels", "1", "--screenshot", (data / "shots" / "shot.png").string()}),
+            {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen"}, c.limits);
         EXPECT_NE(run.output.find("level complete: level 1, index 0, scene Avocado"), std::string::npos)
-            << c.what << "\n" << run.output;
-        EXPECT_EQ(Lines(run.output, "gallery: no thumbnail of Avocado (level 1)").size(), 1u) << c.what << "\n"
-                                                                                            << run.output;
+            << c.what << "\n"
+            << run.output;
+        EXPECT_EQ(Lines(run.output, "gallery: no thumbnail of Avocado (level 1)").size(), 1u)
+            << c.what << "\n"
+            << run.output;
         EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"), "{\"progress_manager_level\":1}") << c.what;
         EXPECT_EQ(Stored(store, "DisplayLevel"), "2") << c.what;
         const auto entries = PictureGallery::Parse(Stored(store, "GalleryPictures"));
@@ -397,7 +402,8 @@ TEST(LevelFlowEndToEnd, AThumbnailThatCannotBeWrittenCostsOnlyItself) {
         EXPECT_EQ(entries[0].file, "1-Avocado.png") << c.what;
         EXPECT_FALSE(std::filesystem::exists(data / "pictures" / "1-Avocado.png")) << c.what;
         if (std::filesystem::is_directory(data / "pictures")) {
-            EXPECT_TRUE(std::filesystem::is_empty(data / "pictures")) << c.what << ": a half-written file is left";
+            EXPECT_TRUE(std::filesystem::is_empty(data / "pictures"))
+                << c.what << ": a half-written file is left";
         }
     }
 }

@@ -1,13 +1,12 @@
 // The gallery's list of finished pictures: its stored lines, damaged ones, the bound that takes
 // the oldest pictures' files with them, and the copies saved into the desktop's pictures folder.
-#include "game/flow/PictureGallery.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
 
 #include "engine/prefs/Prefs.h"
+#include "game/flow/PictureGallery.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -78,7 +77,9 @@ TEST_F(PictureGalleryStore, TheListKeepsTheLastTwoHundredAndTheirFilesOnly) {
     EXPECT_EQ(entries.front().level, 6);
     EXPECT_EQ(entries.back().level, total);
     for (int i = 1; i <= total; ++i) {
-        EXPECT_EQ(std::filesystem::exists(PictureGallery::Folder() / (std::to_string(i) + "-Avocado.png")), i > 5) << i;
+        EXPECT_EQ(std::filesystem::exists(PictureGallery::Folder() / (std::to_string(i) + "-Avocado.png")),
+                  i > 5)
+            << i;
     }
 }
 
@@ -122,8 +123,14 @@ TEST_F(PictureGalleryStore, SavedCopiesGoToTheDesktopsPicturesFolderAndNeverOver
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(std::filesystem::exists(pictures.Path() / "glitterpot" / "2-Balloons.png"));
 
-    if (oldXdg) setenv("XDG_PICTURES_DIR", keptXdg.c_str(), 1); else unsetenv("XDG_PICTURES_DIR");
-    if (oldHome) setenv("HOME", keptHome.c_str(), 1); else unsetenv("HOME");
+    if (oldXdg)
+        setenv("XDG_PICTURES_DIR", keptXdg.c_str(), 1);
+    else
+        unsetenv("XDG_PICTURES_DIR");
+    if (oldHome)
+        setenv("HOME", keptHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 }  // namespace
