@@ -36,6 +36,14 @@ bool ParseInt(const std::string& text, long long* out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// "<letters, digits, - and _>.png", as KeepFinishedPicture names them.
+bool IsOwnFileName(const std::string& file) {
+    constexpr std::string_view SUFFIX = ".png";
+    if (file.size() <= SUFFIX.size() || file.size() > 200 || !file.ends_with(SUFFIX)) return false;
+    const std::string stem = file.substr(0, file.size() - SUFFIX.size());
+    return PictureGallery::FileSafe(stem) == stem;
+}
+
 gp::Image Halved(const gp::Image& image) {
     gp::Image out(image.width / 2, image.height / 2);
     for (int y = 0; y < out.height; ++y) {
@@ -92,10 +100,7 @@ std::vector<PictureGallery::Entry> PictureGallery::Parse(const std::string& text
         long long level = 0, date = 0;
         // The file must be one of ours: a plain name in the pictures folder, never a path.
         if (fields.size() != 4 || !ParseInt(fields[0], &level) || level < 1 || level > 1'000'000'000 ||
-            !ParseInt(fields[1], &date) || fields[2].empty() || fields[2].size() > 200 ||
-            FileSafe(fields[2].substr(0, fields[2].size() - std::min<std::size_t>(4, fields[2].size()))) +
-                    ".png" !=
-                fields[2]) {
+            !ParseInt(fields[1], &date) || !IsOwnFileName(fields[2])) {
             ++bad;
             continue;
         }
