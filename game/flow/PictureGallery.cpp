@@ -6,6 +6,7 @@
 #include <ctime>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/app/Engine.h"
 #include "engine/base/Files.h"
@@ -209,14 +210,41 @@ PictureGallery::Entry PictureGallery::KeepFinishedPicture(const Level& level, in
     return entry;
 }
 
+namespace {
+
+// The pictures folder named in the desktop's user-dirs.dirs (XDG_PICTURES_DIR="$HOME/Bilder"), as
+// its format allows: an absolute path or one relative to $HOME, in double quotes; "" when none.
+std::filesystem::path UserDirsPictures(const std::filesystem::path& home) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path file =
+        (config && *config ? std::filesystem::path(config) : home / ".config") / "user-dirs.dirs";
+    std::string text;
+    if (!gp::Files::ReadBounded(file, 64 * 1024, &text, nullptr)) return {};
+    std::istringstream lines(text);
+    std::string line;
+    constexpr std::string_view KEY = "XDG_PICTURES_DIR=\"";
+    while (std::getline(lines, line)) {
+        if (!line.starts_with(KEY) || line.size() < KEY.size() + 1 || line.back() != '"') continue;
+        const std::string value = line.substr(KEY.size(), line.size() - KEY.size() - 1);
+        if (value.starts_with("$HOME/")) return home / value.substr(6);
+        if (value.starts_with("/")) return value;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::filesystem::path PictureGallery::DesktopFolder() {
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path homeDir =
+        home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
     std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
         base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / "Pictures";
+    } else if (std::filesystem::path named = UserDirsPictures(homeDir); !named.empty()) {
+        base = named;
     } else {
-        base = std::filesystem::current_path() / "Pictures";
+        base = homeDir / "Pictures";
     }
     return base / "glitterpot";
 }

@@ -58,7 +58,8 @@ public:
     // the reason when nothing can be rendered.
     static std::optional<gp::Image> RenderThumbnail(const Level& level, std::string* error);
 
-    // The desktop's pictures folder: $XDG_PICTURES_DIR, else ~/Pictures, with glitterpot/ in it.
+    // The desktop's pictures folder with glitterpot/ in it: $XDG_PICTURES_DIR, else the one the
+    // desktop's user-dirs.dirs names, else ~/Pictures.
     static std::filesystem::path DesktopFolder();
     // A copy of the entry's thumbnail at twice its size in DesktopFolder(), never over an existing
     // file; the path written, or nullopt with the reason.

@@ -100,8 +100,19 @@ TEST_F(PictureGalleryStore, SavedCopiesGoToTheDesktopsPicturesFolderAndNeverOver
     const Entry e{1, "Avocado", 5, "1-Avocado.png"};
     ASSERT_TRUE(gp::Image(4, 6, gp::Color(1, 0, 0, 1)).SavePng(PictureGallery::PathOf(e)));
 
+    const char* oldConfig = getenv("XDG_CONFIG_HOME");
+    const std::string keptConfig = oldConfig ? oldConfig : "";
     setenv("HOME", home.Path().c_str(), 1);
     unsetenv("XDG_PICTURES_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(PictureGallery::DesktopFolder(), home.Path() / "Pictures" / "glitterpot");
+    // The desktop's own name for it, relative to $HOME or absolute; anything else is not taken.
+    home.Write(".config/user-dirs.dirs",
+               "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(PictureGallery::DesktopFolder(), home.Path() / "Bilder" / "glitterpot");
+    home.Write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"/srv/art\"\n");
+    EXPECT_EQ(PictureGallery::DesktopFolder(), std::filesystem::path("/srv/art/glitterpot"));
+    home.Write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"relative/path\"\n");
     EXPECT_EQ(PictureGallery::DesktopFolder(), home.Path() / "Pictures" / "glitterpot");
     setenv("XDG_PICTURES_DIR", pictures.Path().c_str(), 1);
     EXPECT_EQ(PictureGallery::DesktopFolder(), pictures.Path() / "glitterpot");
