@@ -6,8 +6,10 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/GameObject.h"
+#include "ui/GalleryButton.h"
 #include "ui/LMUserInterface/SettingsButton.h"
 #include "ui/ScreenManager.h"
+#include "ui/screens/LevelSelectScreen.h"
 
 GP_REFLECT(UI::BackKey) { t.Base<gp::Behaviour>(); }
 
@@ -15,6 +17,21 @@ namespace UI {
 
 void BackKey::Update() {
     if (gp::Input::GetKeyDown(gp::Key::ESCAPE)) Press();
+    if (gp::Input::GetKeyDown(gp::Key::G)) PressGallery();
+}
+
+void BackKey::PressGallery() {
+    if (LMCore::UI::PopUpBase::IsTherePopupActive()) return;
+    const ScreenManager* screens = gp::FindObjectOfType<ScreenManager>();
+    const Screen* screen = screens ? screens->GetCurrentScreen() : nullptr;
+    if (!screen) return;
+    // Where the screen offers the gallery, as its button does.
+    for (auto* button : screen->GetGameObject()->GetComponentsInChildren<GalleryButton>()) {
+        if (button->IsActiveAndEnabled()) {
+            button->OnPress();
+            return;
+        }
+    }
 }
 
 void BackKey::Press() {
@@ -32,6 +49,11 @@ void BackKey::Press() {
     const ScreenManager* screens = gp::FindObjectOfType<ScreenManager>();
     const Screen* screen = screens ? screens->GetCurrentScreen() : nullptr;
     if (!screen) return;
+    // The gallery is a screen of its own over the game: back closes its large picture, then it.
+    if (auto* gallery = dynamic_cast<LevelSelectScreen*>(const_cast<Screen*>(screen))) {
+        gallery->Back();
+        return;
+    }
     for (auto* gear : screen->GetGameObject()->GetComponentsInChildren<LMUserInterface::SettingsButton>()) {
         if (gear->IsActiveAndEnabled()) {
             gear->OnPress();
