@@ -1,8 +1,8 @@
 // The real program against input a hostile or careless user can give it: each case ends with its
 // defined exit code and says what went wrong in the line it is known by, never a crash.
-#include <algorithm>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -723,7 +724,11 @@ TEST(BadInputEndToEnd, AProcessOrAddressSpaceLimitLeavesFewerWorkersNotAnAbort) 
         {"four processes for the user (ulimit -u 4), as in a container's pids limit", RLIMIT_NPROC, 4, true,
          "(the system refused thread "},
     };
-    const bool manyCores = std::thread::hardware_concurrency() >= 4;
+    // The game wants a worker a core it may run on (taskset), not a core of the machine.
+    cpu_set_t usable;
+    const int cores = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable)
+                                                                        : int(std::thread::hardware_concurrency());
+    const bool manyCores = cores >= 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The sanitizers reserve terabytes of address space; only the root can run as another user.
