@@ -15,6 +15,7 @@ struct InputState {
     Vec2 delta{0, 0};
     Vec2 pressedAt{0, 0};
     Vec2 releasedAt{0, 0};
+    Input::LatchObserver observer;
 };
 
 InputState& State() {
@@ -37,6 +38,7 @@ void Input::Latch() {
         std::lock_guard lock(s.queueMutex);
         events.swap(s.queue);
     }
+    if (s.observer) s.observer(events);
     s.down = false;
     s.up = false;
     const Vec2 start = s.position;
@@ -62,6 +64,8 @@ void Input::Latch() {
     if (!s.down) s.pressedAt = s.position;
     if (!s.up) s.releasedAt = s.position;
 }
+
+void Input::SetLatchObserver(LatchObserver observer) { State().observer = std::move(observer); }
 
 void Input::Reset() {
     InputState& s = State();

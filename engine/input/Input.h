@@ -6,6 +6,7 @@
 // Positions are pixels of the drawable surface with the origin at the bottom left. The axes
 // "Mouse X" and "Mouse Y" are the pointer's motion in this frame in pixels times AXIS_SCALE, so a
 // drag of 10 pixels to the right in one frame reads as 1.0 on "Mouse X".
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     static void Latch();
     // Forgets all state and queued events (tests, restarts).
     static void Reset();
+    // Called by Latch with the events it applies, in order, before applying them: what reaches
+    // the game (a session recording listens). An empty observer removes it.
+    using LatchObserver = std::function<void(const std::vector<PointerEvent>& events)>;
+    static void SetLatchObserver(LatchObserver observer);
 
     // Readers. Only button 0 (the primary pointer) exists; other buttons read as never pressed.
     static bool GetMouseButtonDown(int button = 0);  // pressed during this frame

@@ -322,6 +322,13 @@ void Window::SwapBuffers() {
     if (s_state.context) SDL_GL_SwapWindow(s_state.window);
 }
 
+void Window::SetSize(int width, int height) {
+    if (!s_state.window) return;
+    SDL_SetWindowSize(s_state.window, width, height);
+    RefreshSizes();
+    s_state.redraw = true;
+}
+
 int Window::Width() { return s_state.mapping.windowWidth; }
 int Window::Height() { return s_state.mapping.windowHeight; }
 int Window::DrawableWidth() { return s_state.mapping.drawableWidth; }

@@ -39,6 +39,10 @@ public:
     // The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
     static int RefreshRate();
 
+    // Resizes the window to w x h points (a replay shows a recorded resize); the sizes are read
+    // back at once.
+    static void SetSize(int width, int height);
+
     static int Width();  // points
     static int Height();
     static int DrawableWidth();  // pixels
