@@ -161,10 +161,10 @@ void SayHowTheReplayStarts(const EngineSettings& settings, std::vector<std::stri
     if (h.saveDigest && (*h.saveDigest != here.digest || h.saveRows.value_or(0) != here.rows)) {
         differences.push_back("recorded from save data of " +
                               SessionRecorder::Describe({h.saveRows.value_or(0), *h.saveDigest}) +
-                              ", played from " + SessionRecorder::Describe(here));
+                              ", played from save data of " + SessionRecorder::Describe(here));
     }
     const std::optional<long long> quit = ScriptedInput::QuitFrame();
-    const std::string ticks = quit ? Str(", ", *quit, " ticks") : std::string();
+    const std::string ticks = quit ? Str(", ", *quit, *quit == 1 ? " tick" : " ticks") : std::string();
     if (differences.empty()) {
         Log::Info("replay: playing the recording " + name + ticks + ", from the state it was recorded in");
         return;

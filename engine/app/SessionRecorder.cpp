@@ -173,11 +173,15 @@ bool SessionRecorder::Start(const std::filesystem::path& file, const EngineSetti
     s.buffer += "# scene: " + settings.firstScene + "\n";
     s.buffer += Str("# clock: ", WallClock::NowMilliseconds(), "\n");
     s.buffer += "# save: " + Describe(DigestOf(Prefs::Store())) + "\n";
-    Flush();
-    if (!s.file) {
-        if (error) *error = "record: cannot write " + file.string();
+    // A file that takes not even the header (a full disk) is refused at the start, in one line.
+    if (std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.file) != s.buffer.size() || std::fflush(s.file) != 0) {
+        if (error) *error = "record: cannot write " + file.string() + " (" + std::strerror(errno) + ")";
+        Close();
         return false;
     }
+    s.written = s.buffer.size();
+    s.buffer.clear();
+    s.lastFlush = SteadyClock::now();
     Input::SetLatchObserver(OnLatch);
     Log::Info("record: recording the session to " + file.string());
     return true;
