@@ -164,12 +164,12 @@ void SayHowTheReplayStarts(const EngineSettings& settings, std::vector<std::stri
                               ", played from save data of " + SessionRecorder::Describe(here));
     }
     const std::optional<long long> quit = ScriptedInput::QuitFrame();
-    const std::string ticks = quit ? Str(", ", *quit, *quit == 1 ? " tick" : " ticks") : std::string();
+    const std::string ticks = quit ? Str(" (", *quit, *quit == 1 ? " tick)" : " ticks)") : std::string();
     if (differences.empty()) {
-        Log::Info("replay: playing the recording " + name + ticks + ", from the state it was recorded in");
+        Log::Info("replay: playing " + name + ticks + " from the state it was recorded in");
         return;
     }
-    std::string line = "replay: the recording " + name + ticks + " starts from another state (";
+    std::string line = "replay: " + name + ticks + " starts from another state than its recording (";
     for (std::size_t i = 0; i < differences.size(); ++i) line += (i ? "; " : "") + differences[i];
     Log::Warning(line + "); it plays on, and may play differently");
 }

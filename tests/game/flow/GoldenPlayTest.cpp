@@ -100,8 +100,13 @@ TEST_P(GoldenPlay, ReplaysAsRecorded) {
          "--input", rec.string(), "--state-digest", "1"},
         {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, limits);
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
-    EXPECT_EQ(run.output.find("starts from another state (seed"), std::string::npos)
-        << "the recording's header sets the seed";
+    // Another version may replay it, but nothing else of the start may differ: a new save, and
+    // the seed, window and scene of its header.
+    if (const auto at = run.output.find("replay: "); at != std::string::npos) {
+        const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+        EXPECT_EQ(line.find("save data"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" for "), std::string::npos) << line;
+    }
     const Replayed got = Parse(run.output);
 
     // The first tick whose state differs, if any.
