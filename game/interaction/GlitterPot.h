@@ -32,12 +32,13 @@ public:
     static constexpr float TRANSITION_SECONDS = 1.0f;
     static constexpr float ON_SCREEN_SCALE = 1.35f;
     // How far inside the main camera's view the pot's centre is kept, as fractions of the view:
-    // the jar stays in sight (pouring tilts it to the right, hence the wider right margin) while
-    // its pour still reaches every part of the paper that a level puts glue on.
+    // the jar stays in sight (pouring tilts it to the right and its lid stands above the centre,
+    // hence the wider right and top margins) while its pour still reaches every part of the paper
+    // that a level puts glue on.
     static constexpr float VIEW_MARGIN_LEFT = 0.09f;
     static constexpr float VIEW_MARGIN_RIGHT = 0.13f;
     static constexpr float VIEW_MARGIN_BOTTOM = 0.07f;
-    static constexpr float VIEW_MARGIN_TOP = 0.09f;
+    static constexpr float VIEW_MARGIN_TOP = 0.13f;
 
     const gp::Color& GlitterColor() const { return m_glitterColour; }
     // The spout; grains spawn around its world position. Throws MissingReferenceError when unset.

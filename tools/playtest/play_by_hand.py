@@ -142,11 +142,13 @@ class Hand:
     def go_to(self, x, z, speed=450):
         self.stroke(x - self.pot[0], z - self.pot[1], speed)
 
-    def sweep(self, x0, x1, z0, z1, step=0.5):
+    def sweep(self, x0, x1, z0, z1, step=0.5, halfway=None):
         self.go_to(x0, z1)
         z = z1
         right = True
         while z >= z0 - 1e-6:
+            if halfway and z < (z0 + z1) / 2 <= z + step:
+                halfway()
             self.go_to(x1 if right else x0, z, random.uniform(420, 780))
             right = not right
             z -= step
@@ -242,7 +244,8 @@ def main():
         hand.pot = READY
         win.shot(os.path.join(args.out, "layer%d-ready.png" % layer))
         print("layer %d: sweeping" % layer, flush=True)
-        hand.sweep(-3.0, 3.0, -5.4, 5.4)
+        hand.sweep(-3.0, 3.0, -5.4, 5.4,
+                   halfway=lambda: win.shot(os.path.join(args.out, "layer%d-halfway.png" % layer)))
         for attempt in range(12):
             time.sleep(1.6)  # the layer completes 1.2 s after its last probe
             if win.find(is_pink):
