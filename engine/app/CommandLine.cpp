@@ -63,7 +63,7 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
            "  --frames N             quit through the normal quit path after N frames\n"
            "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
            "  --seed N               seed of the shared random generator\n"
-           "  --input FILE           scripted pointer timeline, or a recorded session to replay (see README)\n"
+           "  --input FILE           scripted pointer timeline, or a recorded session (see README)\n"
            "  --record FILE          record the session's input to FILE, to replay it with --input\n"
            "  --state-digest N       also log the digest of the game's state every N ticks (it is\n"
            "                         always logged at quit)\n"
@@ -143,7 +143,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
         } else if (flag == "--state-digest") {
             long long n;
             if (!needValue()) return fail("--state-digest needs a number of ticks");
-            if (!ParseLong(value, 1, &n)) return fail("--state-digest needs a whole number of at least 1, not '" + value + "'");
+            if (!ParseLong(value, 1, &n))
+                return fail("--state-digest needs a whole number of at least 1, not '" + value + "'");
             r.settings.stateDigestEvery = n;
         } else if (flag == "--scene") {
             if (!needValue() || value.empty()) return fail("--scene needs a scene name");

@@ -155,8 +155,8 @@ void SayHowTheReplayStarts(const EngineSettings& settings, std::vector<std::stri
     if (!h.IsRecording()) return;
     const std::string name = settings.inputScript.filename().string();
     if (!h.version.empty() && h.version != settings.VersionLine())
-        differences.insert(differences.begin(), "recorded by " + ShortText(h.version) + ", played by " +
-                                                    settings.VersionLine());
+        differences.insert(differences.begin(),
+                           "recorded by " + ShortText(h.version) + ", played by " + settings.VersionLine());
     const SessionRecorder::SaveDigest here = SessionRecorder::DigestOf(Prefs::Store());
     if (h.saveDigest && (*h.saveDigest != here.digest || h.saveRows.value_or(0) != here.rows)) {
         differences.push_back("recorded from save data of " +
@@ -178,13 +178,16 @@ void RegisterCoreStages() {
     // The window's events are pumped once a displayed frame, before its ticks, so a pause and
     // the pointer input of the frame arrive together. A replay's resizes come first, as the
     // window's would, then what was heard before the tick, then the replay's notices.
-    FrameStages::Add(FrameStage::TIME, [] {
-        const long long tick = Time::FrameCount();
-        ScriptedInput::ApplyResizes(tick);
-        SessionRecorder::BeginTick(tick);
-        DeliverNotices(tick, false);
-        ScriptedInput::PlayNotices(tick, [tick] { DeliverNotices(tick, false); });
-    }, 100);
+    FrameStages::Add(
+        FrameStage::TIME,
+        [] {
+            const long long tick = Time::FrameCount();
+            ScriptedInput::ApplyResizes(tick);
+            SessionRecorder::BeginTick(tick);
+            DeliverNotices(tick, false);
+            ScriptedInput::PlayNotices(tick, [tick] { DeliverNotices(tick, false); });
+        },
+        100);
     FrameStages::Add(FrameStage::SCENE_UPDATE, [] { SceneManager::Update(); });
     FrameStages::Add(FrameStage::INPUT, [] {
         ScriptedInput::QueuePointer(Time::FrameCount());
@@ -240,8 +243,8 @@ bool Engine::Start(const EngineSettings& requested, std::string* error) {
     if (const auto& clock = ScriptedInput::Header().clock) WallClock::StartSession(*clock);
     // The session ended before its first tick.
     if (ScriptedInput::QuitFrame() == 0) AppEvents::RequestQuit();
-    const std::uint64_t seed =
-        settings.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed = settings.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::InitState(seed);
     s.settings = settings;
 

@@ -66,7 +66,8 @@ Numbers::Result ParseCoordinate(std::string_view word, float& out) {
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -76,7 +77,8 @@ bool ParseSize(std::string_view text, int& w, int& h) {
     if (x == std::string_view::npos) return false;
     int a = 0, b = 0;
     if (Numbers::Parse(text.substr(0, x), a) != Numbers::Result::OK ||
-        Numbers::Parse(text.substr(x + 1), b) != Numbers::Result::OK || a < 1 || b < 1 || a > 16384 || b > 16384)
+        Numbers::Parse(text.substr(x + 1), b) != Numbers::Result::OK || a < 1 || b < 1 || a > 16384 ||
+        b > 16384)
         return false;
     w = a;
     h = b;
@@ -100,7 +102,8 @@ std::string HeaderLine(std::string_view line, std::string_view& value) {
 }
 
 // Reads one header value into `header`; false with the reason when a known name has a bad value.
-bool ReadHeaderValue(const std::string& name, std::string_view value, RecordingHeader& header, std::string& why) {
+bool ReadHeaderValue(const std::string& name, std::string_view value, RecordingHeader& header,
+                     std::string& why) {
     if (name == "version") {
         header.version = std::string(value);
     } else if (name == "seed") {
@@ -133,7 +136,8 @@ bool ReadHeaderValue(const std::string& name, std::string_view value, RecordingH
         if (space == std::string_view::npos || digest == std::string_view::npos ||
             Numbers::Parse(value.substr(0, space), rows) != Numbers::Result::OK ||
             Numbers::Parse(Trim(value.substr(digest + 7)), d, 16) != Numbers::Result::OK) {
-            why = "bad save digest \"" + Visible(value) + "\" in the recording's header (\"N rows, digest HEX\")";
+            why = "bad save digest \"" + Visible(value) +
+                  "\" in the recording's header (\"N rows, digest HEX\")";
             return false;
         }
         header.saveRows = rows;
@@ -224,7 +228,8 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
         if (e.kind == ScriptedEvent::Kind::QUIT) {
             if (!rest.empty()) return fail("quit takes nothing after it");
             for (const ScriptedEvent& other : out) {
-                if (other.kind == ScriptedEvent::Kind::QUIT) return fail("a second quit (the first ends the session)");
+                if (other.kind == ScriptedEvent::Kind::QUIT)
+                    return fail("a second quit (the first ends the session)");
             }
             out.push_back(e);
             continue;

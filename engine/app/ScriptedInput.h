@@ -41,7 +41,7 @@ struct ScriptedEvent {
     Kind kind = Kind::MOVE;
     Vec2 position{0, 0};
     bool hasPosition = false;
-    int width = 0, height = 0;    // resize, pixels
+    int width = 0, height = 0;      // resize, pixels
     std::int64_t milliseconds = 0;  // clock
 };
 

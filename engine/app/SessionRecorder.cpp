@@ -126,7 +126,9 @@ void OnLatch(const std::vector<PointerEvent>& events) {
                     PointerLine(tick, "press", e.position);
                 }
                 break;
-            case PointerEvent::Kind::RELEASE: PointerLine(tick, "release", e.position); break;
+            case PointerEvent::Kind::RELEASE:
+                PointerLine(tick, "release", e.position);
+                break;
         }
     }
     s.pointer = events.back().position;
@@ -151,8 +153,8 @@ std::string SessionRecorder::Describe(const SaveDigest& save) {
     return Str(save.rows, save.rows == 1 ? " row" : " rows", ", digest ", StateDigest::Hex(save.digest));
 }
 
-bool SessionRecorder::Start(const std::filesystem::path& file, const EngineSettings& settings, std::uint64_t seed,
-                            std::string* error) {
+bool SessionRecorder::Start(const std::filesystem::path& file, const EngineSettings& settings,
+                            std::uint64_t seed, std::string* error) {
     Close();
     RecorderState& s = State();
     s = RecorderState{};
@@ -174,7 +176,8 @@ bool SessionRecorder::Start(const std::filesystem::path& file, const EngineSetti
     s.buffer += Str("# clock: ", WallClock::NowMilliseconds(), "\n");
     s.buffer += "# save: " + Describe(DigestOf(Prefs::Store())) + "\n";
     // A file that takes not even the header (a full disk) is refused at the start, in one line.
-    if (std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.file) != s.buffer.size() || std::fflush(s.file) != 0) {
+    if (std::fwrite(s.buffer.data(), 1, s.buffer.size(), s.file) != s.buffer.size() ||
+        std::fflush(s.file) != 0) {
         if (error) *error = "record: cannot write " + file.string() + " (" + std::strerror(errno) + ")";
         Close();
         return false;
@@ -193,8 +196,8 @@ void SessionRecorder::BeginTick(long long tick) {
     RecorderState& s = State();
     if (!s.file) return;
     if (s.written + s.buffer.size() > ScriptedInput::MAX_FILE_BYTES - TICK_RESERVE) {
-        s.buffer += Str("# the recording stops here: it has reached the ", ScriptedInput::MAX_FILE_BYTES >> 20,
-                        " MiB that --input reads\n");
+        s.buffer += Str("# the recording stops here: it has reached the ",
+                        ScriptedInput::MAX_FILE_BYTES >> 20, " MiB that --input reads\n");
         s.buffer += Str(tick - 1, " quit\n");
         Log::Warning(Str("record: ", s.path.string(), " has reached ", ScriptedInput::MAX_FILE_BYTES >> 20,
                          " MiB at tick ", tick, "; the rest of the session is not recorded"));
@@ -226,7 +229,8 @@ void SessionRecorder::HearPause(bool paused, long long tick, bool betweenTicks) 
     if (s.clockStopped) {
         // The wall clock went on while the game's stood still.
         s.clockStopped = false;
-        const auto away = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - s.stoppedAt);
+        const auto away =
+            std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - s.stoppedAt);
         WallClock::StartSession(WallClock::NowMilliseconds() + away.count());
         Line(tick, Str("clock ", WallClock::NowMilliseconds()));
     }

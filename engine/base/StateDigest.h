@@ -25,9 +25,7 @@ public:
     // A plain value by its bytes: floats by their bit pattern.
     template <class T>
     requires std::is_trivially_copyable_v<T>
-    void Value(const T& value) {
-        Bytes(&value, sizeof value);
-    }
+    void Value(const T& value) { Bytes(&value, sizeof value); }
     std::uint64_t Digest() const { return Mix(m_state ^ m_length); }
 
     static std::uint64_t Mix(std::uint64_t x) {

@@ -29,9 +29,7 @@ std::int64_t WallClock::NowMilliseconds() {
     return s.session ? s.start + s.ticks * 1000 / 60 : SystemMilliseconds();
 }
 
-void WallClock::StartSession(std::int64_t milliseconds) {
-    State() = ClockState{true, milliseconds, 0};
-}
+void WallClock::StartSession(std::int64_t milliseconds) { State() = ClockState{true, milliseconds, 0}; }
 
 bool WallClock::HasSession() { return State().session; }
 

@@ -48,15 +48,19 @@ std::string GameStateDigest::Hash(gp::StateHasher& hasher) {
                 const auto positions = chunk.Read<gp::Translation>();
                 const auto status = chunk.Read<PhysicsStatus>();
                 Stage stage = OFF_PAPER;
-                if (chunk.Has<ReadyToShakeTag>()) stage = LOOSE;
-                else if (chunk.Has<LandedGlitterData>()) stage = LANDED;
+                if (chunk.Has<ReadyToShakeTag>())
+                    stage = LOOSE;
+                else if (chunk.Has<LandedGlitterData>())
+                    stage = LANDED;
                 for (std::uint32_t i = 0; i < chunk.Count(); ++i) {
                     Stage s = stage;
                     if (!status.empty()) s = status[i].Value == PhysicsStatus::SETTLED ? SETTLED : FLYING;
                     const gp::Vec3 p = positions[i].value;
                     const std::uint64_t xy = std::bit_cast<std::uint32_t>(p.x) |
-                                             static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(p.y)) << 32;
-                    const std::uint64_t zs = std::bit_cast<std::uint32_t>(p.z) | static_cast<std::uint64_t>(s) << 32;
+                                             static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(p.y))
+                                                 << 32;
+                    const std::uint64_t zs = std::bit_cast<std::uint32_t>(p.z) | static_cast<std::uint64_t>(s)
+                                                                                     << 32;
                     sum += gp::StateHasher::Mix(gp::StateHasher::Mix(xy) ^ zs);
                 }
                 grains += chunk.Count();

@@ -56,8 +56,8 @@ void HandyHands::GameplayEvents_ArtLayerComplete(int layer) {
 void HandyHands::PaperPickedUp() {
     m_holdingPaper = true;
     // When the taps start to count: what a scripted play (and a reader of a bug report) waits for.
-    gp::Log::Info(gp::Str("level: the hands hold the paper up at frame ", gp::Time::FrameCount(), " for ", m_tapCount,
-                          m_tapCount == 1 ? " tap" : " taps"));
+    gp::Log::Info(gp::Str("level: the hands hold the paper up at frame ", gp::Time::FrameCount(), " for ",
+                          m_tapCount, m_tapCount == 1 ? " tap" : " taps"));
 }
 
 void HandyHands::Update() {

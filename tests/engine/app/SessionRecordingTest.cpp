@@ -1,9 +1,8 @@
 // A session recorded with --record and replayed with --input: the replay sees the same input at
 // the same ticks and ends in the same state, including what a minimised window did between ticks
 // (a pause heard at once, the saves it makes, the wall clock that went on meanwhile).
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
@@ -33,10 +32,11 @@ class Ledger : public Behaviour {
 public:
     void Update() override {
         const Vec3 p = Input::MousePosition();
-        const std::string now = Str(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
-                                    " at ", p.x, ",", p.y, " pressed ", Input::PressPosition().x, " released ",
-                                    Input::ReleasePosition().x, " moved ", Input::PointerDelta().x, ",",
-                                    Input::PointerDelta().y, " screen ", Screen::Width(), "x", Screen::Height());
+        const std::string now =
+            Str(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), " at ",
+                p.x, ",", p.y, " pressed ", Input::PressPosition().x, " released ",
+                Input::ReleasePosition().x, " moved ", Input::PointerDelta().x, ",", Input::PointerDelta().y,
+                " screen ", Screen::Width(), "x", Screen::Height());
         if (now != m_last) Write(Str(Time::FrameCount(), ": ", now));
         m_last = now;
     }
@@ -48,7 +48,9 @@ public:
     }
 
 private:
-    static void Write(const std::string& line) { Prefs::SetString("ledger", Prefs::GetString("ledger") + line + "\n"); }
+    static void Write(const std::string& line) {
+        Prefs::SetString("ledger", Prefs::GetString("ledger") + line + "\n");
+    }
     std::string m_last;
 };
 
@@ -103,7 +105,8 @@ protected:
         Engine::Quit();
         Outcome o;
         for (const std::string& line : log.Lines()) {
-            if (line.find("state: tick ") != std::string::npos) o.stateLine = line.substr(line.find("state: "));
+            if (line.find("state: tick ") != std::string::npos)
+                o.stateLine = line.substr(line.find("state: "));
         }
         o.ledger = Prefs::GetString("ledger");
         o.save = SessionRecorder::DigestOf(Prefs::Store());
@@ -210,7 +213,8 @@ TEST_F(SessionRecording, AMinimisedWindowAndAResizeReplayToTheSameState) {
     EXPECT_EQ(Engine::Settings().windowWidth, 320) << "the header gives the window's size";
     EXPECT_EQ(Engine::Settings().frames, lastTick) << "and the quit line the end";
     GameObject::Create("ledger")->AddComponent<Ledger>();
-    while (Time::FrameCount() < Engine::Settings().frames) Engine::RunDisplayFrame(1.0 / 60.0, Engine::Settings().frames);
+    while (Time::FrameCount() < Engine::Settings().frames)
+        Engine::RunDisplayFrame(1.0 / 60.0, Engine::Settings().frames);
     const Outcome replayed = Finish();
     EXPECT_EQ(replayed.ledger, recorded.ledger);
     EXPECT_EQ(replayed.save, recorded.save);
@@ -239,9 +243,16 @@ TEST_F(SessionRecording, AReplayFromAnotherStartSaysSoInOneLineAndPlaysOn) {
     };
     const Case cases[] = {
         {"as recorded", "9.9 (commit abc)", false, std::nullopt, {}},
-        {"another version", "9.9 (commit def)", false, std::nullopt,
+        {"another version",
+         "9.9 (commit def)",
+         false,
+         std::nullopt,
          {"recorded by test 9.9 (commit abc), played by test 9.9 (commit def)"}},
-        {"other save data", "9.9 (commit abc)", true, std::nullopt, {"recorded from save data of 0 rows", "played from save data of 1 row"}},
+        {"other save data",
+         "9.9 (commit abc)",
+         true,
+         std::nullopt,
+         {"recorded from save data of 0 rows", "played from save data of 1 row"}},
         {"the seed given", "9.9 (commit abc)", false, 7, {"seed 7 for 1"}},
     };
     for (const Case& c : cases) {
@@ -268,7 +279,8 @@ TEST_F(SessionRecording, AReplayFromAnotherStartSaysSoInOneLineAndPlaysOn) {
             EXPECT_NE(lines[0].find("from the state it was recorded in"), std::string::npos) << lines[0];
         } else {
             EXPECT_NE(lines[0].find("starts from another state"), std::string::npos) << lines[0];
-            for (const std::string& part : c.parts) EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+            for (const std::string& part : c.parts)
+                EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
         }
         while (Time::FrameCount() < Engine::Settings().frames) Engine::RunDisplayFrame(1.0 / 60.0);
         EXPECT_EQ(Time::FrameCount(), 1) << "it plays on, to the recording's end";
@@ -294,16 +306,17 @@ TEST(SessionRecordingProgram, ARecordingThatCannotBeWrittenIsAFailedRun) {
         {"/nonexistent-folder/s.txt", -1, 2, "glitterpot: record: cannot create /nonexistent-folder/s.txt"},
         // During the run: one error, the game plays on, and the run is a failed one.
         {(dir / "session.txt").string(), 40000, 1,
-         "[error] record: " + (dir / "session.txt").string() + ": cannot be written (File too large); the rest"},
+         "[error] record: " + (dir / "session.txt").string() +
+             ": cannot be written (File too large); the rest"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         test::TempDir data;
-        const test::ProcessResult r = test::RunProcess(
-            test::GlitterpotExe(),
-            {"--headless", "--frames", "3100", "--data-dir", data.Path().string(), "--input", (dir / "drag.txt").string(),
-             "--record", c.file},
-            {"ALSOFT_DRIVERS=null"}, test::ProcessLimits(c.fileLimit));
+        const test::ProcessResult r =
+            test::RunProcess(test::GlitterpotExe(),
+                             {"--headless", "--frames", "3100", "--data-dir", data.Path().string(), "--input",
+                              (dir / "drag.txt").string(), "--record", c.file},
+                             {"ALSOFT_DRIVERS=null"}, test::ProcessLimits(c.fileLimit));
         EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
         EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
         if (c.exitCode == 1) EXPECT_NE(r.output.find("state: tick 3100,"), std::string::npos) << "played on";
@@ -314,13 +327,14 @@ TEST(ScriptedInput, ReadsARecordingsHeaderAndItsOwnEvents) {
     std::vector<ScriptedEvent> events;
     RecordingHeader header;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("# glitterpot session recording: replay it with --input FILE\n"
-                                     "# version: glitterpot 0.0.1 (commit 3ad2c866dcb3)\n"
-                                     "# seed: 18446744073709551615\n# window: 540x960\n# scene: TemplateShowcase\n"
-                                     "# clock: 1767225600000\n# save: 3 rows, digest 00ff00ff00ff00ff\n"
-                                     "1 resize 1080 1920\n9 pause\n10 pause\n10 clock 1767225700000\n10 resume\n"
-                                     "12 quit\n13 pause\n# seed: 5 (after the first event: a comment)\n",
-                                     events, &error, &header))
+    ASSERT_TRUE(
+        ScriptedInput::Parse("# glitterpot session recording: replay it with --input FILE\n"
+                             "# version: glitterpot 0.0.1 (commit 3ad2c866dcb3)\n"
+                             "# seed: 18446744073709551615\n# window: 540x960\n# scene: TemplateShowcase\n"
+                             "# clock: 1767225600000\n# save: 3 rows, digest 00ff00ff00ff00ff\n"
+                             "1 resize 1080 1920\n9 pause\n10 pause\n10 clock 1767225700000\n10 resume\n"
+                             "12 quit\n13 pause\n# seed: 5 (after the first event: a comment)\n",
+                             events, &error, &header))
         << error;
     EXPECT_EQ(header.version, "glitterpot 0.0.1 (commit 3ad2c866dcb3)");
     EXPECT_EQ(header.seed, 18446744073709551615ull);
@@ -338,23 +352,19 @@ TEST(ScriptedInput, ReadsARecordingsHeaderAndItsOwnEvents) {
     EXPECT_EQ(events[5].kind, ScriptedEvent::Kind::QUIT);
 
     const std::pair<const char*, const char*> bad[] = {
-        {"# seed: -1\n", "bad seed"},
-        {"# window: 540\n", "bad window size"},
-        {"# clock: soon\n", "bad clock"},
-        {"# save: many rows\n", "bad save digest"},
-        {"1 resize 0 10", "resize needs"},
-        {"1 resize 10", "resize needs"},
-        {"1 clock 1.5", "clock needs"},
-        {"1 quit now", "quit takes nothing"},
-        {"1 quit\n2 quit", "a second quit"},
-        {"0 press 1 2", "start at 1"},
+        {"# seed: -1\n", "bad seed"},        {"# window: 540\n", "bad window size"},
+        {"# clock: soon\n", "bad clock"},    {"# save: many rows\n", "bad save digest"},
+        {"1 resize 0 10", "resize needs"},   {"1 resize 10", "resize needs"},
+        {"1 clock 1.5", "clock needs"},      {"1 quit now", "quit takes nothing"},
+        {"1 quit\n2 quit", "a second quit"}, {"0 press 1 2", "start at 1"},
     };
     for (auto& [text, part] : bad) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ScriptedInput::Parse(text, events, &error));
         EXPECT_NE(error.find(part), std::string::npos) << error;
     }
-    ASSERT_TRUE(ScriptedInput::Parse("0 quit\n", events, &error)) << "a session that ended before its first tick";
+    ASSERT_TRUE(ScriptedInput::Parse("0 quit\n", events, &error))
+        << "a session that ended before its first tick";
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ Replayed Parse(const std::string& output) {
             r.digests[tick] = line.substr(d + 9, 16);
             r.lines[tick] = line.substr(at);
         } else if (auto c = line.find("level complete: "); c != std::string::npos) {
-            if (auto t = line.find(", at tick "); t != std::string::npos) r.completions.push_back(std::stoll(line.substr(t + 10)));
+            if (auto t = line.find(", at tick "); t != std::string::npos)
+                r.completions.push_back(std::stoll(line.substr(t + 10)));
         }
     }
     return r;
@@ -96,8 +97,8 @@ TEST_P(GoldenPlay, ReplaysAsRecorded) {
     limits.timeoutSeconds = 600;
     const gp::test::ProcessResult run = gp::test::RunProcess(
         gp::test::GlitterpotExe(),
-        {"--headless", "--data-dir", data.Path().string(), "--assets-dir", std::string(GP_SOURCE_DIR) + "/assets",
-         "--input", rec.string(), "--state-digest", "1"},
+        {"--headless", "--data-dir", data.Path().string(), "--assets-dir",
+         std::string(GP_SOURCE_DIR) + "/assets", "--input", rec.string(), "--state-digest", "1"},
         {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, limits);
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     // Another version may replay it, but nothing else of the start may differ: a new save, and
@@ -113,7 +114,8 @@ TEST_P(GoldenPlay, ReplaysAsRecorded) {
     long long differs = 0;
     for (long long t = 1; t <= expected.finalTick; ++t) {
         const auto it = got.digests.find(t);
-        if (it == got.digests.end() || it->second.substr(8) != expected.ticks[static_cast<std::size_t>(t - 1)]) {
+        if (it == got.digests.end() ||
+            it->second.substr(8) != expected.ticks[static_cast<std::size_t>(t - 1)]) {
             differs = t;
             break;
         }
@@ -131,8 +133,8 @@ TEST_P(GoldenPlay, ReplaysAsRecorded) {
             << expected.ticks[static_cast<std::size_t>(differs - 1)] << ", got "
             << (line == got.lines.end() ? "no state (the run ended before)" : line->second) << "\n";
     }
-    why << "  levels completed at ticks " << Join(got.completions) << "; recorded " << Join(expected.completions)
-        << "\n";
+    why << "  levels completed at ticks " << Join(got.completions) << "; recorded "
+        << Join(expected.completions) << "\n";
     why << "  at the end: " << (last == got.digests.rend() ? "no state line" : got.lines.at(last->first))
         << "; recorded tick " << expected.finalTick << ", digest " << expected.finalDigest << "\n";
     why << "If the game is meant to play differently now (an intended change of feel, named in the commit),\n"

@@ -48,8 +48,9 @@ TEST_F(OldSave, TheTwoLevelSaveOf001ReadsBackEveryValue) {
     ASSERT_TRUE(store.IsPersistent()) << "opened as a store, not moved aside";
     std::set<std::string> keys;
     store.ForEachEntry([&](std::string_view key, std::string_view, std::string_view) { keys.emplace(key); });
-    EXPECT_EQ(keys, (std::set<std::string>{"Audio", "BUCKET_GAMEPLAYSUBMODULE", "BUCKET_USE_STATS", "DisplayLevel",
-                                           "Resource_Gems", "bestScoreDetaulf", "current_level", "current_xp"}));
+    EXPECT_EQ(keys,
+              (std::set<std::string>{"Audio", "BUCKET_GAMEPLAYSUBMODULE", "BUCKET_USE_STATS", "DisplayLevel",
+                                     "Resource_Gems", "bestScoreDetaulf", "current_level", "current_xp"}));
 
     // The top-level entries, with their types.
     EXPECT_EQ(store.GetInt("DisplayLevel", -1), 3);
@@ -115,7 +116,8 @@ TEST_F(OldSave, TheGameGoesOnFromTheTwoLevelSave) {
     EXPECT_EQ(Lumaro::GetLong("stats_install_time", -1), 1767225600000);
     EXPECT_EQ(Lumaro::GetInt("stats_boot_count", -1), 4) << "one start more";
     for (const std::string& line : log.Lines()) {
-        EXPECT_EQ(line.find("Save data"), std::string::npos) << "the save reads without a complaint: " << line;
+        EXPECT_EQ(line.find("Save data"), std::string::npos)
+            << "the save reads without a complaint: " << line;
         EXPECT_EQ(line.find("prefs:"), std::string::npos) << line;
     }
     gp::Engine::Quit();
