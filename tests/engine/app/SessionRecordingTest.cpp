@@ -319,7 +319,9 @@ TEST(SessionRecordingProgram, ARecordingThatCannotBeWrittenIsAFailedRun) {
                              {"ALSOFT_DRIVERS=null"}, test::ProcessLimits(c.fileLimit));
         EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
         EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
-        if (c.exitCode == 1) EXPECT_NE(r.output.find("state: tick 3100,"), std::string::npos) << "played on";
+        if (c.exitCode == 1) {
+            EXPECT_NE(r.output.find("state: tick 3100,"), std::string::npos) << "played on";
+        }
     }
 }
 
