@@ -23,11 +23,11 @@
 #include "engine/render/EntityBatches.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
-#include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderMesh.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
+#include "game/art/ArtTextures.h"
 
 using namespace gp;
 
@@ -60,7 +60,7 @@ struct Scene {
         glue->SetColor(Color(0.75f, 0.8682f, 1, 0.8f));
         glue->SetBlendMode(BlendMode::ALPHA);
         glue->EnableKeyword("_NORMALMAP");
-        glue->SetTexture("_BumpMap", ProceduralTextures::GlueNormalMap());
+        glue->SetTexture("_BumpMap", ArtTextures::GlueNormalMap());
         pot = Material::Create("Pot", "pot");
         pot->SetColor("_Tint", Color(0.95f, 0.35f, 0.6f, 1));
         pot->SetColor("_TopColor", Color(1, 0.6f, 0.8f, 1));

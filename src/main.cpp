@@ -2,6 +2,7 @@
 
 #include "GlitterpotVersion.h"
 #include "engine/app/Application.h"
+#include "game/autoplay/AutoPlayer.h"
 
 int main(int argc, char** argv) {
     gp::EngineSettings program;
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     program.appId = GP_APP_ID;
     program.version = GP_VERSION_TEXT;
     program.installedAssetsDir = GP_INSTALLED_ASSETS_DIR;
+    // The scene with the start-up and the game manager, which loads the first level.
+    program.firstScene = "Main";
+    AutoPlayer::AddFlags(program.programFlags);
     if (const char* assets = std::getenv("GLITTERPOT_ASSETS"); assets && *assets) program.assetsDir = assets;
     return gp::Application::Main(argc, argv, program);
 }

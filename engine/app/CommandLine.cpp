@@ -50,6 +50,20 @@ bool ParseSize(const std::string& text, int* w, int* h) {
     return true;
 }
 
+// The program's own options for the help, after the engine's and laid out as they are: the flag
+// and its value from column 3, the text from column 26.
+std::string ProgramOptions(const ProgramFlags& flags) {
+    constexpr std::size_t TEXT_COLUMN = 25;
+    std::string lines;
+    for (const ProgramFlags::Flag& flag : flags.Declared()) {
+        std::string line = "  " + flag.name + (flag.valueName.empty() ? "" : " " + flag.valueName);
+        line += line.size() + 2 <= TEXT_COLUMN ? std::string(TEXT_COLUMN - line.size(), ' ') : "  ";
+        for (const char c : flag.help) line += c == '\n' ? "\n" + std::string(TEXT_COLUMN, ' ') : std::string(1, c);
+        lines += line + "\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string CommandLine::Usage(const EngineSettings& defaults) {
@@ -67,15 +81,14 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
            "  --record FILE          record the session's input to FILE, to replay it with --input\n"
            "  --state-digest N       also log the digest of the game's state every N ticks (it is\n"
            "                         always logged at quit)\n"
-           "  --scene NAME           first scene (default Main)\n"
+           "  --scene NAME           first scene" + (defaults.firstScene.empty() ? "" : " (default " + defaults.firstScene + ")") + "\n"
            "  --window WxH           window size in screen points (default 540x960)\n"
            "  --screenshot PATH      write the last frame as a PNG\n"
            "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
-           "  --autoplay             the built-in player plays (attract mode, end-to-end tests)\n"
-           "  --levels N             quit through the normal quit path after N completed levels\n"
            "  --stats                frame rate and milliseconds a frame on screen (logged each second\n"
            "                         when headless)\n"
-           "  --assets-dir DIR       where the game's assets are (default: found automatically)\n";
+           "  --assets-dir DIR       where the game's assets are (default: found automatically)\n" +
+           ProgramOptions(defaults.programFlags);
 }
 
 CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const EngineSettings& defaults) {
@@ -174,17 +187,28 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
-        } else if (flag == "--autoplay") {
-            if (hasInlineValue) return fail("--autoplay takes no value");
-            r.settings.autoplay = true;
         } else if (flag == "--stats") {
             if (hasInlineValue) return fail("--stats takes no value");
             r.settings.stats = true;
-        } else if (flag == "--levels") {
-            long long n;
-            if (!needValue()) return fail("--levels needs a number of levels");
-            if (!ParseLong(value, 1, &n)) return fail("--levels needs a whole number of at least 1, not '" + value + "'");
-            r.settings.levels = n;
+        } else if (const ProgramFlags::Flag* own = defaults.programFlags.Find(flag)) {
+            // The program's own flag, by the same rules as the engine's.
+            switch (own->kind) {
+                case ProgramFlags::Kind::SWITCH:
+                    if (hasInlineValue) return fail(flag + " takes no value");
+                    break;
+                case ProgramFlags::Kind::COUNT: {
+                    long long n;
+                    if (!needValue()) return fail(flag + " needs " + own->needs);
+                    if (!ParseLong(value, 1, &n)) {
+                        return fail(flag + " needs a whole number of at least 1, not '" + value + "'");
+                    }
+                    break;
+                }
+                case ProgramFlags::Kind::TEXT:
+                    if (!needValue() || value.empty()) return fail(flag + " needs " + own->needs);
+                    break;
+            }
+            r.settings.programFlags.Set(flag, own->kind == ProgramFlags::Kind::SWITCH ? std::string() : value);
         } else {
             return fail("unknown option '" + args[i] + "' (see --help)");
         }

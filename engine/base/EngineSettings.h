@@ -1,11 +1,13 @@
 #pragma once
-// What the program, its command line (or a test) chose for this run. The program names itself;
-// every other field has the default a plain start uses.
+// What the program, its command line (or a test) chose for this run. The program names itself,
+// its first scene and its own flags; every other field has the default a plain start uses.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/base/ProgramFlags.h"
 
 namespace gp {
 
@@ -30,7 +32,7 @@ struct EngineSettings {
     std::filesystem::path inputScript;     // scripted pointer timeline, or a recorded session
     std::filesystem::path recordFile;      // the session's input is recorded here
     long long stateDigestEvery = 0;        // also log the state's digest every N ticks; 0: at quit only
-    std::string firstScene = "Main";
+    std::string firstScene;                // loaded at start; empty: none (--scene names another)
     int windowWidth = 540;                 // window (or offscreen frame) size in screen points
     int windowHeight = 960;
     // The command line named the window size or the first scene itself: a recording's header
@@ -40,12 +42,12 @@ struct EngineSettings {
     std::filesystem::path screenshotPath;  // write the last frame as a PNG here
     // Frames (counted from 1) also written, each beside screenshotPath as "<stem>-<frame><ext>".
     std::vector<long long> screenshotFrames;
-    bool autoplay = false;                 // the built-in player plays through the pointer path
-    long long levels = 0;                  // quit after this many completed levels; 0: never
     bool stats = false;                    // frame-time counter on screen, and logged headless
     // Headless runs draw nothing (no GL context at all) unless a screenshot is asked for or a test
     // sets this.
     bool renderHeadless = false;
+    // The program's own flags, with their help, and the values this run was given.
+    ProgramFlags programFlags;
 
     // "<name> <version>": what --version prints and the log's first line.
     std::string VersionLine() const { return appName + " " + (version.empty() ? "(no version)" : version); }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Random.h"
-
 namespace gp {
 namespace {
 
@@ -23,8 +21,9 @@ float Lattice(int x, int y, int period, std::uint32_t seed) {
     return float(Hash(wrap(x), wrap(y), seed) & 0xFFFFFF) / float(0xFFFFFF);
 }
 
-// Value noise with `period` lattice cells across [0, 1), so it tiles.
-float TileNoise(float u, float v, int period, std::uint32_t seed) {
+}  // namespace
+
+float ProceduralTextures::TileNoise(float u, float v, int period, std::uint32_t seed) {
     const float x = u * float(period), y = v * float(period);
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     float fx = x - float(x0), fy = y - float(y0);
@@ -35,12 +34,10 @@ float TileNoise(float u, float v, int period, std::uint32_t seed) {
     return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
 }
 
-Color EncodeNormal(Vec3 n) {
+Color ProceduralTextures::EncodeNormal(Vec3 n) {
     n = glm::normalize(n);
     return {n.x * 0.5f + 0.5f, n.y * 0.5f + 0.5f, n.z * 0.5f + 0.5f, 1.0f};
 }
-
-}  // namespace
 
 std::shared_ptr<Texture> ProceduralTextures::Checker(int size, int cells, Color a, Color b) {
     Image image(size, size);
@@ -69,92 +66,6 @@ Image ProceduralTextures::NormalMapFromHeights(const std::vector<float>& heights
         }
     }
     return image;
-}
-
-std::shared_ptr<Texture> ProceduralTextures::GlueNormalMap(int size, std::uint32_t seed) {
-    std::vector<float> heights(std::size_t(size) * size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float u = float(x) / float(size), v = float(y) / float(size);
-            heights[std::size_t(y) * size + x] = 0.6f * TileNoise(u, v, 4, seed) +
-                                                  0.3f * TileNoise(u, v, 8, seed + 1) +
-                                                  0.1f * TileNoise(u, v, 16, seed + 2);
-        }
-    }
-    // Slopes in height per texel are tiny at this scale; the factor gives gentle swells.
-    auto t = std::make_shared<Texture>(NormalMapFromHeights(heights, size, size, float(size) * 0.12f),
-                                       "glue normal");
-    return t;
-}
-
-std::shared_ptr<Texture> ProceduralTextures::GlitterNormalMap(int size, int facetPixels,
-                                                              std::uint32_t seed) {
-    facetPixels = std::max(1, facetPixels);
-    Image image(size, size);
-    Rng rng(seed);
-    const int cells = (size + facetPixels - 1) / facetPixels;
-    std::vector<Vec3> facets(std::size_t(cells) * cells);
-    for (Vec3& n : facets) {
-        // Tilted up to about 50 degrees from the surface normal.
-        Vec3 r = rng.InsideUnitSphere();
-        n = glm::normalize(Vec3(r.x * 1.2f, r.y * 1.2f, 1.0f));
-    }
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            image.SetPixel(x, size - 1 - y,
-                           EncodeNormal(facets[std::size_t(y / facetPixels) * cells + x / facetPixels]));
-    auto t = std::make_shared<Texture>(std::move(image), "glitter normal");
-    // Facets must stay crisp; blending neighbours would smooth the sparkle away.
-    t->SetFilter(Texture::Filter::NEAREST);
-    return t;
-}
-
-std::shared_ptr<Texture> ProceduralTextures::GlitterFlakeMap(int width, int height, float flakePixels,
-                                                             float maxTiltDegrees, std::uint32_t seed) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    // Whole cells across each side, so the pattern wraps without a seam.
-    const int cellsX = std::max(1, int(std::lround(float(width) / std::max(1.0f, flakePixels))));
-    const int cellsY = std::max(1, int(std::lround(float(height) / std::max(1.0f, flakePixels))));
-    const float cellW = float(width) / float(cellsX), cellH = float(height) / float(cellsY);
-    Rng rng(seed);
-    std::vector<Vec2> sites(std::size_t(cellsX) * cellsY);
-    std::vector<Vec3> normals(sites.size());
-    const float maxTilt = glm::radians(std::clamp(maxTiltDegrees, 0.0f, 80.0f));
-    for (std::size_t i = 0; i < sites.size(); ++i) {
-        sites[i] = {rng.Range(0.1f, 0.9f), rng.Range(0.1f, 0.9f)};
-        // Even over the cap of directions within the tilt, so few flakes lie flat.
-        const float cosTilt = 1.0f - rng.Value01() * (1.0f - std::cos(maxTilt));
-        const float sinTilt = std::sqrt(std::max(0.0f, 1.0f - cosTilt * cosTilt));
-        const float turn = rng.Range(0.0f, 6.2831853f);
-        normals[i] = {sinTilt * std::cos(turn), sinTilt * std::sin(turn), cosTilt};
-    }
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float cx = (float(x) + 0.5f) / cellW, cy = (float(y) + 0.5f) / cellH;
-            const int ix = int(std::floor(cx)), iy = int(std::floor(cy));
-            float best = 1e9f;
-            std::size_t owner = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int gx = ix + dx, gy = iy + dy;
-                    const std::size_t cell = std::size_t(((gy % cellsY) + cellsY) % cellsY) * cellsX +
-                                             std::size_t(((gx % cellsX) + cellsX) % cellsX);
-                    const Vec2 d = Vec2(float(gx), float(gy)) + sites[cell] - Vec2(cx, cy);
-                    const float d2 = d.x * d.x * cellW * cellW + d.y * d.y * cellH * cellH;
-                    if (d2 < best) {
-                        best = d2;
-                        owner = cell;
-                    }
-                }
-            }
-            image.SetPixel(x, height - 1 - y, EncodeNormal(normals[owner]));
-        }
-    }
-    auto t = std::make_shared<Texture>(std::move(image), "glitter flakes");
-    t->SetFilter(Texture::Filter::LINEAR);
-    return t;
 }
 
 std::shared_ptr<Texture> ProceduralTextures::SoftDot(int size) {

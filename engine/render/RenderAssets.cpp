@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "engine/base/Files.h"
@@ -26,13 +28,17 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+std::map<std::string, std::function<std::shared_ptr<Texture>()>>& MadeTextures() {
+    static std::map<std::string, std::function<std::shared_ptr<Texture>()>> s_made;
+    return s_made;
+}
+
 std::shared_ptr<Texture> LoadTexture(const std::string& path) {
     if (path == "Builtin/White") return Texture::White();
     if (path == "Builtin/Black") return Texture::Black();
     if (path == "Builtin/FlatNormal") return Texture::FlatNormal();
-    if (path == "Builtin/GlueNormal") return ProceduralTextures::GlueNormalMap();
-    if (path == "Builtin/GlitterNormal") return ProceduralTextures::GlitterFlakeMap();
     if (path == "Builtin/SoftDot") return ProceduralTextures::SoftDot();
+    if (auto made = MadeTextures().find(path); made != MadeTextures().end()) return made->second();
     return Texture::Load(Assets::Resolve(EndsWith(path, ".png") ? path : path + ".png"));
 }
 
@@ -103,6 +109,10 @@ const bool s_registered = [] {
 }();
 
 }  // namespace
+
+void RenderAssets::AddMadeTexture(const std::string& path, std::function<std::shared_ptr<Texture>()> make) {
+    MadeTextures()[path] = std::move(make);
+}
 
 void RenderAssets::RegisterLoaders() {
     Assets::RegisterLoader<Texture>(LoadTexture);

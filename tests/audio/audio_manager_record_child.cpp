@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     const bool on = std::strcmp(argv[1], "on") == 0;
     gp::EngineSettings settings;
     settings.headless = true;
+    settings.firstScene = "Main";
     settings.assetsDir = gp::Paths::FindAssetsDirectory();
     settings.dataDir =
         std::filesystem::temp_directory_path() / ("gp_audio_manager_child_" + std::to_string(getpid()));

@@ -79,6 +79,21 @@ LayerTable LayerTable::Parse(const std::string& text, std::vector<std::string>& 
             table.m_layers.push_back(std::move(layer));
         } else if (kind == "peers" && words.size() >= 3) {
             peerLines.push_back({{words.begin() + 1, words.end()}, lineNumber});
+        } else if (kind == "circle") {
+            // circle <layer> <layer> : why, in words
+            const std::string body = line.substr(0, line.find('#'));
+            const size_t colon = body.find(':');
+            std::string why = colon == std::string::npos ? "" : body.substr(colon + 1);
+            why.erase(0, why.find_first_not_of(" \t"));
+            why.erase(why.find_last_not_of(" \t") + 1);
+            const std::vector<std::string> names = Words(body.substr(0, colon));
+            if (names.size() != 3) {
+                error(lineNumber, "a circle line names two layers: circle <layer> <layer> : why");
+            } else if (why.empty()) {
+                error(lineNumber, "circle " + names[1] + " " + names[2] + " says no reason after \":\"");
+            } else {
+                table.m_circles.push_back({names[1], names[2], why, lineNumber});
+            }
         } else if (kind == "unlayered") {
             for (auto it = words.begin() + 1; it != words.end(); ++it) table.m_unlayered.push_back(Folder(*it));
         } else {
@@ -97,33 +112,32 @@ LayerTable LayerTable::Parse(const std::string& text, std::vector<std::string>& 
         }
     }
 
-    auto isLibrary = [&table](const std::string& name) {
-        return std::any_of(table.m_libraries.begin(), table.m_libraries.end(),
-                           [&name](const Library& l) { return l.name == name; });
-    };
     for (size_t i = 0; i < table.m_layers.size(); ++i) {
         Layer& layer = table.m_layers[i];
         for (std::string use : pending[i].words) {
-            const bool exported = use.front() == '+';
-            if (exported) use.erase(0, 1);
-            if (isLibrary(use)) {
-                layer.libraries.insert(use);
-                if (exported) layer.exported.insert(use);
+            Allowance allowance;
+            allowance.exported = use.front() == '+';
+            if (allowance.exported) use.erase(0, 1);
+            allowance.word = use;
+            if (table.FindLibrary(use)) {
+                allowance.library = use;
+                layer.allowances.push_back(allowance);
                 continue;
             }
-            if (exported) error(layer.line, "only libraries can be marked +, not " + use);
-            bool found = false;
+            if (allowance.exported) error(layer.line, "only libraries can be marked +, not " + use);
             for (const Layer& other : table.m_layers) {
-                if (&other != &layer && Matches(use, other.name)) {
-                    layer.uses.push_back(other.name);
-                    found = true;
-                }
+                if (&other != &layer && Matches(use, other.name)) allowance.layers.push_back(other.name);
             }
-            if (!found) error(layer.line, "no layer or library is called " + use);
+            if (allowance.layers.empty()) {
+                error(layer.line, "no layer or library is called " + use);
+            } else {
+                layer.allowances.push_back(allowance);
+            }
         }
     }
 
     for (size_t group = 0; group < peerLines.size(); ++group) {
+        table.m_peerLines.push_back(peerLines[group].second);
         for (const std::string& name : peerLines[group].first) {
             auto it = std::find_if(table.m_layers.begin(), table.m_layers.end(),
                                    [&name](const Layer& l) { return l.name == name; });
@@ -137,9 +151,70 @@ LayerTable LayerTable::Parse(const std::string& text, std::vector<std::string>& 
         }
     }
 
-    for (const Layer& layer : table.m_layers) table.m_reach.push_back(table.Reach(layer));
+    std::set<std::pair<std::string, std::string>> circlePairs;
+    for (const Circle& circle : table.m_circles) {
+        const Layer* a = table.Find(circle.first);
+        const Layer* b = table.Find(circle.second);
+        const std::string names = circle.first + " " + circle.second;
+        if (!a || !b) {
+            error(circle.line, "circle " + names + ": no layer is called " + (a ? circle.second : circle.first));
+        } else if (a == b || a->peerGroup < 0 || a->peerGroup != b->peerGroup) {
+            error(circle.line, "circle " + names + ": only two peers of one group can include each other");
+        } else if (!circlePairs.insert(std::minmax(circle.first, circle.second)).second) {
+            error(circle.line, "circle " + names + " appears twice");
+        }
+    }
+
+    table.Derive();
     table.CheckCircles(errors);
     return table;
+}
+
+void LayerTable::Derive() {
+    m_reach.clear();
+    for (Layer& layer : m_layers) {
+        layer.uses.clear();
+        layer.libraries.clear();
+        layer.exported.clear();
+        for (const Allowance& allowance : layer.allowances) {
+            if (!allowance.library.empty()) {
+                layer.libraries.insert(allowance.library);
+                if (allowance.exported) layer.exported.insert(allowance.library);
+            }
+            for (const std::string& name : allowance.layers) {
+                if (std::find(layer.uses.begin(), layer.uses.end(), name) == layer.uses.end()) {
+                    layer.uses.push_back(name);
+                }
+            }
+        }
+    }
+    for (const Layer& layer : m_layers) m_reach.push_back(Reach(layer));
+}
+
+LayerTable LayerTable::WithoutAllowance(int layer, int allowance, bool onlyTheExport) const {
+    LayerTable copy = *this;
+    std::vector<Allowance>& allowances = copy.m_layers[static_cast<size_t>(layer)].allowances;
+    if (onlyTheExport) {
+        allowances[static_cast<size_t>(allowance)].exported = false;
+    } else {
+        allowances.erase(allowances.begin() + allowance);
+    }
+    copy.Derive();
+    return copy;
+}
+
+const Circle* LayerTable::CircleOf(const std::string& a, const std::string& b) const {
+    for (const Circle& circle : m_circles) {
+        if ((circle.first == a && circle.second == b) || (circle.first == b && circle.second == a)) return &circle;
+    }
+    return nullptr;
+}
+
+const Library* LayerTable::FindLibrary(const std::string& name) const {
+    for (const Library& library : m_libraries) {
+        if (library.name == name) return &library;
+    }
+    return nullptr;
 }
 
 const Layer* LayerTable::Find(const std::string& name) const {

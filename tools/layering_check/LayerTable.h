@@ -14,9 +14,18 @@ struct Library {
     int line = 0;                      // in the table, from 1
 };
 
+// One word after the colon of a layer line: what it allows the layer to include.
+struct Allowance {
+    std::string word;                 // as written, without the +
+    std::vector<std::string> layers;  // the layers it names (a pattern names several)
+    std::string library;              // or the library it names
+    bool exported = false;            // marked +
+};
+
 struct Layer {
     std::string name;
     std::vector<std::string> folders;    // relative to the source root, no trailing slash
+    std::vector<Allowance> allowances;   // in the order of the table
     std::vector<std::string> uses;       // layers, wildcards expanded
     std::set<std::string> libraries;     // every library it names
     std::set<std::string> exported;      // the ones marked +
@@ -24,10 +33,18 @@ struct Layer {
     int line = 0;
 };
 
+// Two peers that include each other, and why (a `circle` line).
+struct Circle {
+    std::string first, second;
+    std::string why;
+    int line = 0;
+};
+
 class LayerTable {
 public:
     // Problems of the table itself (unknown names, a folder in two layers, a circle outside a
-    // peer group) are appended to `errors` as "line N: ...".
+    // peer group, a circle line that names no peers or says no reason) are appended to `errors`
+    // as "line N: ...".
     static LayerTable Parse(const std::string& text, std::vector<std::string>& errors);
 
     // The layer whose folder is the longest prefix of `path`, or null.
@@ -35,21 +52,37 @@ public:
     bool IsUnlayered(const std::string& path) const;
     // The library an included header belongs to, or null for a header of the system or ours.
     const Library* LibraryOf(const std::string& header) const;
+    const Library* FindLibrary(const std::string& name) const;
+    const Layer* Find(const std::string& name) const;
+    int IndexOf(const Layer& layer) const { return static_cast<int>(&layer - m_layers.data()); }
 
     bool MayInclude(const Layer& from, const Layer& to) const;
     bool MayUse(const Layer& from, const Library& library) const;
 
+    // The same table without one allowance of one layer (by index), or only without its +, to ask
+    // whether anything needs it.
+    LayerTable WithoutAllowance(int layer, int allowance, bool onlyTheExport = false) const;
+
+    // The circle line that explains `a` and `b` including each other, or null.
+    const Circle* CircleOf(const std::string& a, const std::string& b) const;
+
     const std::vector<Layer>& Layers() const { return m_layers; }
+    const std::vector<Circle>& Circles() const { return m_circles; }
+    // The table line of each `peers` line, by group.
+    const std::vector<int>& PeerLines() const { return m_peerLines; }
     const std::vector<std::string>& Unlayered() const { return m_unlayered; }
 
 private:
-    const Layer* Find(const std::string& name) const;
+    // Uses, libraries, exports and reach from the allowances.
+    void Derive();
     // Every layer `layer` reaches through its uses and its peers, itself included.
     std::set<std::string> Reach(const Layer& layer) const;
     void CheckCircles(std::vector<std::string>& errors) const;
 
     std::vector<Library> m_libraries;
     std::vector<Layer> m_layers;
+    std::vector<Circle> m_circles;
+    std::vector<int> m_peerLines;
     std::vector<std::string> m_unlayered;
     std::vector<std::set<std::string>> m_reach;  // by layer index
 };

@@ -1,12 +1,16 @@
 // layering_check: holds every #include of the source tree to the table of layers. System headers
 // compile from anywhere, so the compiler alone cannot keep the game off SDL or the engine off the
-// game; this reads the same table that CMake builds the layers from.
+// game; this reads the same table that CMake builds the layers from. It also holds the table to
+// the tree: an allowance that nothing uses, or peers that include each other with no circle line
+// saying why, is a problem too (TableAudit).
 //
-//   layering_check [--root DIR] [--table FILE]
+//   layering_check [--root DIR] [--table FILE] [--circles]
 //
 // --root: the source tree (default: the current folder); --table: the table (default
-// DIR/cmake/layers.txt). Prints one line per broken rule, "file:line: what and which rule", and
-// exits with 1 when there is any, 2 when the table cannot be read.
+// DIR/cmake/layers.txt); --circles: also list every pair of peers that include each other, with
+// the includes and the table's reason. Prints one line per problem, "file:line: what and which
+// rule" (with the includes behind it indented below), and exits with 1 when there is any, 2 when
+// the table cannot be read.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +21,13 @@
 #include <vector>
 
 #include "tools/layering_check/LayerTable.h"
+#include "tools/layering_check/TableAudit.h"
 
 namespace fs = std::filesystem;
 using gp::layering::Layer;
 using gp::layering::LayerTable;
+using gp::layering::Finding;
+using gp::layering::IncludeUse;
 using gp::layering::Library;
 
 namespace {
@@ -30,6 +37,11 @@ struct Include {
     bool quoted = false;
     int line = 0;
 };
+
+bool IsHeader(const fs::path& path) {
+    const std::string kind = path.extension().string();
+    return kind == ".h" || kind == ".hpp" || kind == ".inl";
+}
 
 bool IsSource(const fs::path& path) {
     static const std::set<std::string> kinds = {".h", ".hpp", ".inl", ".cpp", ".cc", ".c"};
@@ -65,12 +77,15 @@ std::string Rule(const std::string& tableName, const Layer& layer) {
 int main(int argc, char** argv) {
     fs::path root = ".";
     fs::path tablePath;
+    bool listCircles = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--root" || arg == "--table") && i + 1 < argc) {
             (arg == "--root" ? root : tablePath) = argv[++i];
+        } else if (arg == "--circles") {
+            listCircles = true;
         } else {
-            std::cerr << "usage: layering_check [--root DIR] [--table FILE]\n";
+            std::cerr << "usage: layering_check [--root DIR] [--table FILE] [--circles]\n";
             return 2;
         }
     }
@@ -110,6 +125,7 @@ int main(int argc, char** argv) {
     std::sort(sources.begin(), sources.end());
 
     std::set<std::string> homeless;  // folders with sources in no layer, reported once each
+    std::vector<IncludeUse> uses;
     int files = 0;
     for (const std::string& rel : sources) {
         const fs::path path = root / rel;
@@ -132,7 +148,10 @@ int main(int argc, char** argv) {
             }
             const std::string spelled = include.quoted ? "\"" + include.path + "\"" : "<" + include.path + ">";
             const std::string where = rel + ":" + std::to_string(include.line) + ": #include " + spelled;
+            IncludeUse use{rel, include.line, spelled, table.IndexOf(*layer), -1, "", IsHeader(path)};
             if (const Layer* to = table.LayerOf(target)) {
+                use.to = table.IndexOf(*to);
+                if (to != layer) uses.push_back(use);
                 if (!table.MayInclude(*layer, *to)) {
                     std::cout << where << ": layer " << layer->name << " may not include layer " << to->name
                               << " " << Rule(tableName, *layer) << "\n";
@@ -143,12 +162,32 @@ int main(int argc, char** argv) {
                           << " may not include a program, test or tool " << Rule(tableName, *layer) << "\n";
                 ++problems;
             } else if (const Library* library = table.LibraryOf(include.path)) {
+                use.library = library->name;
+                uses.push_back(use);
                 if (!table.MayUse(*layer, *library)) {
                     std::cout << where << ": layer " << layer->name << " may not use library " << library->name
                               << " " << Rule(tableName, *layer) << "\n";
                     ++problems;
                 }
             }
+        }
+    }
+    // Only a table that reads can be held to the tree.
+    auto print = [&tableName](const Finding& finding) {
+        std::cout << tableName << ": line " << finding.tableLine << ": " << finding.text << "\n";
+        for (const std::string& detail : finding.details) std::cout << "  " << detail << "\n";
+    };
+    if (tableErrors.empty()) {
+        for (const Finding& finding : gp::layering::TableAudit::UnusedAllowances(table, uses)) {
+            print(finding);
+            ++problems;
+        }
+        for (const Finding& finding : gp::layering::TableAudit::PeerCircles(table, uses)) {
+            print(finding);
+            ++problems;
+        }
+        if (listCircles) {
+            for (const Finding& finding : gp::layering::TableAudit::ListCircles(table, uses)) print(finding);
         }
     }
     std::cout << "layering_check: " << files << " files in " << table.Layers().size() << " layers, " << problems

@@ -85,6 +85,58 @@ TEST(CommandLine, FlagsAndTheirErrors) {
     EXPECT_FALSE(CommandLine::Parse({}).settings.stats) << "off by default";
 }
 
+TEST(CommandLine, AProgramAddsItsOwnFlagsWithTheirHelp) {
+    using Kind = ProgramFlags::Kind;
+    EngineSettings program;
+    program.appName = "demo";
+    program.firstScene = "Title";
+    program.programFlags.Add({"--attract", Kind::SWITCH, "", "plays by itself", ""});
+    program.programFlags.Add({"--rounds", Kind::COUNT, "N", "stop after N rounds\nof play", "a number of rounds"});
+    program.programFlags.Add({"--profile", Kind::TEXT, "NAME", "whose save to play", "a profile name"});
+    program.programFlags.Add({"--headless", Kind::SWITCH, "", "the program's own", ""});  // the engine's wins
+
+    // After the engine's own, in the engine's layout; the first scene is the program's.
+    const std::string usage = CommandLine::Usage(program);
+    EXPECT_NE(usage.find("  --scene NAME           first scene (default Title)\n"), std::string::npos) << usage;
+    const std::size_t own = usage.find("  --attract              plays by itself\n"
+                                       "  --rounds N             stop after N rounds\n"
+                                       "                         of play\n"
+                                       "  --profile NAME         whose save to play\n");
+    ASSERT_NE(own, std::string::npos) << usage;
+    EXPECT_LT(usage.find("--assets-dir"), own) << usage;
+    EXPECT_EQ(CommandLine::Usage(EngineSettings{}).find("(default Title)"), std::string::npos);
+
+    const CommandLineResult r =
+        CommandLine::Parse({"--attract", "--rounds", "3", "--profile=ann", "--headless"}, program);
+    ASSERT_EQ(r.action, CommandLineResult::Action::RUN) << r.error;
+    EXPECT_TRUE(r.settings.programFlags.IsSet("--attract"));
+    EXPECT_EQ(r.settings.programFlags.Count("--rounds"), 3);
+    EXPECT_EQ(r.settings.programFlags.Text("--profile"), "ann");
+    EXPECT_TRUE(r.settings.headless);
+    EXPECT_FALSE(r.settings.programFlags.IsSet("--headless"));
+    EXPECT_EQ(r.settings.firstScene, "Title");
+    const CommandLineResult none = CommandLine::Parse({}, program);
+    EXPECT_FALSE(none.settings.programFlags.IsSet("--attract"));
+    EXPECT_EQ(none.settings.programFlags.Count("--rounds", 7), 7);
+
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--attract=1"}, "--attract takes no value"},
+        {{"--rounds"}, "--rounds needs a number of rounds"},
+        {{"--rounds", "0"}, "--rounds needs a whole number of at least 1, not '0'"},
+        {{"--rounds", "+3"}, "--rounds needs a whole number of at least 1, not '+3'"},
+        {{"--profile"}, "--profile needs a profile name"},
+        {{"--profile="}, "--profile needs a profile name"},
+    };
+    for (const auto& [args, error] : bad) {
+        SCOPED_TRACE(args.front());
+        const CommandLineResult e = CommandLine::Parse(args, program);
+        EXPECT_EQ(e.action, CommandLineResult::Action::ERROR);
+        EXPECT_EQ(e.error, error);
+    }
+    // Another program's flags are no flags of this one.
+    EXPECT_EQ(CommandLine::Parse({"--attract"}).error, "unknown option '--attract' (see --help)");
+}
+
 TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
     std::vector<ScriptedEvent> events;
     std::string error;

@@ -1,8 +1,6 @@
 // The parts of rendering that need no GL: materials, meshes, procedural textures, layers, cameras.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/render/CameraView.h"
@@ -139,79 +137,18 @@ Vec3 DecodeNormal(const Image& img, int x, int y) {
     return {c.r * 2 - 1, c.g * 2 - 1, c.b * 2 - 1};
 }
 
-TEST(ProceduralTextures, NormalMapsHoldTiltedUnitNormals) {
-    for (const auto& tex : {ProceduralTextures::GlueNormalMap(64), ProceduralTextures::GlitterNormalMap(64, 4)}) {
-        SCOPED_TRACE(tex->Name());
-        const Image& img = tex->Pixels();
-        float worstLength = 0, tilt = 0;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                const Vec3 n = DecodeNormal(img, x, y);
-                worstLength = std::max(worstLength, std::abs(glm::length(n) - 1));
-                tilt = std::max(tilt, 1 - n.z);
-                ASSERT_GT(n.z, 0);
-            }
-        EXPECT_LT(worstLength, 0.03f);
-        EXPECT_GT(tilt, 0.05f);  // not flat
+TEST(ProceduralTextures, NoiseTilesAndFlatHeightsGiveFlatNormals) {
+    for (const float v : {0.0f, 0.3f, 0.77f}) {
+        EXPECT_FLOAT_EQ(ProceduralTextures::TileNoise(0.0f, v, 4, 9), ProceduralTextures::TileNoise(1.0f, v, 4, 9));
+        EXPECT_FLOAT_EQ(ProceduralTextures::TileNoise(v, 0.0f, 4, 9), ProceduralTextures::TileNoise(v, 1.0f, 4, 9));
     }
-}
-
-TEST(ProceduralTextures, GlueIsSmoothAcrossTheWrapAndGlitterIsFaceted) {
-    const auto glueTexture = ProceduralTextures::GlueNormalMap(64);
-    const Image& glue = glueTexture->Pixels();
-    float inside = 0, seam = 0;
-    for (int i = 0; i < 64; ++i)
-        for (int j = 0; j < 63; ++j) {
-            const float stepX = glm::distance(DecodeNormal(glue, j, i), DecodeNormal(glue, j + 1, i));
-            const float stepY = glm::distance(DecodeNormal(glue, i, j), DecodeNormal(glue, i, j + 1));
-            inside = std::max({inside, stepX, stepY});
-        }
-    for (int i = 0; i < 64; ++i)
-        seam = std::max({seam, glm::distance(DecodeNormal(glue, 63, i), DecodeNormal(glue, 0, i)),
-                         glm::distance(DecodeNormal(glue, i, 63), DecodeNormal(glue, i, 0))});
-    EXPECT_LE(seam, inside * 1.5f + 0.01f);
-
-    // 4 x 4 pixel facets: equal inside a facet, different from the next one most of the time.
-    const auto glitterTexture = ProceduralTextures::GlitterNormalMap(64, 4);
-    const Image& glitter = glitterTexture->Pixels();
-    int differing = 0;
-    for (int f = 0; f < 15; ++f) {
-        EXPECT_EQ(DecodeNormal(glitter, f * 4, 8), DecodeNormal(glitter, f * 4 + 3, 11));
-        differing += DecodeNormal(glitter, f * 4, 8) != DecodeNormal(glitter, f * 4 + 4, 8);
-    }
-    EXPECT_GE(differing, 13);
-}
-
-TEST(ProceduralTextures, GlitterFlakesAreIrregularTiltedAndTile) {
-    const auto texture = ProceduralTextures::GlitterFlakeMap(96, 144, 6, 30, 5);
-    const Image& img = texture->Pixels();
-    ASSERT_EQ(img.width, 96);
-    ASSERT_EQ(img.height, 144);
-    std::set<std::tuple<float, float, float>> flakes;
-    int sameAsRight = 0, maxRun = 0;
-    float maxTilt = 0;
-    for (int y = 0; y < img.height; ++y) {
-        int run = 1;
-        for (int x = 0; x < img.width; ++x) {
-            const Vec3 n = DecodeNormal(img, x, y);
-            flakes.insert({n.x, n.y, n.z});
-            maxTilt = std::max(maxTilt, glm::degrees(std::acos(std::min(1.0f, n.z / glm::length(n)))));
-            const bool same = n == DecodeNormal(img, x + 1, y);
-            sameAsRight += same;
-            run = same ? run + 1 : 1;
-            maxRun = std::max(maxRun, run);
-        }
-    }
-    // 16 x 24 flakes of about 6 pixels: neighbours mostly share a flake, no flake is a long strip.
-    EXPECT_NEAR(double(flakes.size()), 16.0 * 24.0, 16 * 24 * 0.1);
-    EXPECT_GT(sameAsRight, img.width * img.height * 2 / 3);
-    EXPECT_LT(maxRun, 20);
-    EXPECT_LE(maxTilt, 31.0f);
-    EXPECT_GT(maxTilt, 20.0f);
-    // Seamless: across the wrap neighbours share flakes as often as inside.
-    int wrapSame = 0;
-    for (int y = 0; y < img.height; ++y) wrapSame += DecodeNormal(img, img.width - 1, y) == DecodeNormal(img, 0, y);
-    EXPECT_GT(wrapSame, img.height / 2);
+    const Image flat = ProceduralTextures::NormalMapFromHeights(std::vector<float>(16 * 8, 0.4f), 16, 8, 5.0f);
+    EXPECT_LT(glm::distance(DecodeNormal(flat, 3, 5), Vec3(0, 0, 1)), 0.01f);
+    // A slope up along u leans the normal back along -x.
+    std::vector<float> ramp(16 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) ramp[std::size_t(y) * 16 + x] = float(x) / 16.0f;
+    EXPECT_LT(DecodeNormal(ProceduralTextures::NormalMapFromHeights(ramp, 16, 8, 4.0f), 5, 3).x, -0.1f);
 }
 
 TEST(RenderLayers, MasksFollowTheLayerNames) {
@@ -248,7 +185,7 @@ TEST(RenderAssets, MaterialFilesSetShaderValuesAndState) {
         "shader": "Paper",
         "colors": { "_Color": "#BFDDFFCC", "_Other": [0.1, 0.2, 0.3] },
         "floats": { "_Glossiness": 0.7, "_Bad": "x" },
-        "textures": { "_BumpMap": "Builtin/GlueNormal" },
+        "textures": { "_BumpMap": "Builtin/FlatNormal" },
         "keywords": ["_NORMALMAP"],
         "blend": "alpha", "cull": "off", "queue": 3100, "zwrite": false
     })", "Materials/Glue", &error);
@@ -277,9 +214,23 @@ TEST(RenderAssets, MaterialFilesSetShaderValuesAndState) {
 TEST(RenderAssets, BuiltinMeshesAndTexturesLoadByPathAndAreShared) {
     EXPECT_EQ(Assets::Load<Mesh>("Builtin/Flake"), MeshPrimitives::Flake());
     EXPECT_EQ(Assets::Load<Texture>("Builtin/FlatNormal"), Texture::FlatNormal());
-    auto glitter = Assets::Load<Texture>("Builtin/GlitterNormal");
-    ASSERT_TRUE(glitter);
-    EXPECT_EQ(Assets::Load<Texture>("Builtin/GlitterNormal"), glitter);
+    auto dot = Assets::Load<Texture>("Builtin/SoftDot");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(Assets::Load<Texture>("Builtin/SoftDot"), dot);
+}
+
+TEST(RenderAssets, AModuleAddsTexturesMadeInCodeUnderPathsOfItsOwn) {
+    int made = 0;
+    RenderAssets::AddMadeTexture("Test/Stripes", [&made] {
+        ++made;
+        return ProceduralTextures::Checker(8, 2, Color(1, 1, 1, 1), Color(0, 0, 0, 1));
+    });
+    RenderAssets::AddMadeTexture("Builtin/White", [] { return Texture::Black(); });
+    const auto stripes = Assets::Load<Texture>("Test/Stripes");
+    ASSERT_TRUE(stripes);
+    EXPECT_EQ(Assets::Load<Texture>("Test/Stripes"), stripes);
+    EXPECT_EQ(made, 1) << "made on the first load, then shared";
+    EXPECT_EQ(Assets::Load<Texture>("Builtin/White"), Texture::White()) << "the engine's own stay its own";
 }
 
 }  // namespace

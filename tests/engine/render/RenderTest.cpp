@@ -401,7 +401,12 @@ void main() { o_Color = notDeclared; }
 TEST_F(RenderTest, NormalMapKeywordGivesTheSurfaceItsRelief) {
     auto paper = Material::Create("Paper");
     paper->SetColor(Color(0.8f, 0.8f, 0.8f, 1));
-    paper->SetTexture("_BumpMap", ProceduralTextures::GlitterNormalMap(64, 4));
+    // Ridges four texels apart: steep slopes everywhere.
+    std::vector<float> ridges(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) ridges[std::size_t(y) * 64 + x] = float((x + y) % 4) / 3.0f;
+    paper->SetTexture("_BumpMap",
+                      std::make_shared<Texture>(ProceduralTextures::NormalMapFromHeights(ridges, 64, 64, 3.0f), "ridges"));
     RenderTarget target(200, 100);
     auto spread = [&] {
         RenderQueue queue;

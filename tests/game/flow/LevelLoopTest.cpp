@@ -21,7 +21,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameProgressManager.h"
 #include "game/flow/GameplayEvents.h"
-#include "game/interaction/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/interaction/GlitterPot.h"
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"
@@ -50,7 +50,7 @@ class LevelLoopTest : public gp::test::EngineTest {
 protected:
     void SetUp() override {
         gp::test::EngineTest::SetUp();
-        m_settings.autoplay = true;
+        m_settings.programFlags.Set(AutoPlayer::AUTOPLAY_FLAG);
         StartWithGameAssets("Main");
         GameplayEvents::FadeInArtLayer.Subscribe(&m_log, &EventLog::FadeIn);
         GameplayEvents::PaintbrushFinishPainting.Subscribe(&m_log, &EventLog::Painted);

@@ -1,4 +1,4 @@
-#include "game/interaction/AutoPlayer.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <exception>
@@ -33,6 +33,13 @@
 
 GP_REFLECT(AutoPlayer) { t.Base<gp::Behaviour>(); }
 
+void AutoPlayer::AddFlags(gp::ProgramFlags& flags) {
+    using Kind = gp::ProgramFlags::Kind;
+    flags.Add({AUTOPLAY_FLAG, Kind::SWITCH, "", "the built-in player plays (attract mode, end-to-end tests)", ""});
+    flags.Add({LEVELS_FLAG, Kind::COUNT, "N", "quit through the normal quit path after N completed levels",
+               "a number of levels"});
+}
+
 AutoPlayer::Counts AutoPlayer::CountsNow() {
     Counts c;
     if (gp::World::HasDefault()) {
@@ -47,8 +54,8 @@ AutoPlayer::Counts AutoPlayer::CountsNow() {
 
 void AutoPlayer::Awake() {
     const gp::EngineSettings& settings = gp::Engine::Settings();
-    m_playing = settings.autoplay;
-    m_levelLimit = settings.levels;
+    m_playing = settings.programFlags.IsSet(AUTOPLAY_FLAG);
+    m_levelLimit = settings.programFlags.Count(LEVELS_FLAG, 0);
     GameplayEvents::LevelComplete.Subscribe(this, &AutoPlayer::OnLevelComplete);
     GameManager::ScenarioRequested.Subscribe(this, &AutoPlayer::OnScenarioRequested);
     if (m_playing) gp::Log::Info("autoplay: the built-in player is playing");

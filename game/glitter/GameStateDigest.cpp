@@ -1,4 +1,4 @@
-#include "game/flow/GameStateDigest.h"
+#include "game/glitter/GameStateDigest.h"
 
 #include <bit>
 #include <cstdint>

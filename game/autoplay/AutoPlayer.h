@@ -15,10 +15,16 @@
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/base/ProgramFlags.h"
 #include "engine/scene/Behaviour.h"
 
 class AutoPlayer : public gp::Behaviour {
 public:
+    // Its two flags, which the program adds to the engine's command line (src/main.cpp).
+    static constexpr const char* AUTOPLAY_FLAG = "--autoplay";
+    static constexpr const char* LEVELS_FLAG = "--levels";
+    static void AddFlags(gp::ProgramFlags& flags);
+
     // Largest motion of the pot per frame while the player drags it, world units.
     static constexpr float MAX_POT_STEP = 0.12f;
     // Frames to wait before acting on a new situation, so that a watcher sees each step.
