@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -15,6 +17,7 @@
 #include "engine/base/AppEvents.h"
 #include "engine/base/EngineSettings.h"
 #include "engine/base/Log.h"
+#include "engine/base/ThreadProbe.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GraphicsDevice.h"
@@ -150,6 +153,23 @@ bool Fail(std::string* error, const std::string& message) {
     return false;
 }
 
+// Mesa's software renderer starts a rasterizer thread a core when its display opens and waits for ever
+// for one the system refused (a limit on processes or threads, a container's pids limit). Where
+// fewer threads are granted than there are cores, it is given half of them, in the variable it
+// reads, unless the user chose a number.
+void FitSoftwareRendererThreads() {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::string refusal;
+    const std::size_t granted = ThreadProbe::Count(cores, 0, &refusal);
+    if (granted >= cores) return;
+    const std::size_t threads = granted / 2;
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+    Log::Warning(Str("window: the system grants ", granted, " more threads (", refusal,
+                     "), so a software renderer gets ", threads, threads == 1 ? " thread" : " threads",
+                     " instead of one a core"));
+}
+
 // Makes the GL context; false leaves no context behind.
 bool CreateContext(std::string* why) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -209,6 +229,7 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
     }
 #endif
 
+    FitSoftwareRendererThreads();  // before the video driver opens the GL display
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string why = SDL_GetError();
         Close();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "engine/base/Files.h"
@@ -76,17 +77,45 @@ bool Image::SavePng(const std::filesystem::path& path, std::string* error) const
 }
 
 std::optional<Image> Image::LoadPng(const std::filesystem::path& path, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        if (error) *error = "cannot read " + path.string() + ": " + stbi_failure_reason();
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = why;
         return std::nullopt;
+    };
+    // stb keeps its last reason in one global and leaves it as it was on some failures (an
+    // allocation in its inflater, say): null before any, else an earlier call's, which would
+    // mislead (the format probes before a PNG set JPEG's "no SOI").
+    const char* before = stbi_failure_reason();
+    const auto decoderReason = [&] {
+        const char* reason = stbi_failure_reason();
+        return std::string(reason && reason != before ? reason
+                                                      : "the decoder gave no reason (out of memory?)");
+    };
+    std::string bytes;
+    std::string why;
+    if (!Files::ReadBounded(path, Files::MAX_ASSET_FILE_BYTES, &bytes, &why)) return fail(why);
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // The header's size, before anything is decoded: a small file can claim gigabytes of pixels.
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels))
+        return fail("cannot read " + path.string() + ": " + decoderReason());
+    before = stbi_failure_reason();
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
+        return fail(path.string() + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels; an image may have at most " + std::to_string(MAX_SIDE) + " a side");
     }
+    stbi_uc* decoded = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+    if (!decoded) return fail("cannot read " + path.string() + ": " + decoderReason());
     Image image;
+    try {
+        image.pixels.assign(decoded, decoded + std::size_t(w) * h * 4);
+    } catch (const std::bad_alloc&) {
+        stbi_image_free(decoded);
+        return fail("cannot read " + path.string() + ": out of memory");
+    }
+    stbi_image_free(decoded);
     image.width = w;
     image.height = h;
-    image.pixels.assign(data, data + std::size_t(w) * h * 4);
-    stbi_image_free(data);
     return image;
 }
 

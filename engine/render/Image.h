@@ -12,6 +12,11 @@
 namespace gp {
 
 struct Image {
+    // The largest width or height LoadPng decodes: 4096 x 4096 is 64 MB of pixels, and five times
+    // the longest side of the game's own pictures (768). A larger one is refused from its header,
+    // before anything is decoded (a file of 1 MB can claim gigabytes).
+    static constexpr int MAX_SIDE = 4096;
+
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4, row 0 at the top
@@ -26,6 +31,8 @@ struct Image {
     Color MeanColor(int x0, int y0, int x1, int y1) const;
 
     bool SavePng(const std::filesystem::path& path, std::string* error = nullptr) const;
+    // Nullopt, with the reason in *error, when the file cannot be read (at most 64 MiB), is not a
+    // picture stb decodes, is larger than MAX_SIDE a side, or does not fit in memory.
     static std::optional<Image> LoadPng(const std::filesystem::path& path,
                                         std::string* error = nullptr);
 };

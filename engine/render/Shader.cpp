@@ -59,12 +59,15 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::string source;
     std::string error;
+    // A shader that does not load is remembered as none, so that the materials on it report their
+    // own error without repeating the shader's.
     if (!ReadShaderFile(name + ".glsl", &source, &error)) {
         Log::Error(Str("shader ", ShortText(name), ": ", error));
+        cache[name] = nullptr;
         return nullptr;
     }
     auto shader = FromSource(name, source);
-    if (shader) cache[name] = shader;
+    cache[name] = shader;
     return shader;
 }
 

@@ -40,7 +40,8 @@ struct ShaderProperty {
 
 class Shader {
 public:
-    // Loads <directory>/<name>.glsl once and keeps it; null (logged) when the file is missing.
+    // Loads <directory>/<name>.glsl once and keeps it; null (logged once) when the file is missing
+    // or does not parse.
     static std::shared_ptr<Shader> Find(const std::string& name);
     // Includes resolve against the shader directory.
     static std::shared_ptr<Shader> FromSource(std::string name, const std::string& source);

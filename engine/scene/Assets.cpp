@@ -1,6 +1,7 @@
 #include "engine/scene/Assets.h"
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -11,6 +12,9 @@ namespace {
 struct AssetState {
     std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    // Paths that did not load: asked for again they read as none without another error, so a
+    // missing file used by a hundred objects is reported once.
+    std::set<std::pair<std::type_index, std::string>> failed;
     std::unordered_map<const void*, std::string> paths;
     std::filesystem::path root;
 };
@@ -31,6 +35,7 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
     AssetState& s = State();
     auto key = std::make_pair(type, path);
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    if (s.failed.count(key)) return nullptr;
     auto loader = s.loaders.find(type);
     if (loader == s.loaders.end()) {
         Log::Error(Str("no loader for assets of this type (asked for \"", path, "\")"));
@@ -41,9 +46,13 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
         asset = loader->second(path);
     } catch (const std::exception& ex) {
         Log::Error(Str("cannot load asset \"", path, "\": ", ex.what()));
+        s.failed.insert(key);
         return nullptr;
     }
-    if (!asset) return nullptr;
+    if (!asset) {
+        s.failed.insert(key);
+        return nullptr;
+    }
     s.cache[key] = asset;
     s.paths[asset.get()] = path;
     return asset;
@@ -52,6 +61,7 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
 void Assets::AddErased(std::type_index type, const std::string& path, std::shared_ptr<void> asset) {
     AssetState& s = State();
     s.paths[asset.get()] = path;
+    s.failed.erase(std::make_pair(type, path));
     s.cache[std::make_pair(type, path)] = std::move(asset);
 }
 
@@ -64,13 +74,18 @@ std::string Assets::PathOf(const void* asset) {
 std::size_t Assets::UnloadUnused() {
     AssetState& s = State();
     std::size_t dropped = 0;
-    for (auto it = s.cache.begin(); it != s.cache.end();) {
-        if (it->second.use_count() == 1) {
-            s.paths.erase(it->second.get());
-            it = s.cache.erase(it);
-            dropped++;
-        } else {
-            ++it;
+    // Until nothing more goes: a material dropped lets go of its textures, which may come earlier
+    // in the cache's order.
+    for (std::size_t before = ~std::size_t(0); before != dropped;) {
+        before = dropped;
+        for (auto it = s.cache.begin(); it != s.cache.end();) {
+            if (it->second.use_count() == 1) {
+                s.paths.erase(it->second.get());
+                it = s.cache.erase(it);
+                dropped++;
+            } else {
+                ++it;
+            }
         }
     }
     return dropped;
@@ -78,6 +93,7 @@ std::size_t Assets::UnloadUnused() {
 
 void Assets::Clear() {
     State().cache.clear();
+    State().failed.clear();
     State().paths.clear();
 }
 

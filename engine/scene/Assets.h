@@ -31,7 +31,8 @@ public:
     }
 
     // The cached asset, loading it on first use; nullptr (and one logged error) when it cannot be
-    // loaded or no loader handles the type.
+    // loaded or no loader handles the type. A path that failed is not tried again until Clear:
+    // it reads as none at once, without another error.
     template <class A>
     static std::shared_ptr<A> Load(const std::string& path) {
         return std::static_pointer_cast<A>(LoadErased(typeid(A), path));
@@ -45,7 +46,8 @@ public:
 
     // The path an asset was loaded or added under; empty when unknown.
     static std::string PathOf(const void* asset);
-    // Drops cached assets that nothing else holds any more (the low-memory notice).
+    // Drops cached assets that nothing else holds any more (a level change, the low-memory
+    // notice); returns how many.
     static std::size_t UnloadUnused();
     static void Clear();
 

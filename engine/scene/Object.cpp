@@ -42,6 +42,9 @@ ObjectId ObjectTable::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        // Room for every slot on the free list now, so that Unregister (from a destructor) never
+        // allocates: out of memory there would end the process.
+        t.freeList.reserve(t.slots.size());
     }
     t.slots[index].object = object;
     t.live++;

@@ -1,8 +1,8 @@
 #include "game/art/ArtManifest.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Files.h"
 #include "engine/reflect/Serializers.h"
 
 namespace {
@@ -27,13 +27,14 @@ std::filesystem::path ArtManifest::PathOf(const std::filesystem::path& assets, c
 }
 
 std::optional<ArtManifest> ArtManifest::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        if (error) *error = "cannot open " + file.string();
+    std::string text;
+    std::string why;
+    if (!gp::Files::ReadBounded(file, gp::Files::MAX_ASSET_FILE_BYTES, &text, &why)) {
+        if (error) *error = why;
         return std::nullopt;
     }
     try {
-        const Json j = Json::parse(in);
+        const Json j = Json::parse(text);
         ArtManifest m;
         m.name = TextOf(j, "name");
         m.table = ColourOf(j, "table");

@@ -54,10 +54,13 @@ void ArtPiece::OnDestroy() {
 void ArtPiece::GameplayEvents_FadeInArtLayer(int layer) {
     m_inactiveSpheres.clear();
     const Layers& record = gp::At(m_layers, layer);
-    gp::Material* material = record.layerMesh->GetMaterial().get();
-    material->SetColor(COLOR, gp::Color(1, 1, 1, 0));
-    material->EnableKeyword(NORMAL_MAP_KEYWORD);
-    material->SetTexture(BUMP_MAP, record.glueNormal);
+    // A layer whose material did not load (its error was logged then) is left out of the picture;
+    // its mesh object still comes on, so its probes are there to be covered and the level goes on.
+    if (gp::Material* material = record.layerMesh->GetMaterial().get()) {
+        material->SetColor(COLOR, gp::Color(1, 1, 1, 0));
+        material->EnableKeyword(NORMAL_MAP_KEYWORD);
+        material->SetTexture(BUMP_MAP, record.glueNormal);
+    }
     // Its first step switches the mesh on, so the layer's probes register before this returns.
     const gp::Color glue = record.glueColour.a > 0 ? record.glueColour : m_glueColour;
     StartSequence(LerpColour(record.layerMesh, glue, GLUE_FADE_SECONDS, false));
@@ -67,9 +70,10 @@ void ArtPiece::GameplayEvents_ArtLayerComplete(int layer) {
     const Layers& record = gp::At(m_layers, layer);
     LMAudio::SoundCue::Play(&LMAudio::AudioSoundList::LayerComplete);
     StartSequence(LerpColour(record.layerMesh, record.layerColour, FINISH_FADE_SECONDS, true));
-    gp::Material* material = record.layerMesh->GetMaterial().get();
-    material->EnableKeyword(NORMAL_MAP_KEYWORD);
-    material->SetTexture(BUMP_MAP, m_glitterNormal);
+    if (gp::Material* material = record.layerMesh->GetMaterial().get()) {
+        material->EnableKeyword(NORMAL_MAP_KEYWORD);
+        material->SetTexture(BUMP_MAP, m_glitterNormal);
+    }
     record.layerMesh->GetGameObject()->SetLayer(gp::Layers::NameToLayer(SPARKLES_LAYER));
 }
 
@@ -80,10 +84,12 @@ void ArtPiece::GameplayEvents_LevelComplete() {
 gp::Sequence ArtPiece::LerpColour(gp::Ref<gp::MeshRenderer> mesh, gp::Color newColour, float seconds, bool) {
     float timer = 0;
     mesh->GetGameObject()->SetActive(true);
+    if (!mesh->GetMaterial()) co_return;  // no material: nothing to fade
     const gp::Color start = mesh->GetMaterial()->GetColor(COLOR);
     while (timer < seconds) {
         timer += gp::Time::DeltaTime();
-        mesh->GetMaterial()->SetColor(COLOR, gp::Color::Lerp(start, newColour, timer / seconds));
+        if (gp::Material* material = mesh->GetMaterial().get())
+            material->SetColor(COLOR, gp::Color::Lerp(start, newColour, timer / seconds));
         co_await gp::NextFrame{};
     }
 }

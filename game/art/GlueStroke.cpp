@@ -47,5 +47,7 @@ void GlueStroke::LateUpdate() {
 
 void GlueStroke::SetReveal(int layer, float z) {
     if (layer < 0 || layer >= int(m_layerMeshes.size())) return;
-    if (gp::MeshRenderer* mesh = m_layerMeshes[std::size_t(layer)].Get()) mesh->GetMaterial()->SetFloat(REVEAL_Z, z);
+    gp::MeshRenderer* mesh = m_layerMeshes[std::size_t(layer)].Get();
+    // A layer whose material did not load is not drawn: there is nothing to reveal.
+    if (gp::Material* material = mesh ? mesh->GetMaterial().get() : nullptr) material->SetFloat(REVEAL_Z, z);
 }

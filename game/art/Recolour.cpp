@@ -29,9 +29,8 @@ void Recolour::Awake() {
     ProjectPaletteManager* palettes = ProjectPaletteManager::Instance();
     if (!palettes) throw gp::MissingReferenceError("Recolour: the palette manager is gone");
     const gp::Color colour = palettes->GetTableColour(PlayedLevelIndex());
-    const auto& material = renderer->GetMaterial();
-    if (!material) throw gp::MissingReferenceError("Recolour: the mesh renderer has no material");
-    material->SetColor(colour);
+    // A material that did not load was reported then; the renderer draws nothing to recolour.
+    if (const auto& material = renderer->GetMaterial()) material->SetColor(colour);
 }
 
 GP_REFLECT(Recolour) { t.Base<gp::Behaviour>(); }

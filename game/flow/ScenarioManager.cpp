@@ -1,6 +1,7 @@
 #include "game/flow/ScenarioManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Errors.h"
@@ -91,6 +92,10 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Callback scenarioLoade
         }
         LoadChunk(scene, levelKey);
         LoadChunk(Chunks::InBetweenChunk, levelKey);
+        const int next = scenarioIndex < std::numeric_limits<int>::max() ? scenarioIndex + 1 : scenarioIndex;
+        m_pictures.LevelRequested(scene, SimpleLevelScene(next));
+        StopSequence(m_picturesAhead);
+        m_picturesAhead = StartSequence(m_pictures.ReleaseAndLoadAhead());
     } else if (scenarioIndex < overrides) {
         const auto& names = gp::At(Chunks::LevelOverride, scenarioIndex);
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -201,6 +206,10 @@ int ScenarioManager::CatalogueIndex(int levelIndex) const {
     if (m_loader != Loader::LOAD_SIMPLE) return levelIndex;
     if (levelIndex < 0) return 0;
     return levelIndex < LEVEL_COUNT ? levelIndex : GetLoopedLevel(levelIndex);
+}
+
+std::string ScenarioManager::SimpleLevelScene(int levelIndex) const {
+    return gp::At(Chunks::SimpleLevels, CatalogueIndex(levelIndex));
 }
 
 int ScenarioManager::GetLevelSize(int scenarioIndex) const {

@@ -15,6 +15,7 @@
 #include "core/Utils/MonoSingleton.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Ref.h"
+#include "game/art/LevelPictures.h"
 #include "game/flow/Loader.h"
 
 class Chunk;
@@ -69,6 +70,11 @@ public:
     const std::map<int, std::vector<std::string>>& LoadedChunkNames() const { return m_loadedChunkNames; }
     const std::vector<int>& DifficultyArray() const { return m_difficultyArray; }
     int LoadingScenario() const { return m_loadingScenario; }
+    // The art-piece scene that level `levelIndex` plays with the simple loader, past the end of the
+    // catalogue by the loop rule.
+    std::string SimpleLevelScene(int levelIndex) const;
+    // The pictures kept loaded: the current level's and the next one's.
+    const LevelPictures& Pictures() const { return m_pictures; }
 
 protected:
     // Rejects an authored loop buffer outside -1 and 1..36 (one log line, then clamped).
@@ -93,5 +99,7 @@ private:
     std::map<int, int> m_levelSizes;
     std::vector<int> m_difficultyArray;
     int m_loadingScenario = 0;
+    LevelPictures m_pictures;
+    gp::SequenceHandle m_picturesAhead;
     GP_REFLECT_ACCESS(ScenarioManager);
 };

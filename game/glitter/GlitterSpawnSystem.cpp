@@ -81,7 +81,9 @@ float GlitterSpawnSystem::GrainsLeft() const {
 void GlitterSpawnSystem::SetSharedData(gp::Entity entity) {
     gp::EntityStore& store = Store();
     gp::RenderMesh renderMesh = store.GetSharedComponent<gp::RenderMesh>(entity);
-    if (!renderMesh.material) throw gp::MissingReferenceError("the glitter's render data has no material");
+    // A glitter material that did not load (logged then) leaves the grains undrawn; they still fall,
+    // land and count.
+    if (!renderMesh.material) return;
     // The material object is shared by every grain drawn with it, earlier layers' included.
     renderMesh.material->SetColor("_Color", glitterColour);
     store.SetSharedComponent(entity, renderMesh);

@@ -1,9 +1,11 @@
 // The real program against input a hostile or careless user can give it: each case ends with its
 // defined exit code and says what went wrong in the line it is known by, never a crash.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -574,6 +577,189 @@ TEST(BadInputEndToEnd, EveryOrdinaryQuitSignalSavesAndASecondRunIsRefused) {
         // The quit path saved: the boot count of this run is in the file.
         EXPECT_EQ(StoredBootCount(data / "prefs.sqlite3"), 1);
     }
+}
+
+// The game's assets as hard links in `into` (a file to break is replaced, never written through).
+void LinkAssets(const std::filesystem::path& into) {
+    const std::filesystem::path source = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(source)) {
+        const auto target = into / std::filesystem::relative(e.path(), source);
+        if (e.is_directory()) {
+            std::filesystem::create_directories(target);
+        } else {
+            std::filesystem::create_hard_link(e.path(), target);
+        }
+    }
+}
+
+void Replace(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::remove(file);
+    if (bytes != "-") std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string Prepended(const std::string& head, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return head + std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A PNG's signature and header alone, claiming `width` x `height` pixels.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    const auto be = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(width) + be(height) +
+           std::string("\x08\x06\x00\x00\x00", 5) + be(0);
+}
+
+// An asset that does not load in the middle of play: the error is logged once, the piece that
+// needed it is left out, and both levels are played to the end (the second after the first one's
+// pictures have been released).
+TEST(BadInputEndToEnd, ABrokenAssetLeavesOutItsPieceAndTheLevelsPlayOn) {
+    struct Case {
+        const char* what;
+        std::string file;   // under assets/
+        std::string bytes;  // "-": removed
+        std::string line;   // logged once
+    };
+    const std::string layer0 = "art/baked/Avocado/layer0";
+    const auto assets = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+    const std::vector<Case> cases = {
+        {"a layer's material missing", layer0 + ".material.json", "-",
+         "material \"art/baked/Avocado/layer0\": cannot open"},
+        {"a layer's material not JSON", layer0 + ".material.json", "{\"shader\": ", "not a JSON object"},
+        {"a layer's material without a shader", layer0 + ".material.json",
+         R"({"colors": {"_Color": [1, 0, 0, 1]}})", "\"shader\" must name a shader"},
+        {"a layer's material on an unknown shader", layer0 + ".material.json", R"({"shader": "Nope"})",
+         "shader Nope: cannot open"},
+        {"the second level's layer material missing", "art/baked/Balloons/layer2.material.json", "-",
+         "material \"art/baked/Balloons/layer2\": cannot open"},
+        {"a property default that is not a number, which fails the paper shader and its materials",
+         "shaders/Paper.glsl", Prepended("#pragma property float _Broken x\n", assets / "shaders/Paper.glsl"),
+         "shader Paper: a property default is not a number"},
+        {"the glitter's material missing", "Materials/Glitter.material.json", "-",
+         "material \"Materials/Glitter\": cannot open"},
+        {"a layer's picture missing", layer0 + ".png", "-", "layer0.png: No such file or directory"},
+        {"a layer's picture claiming 16384 x 16383 pixels", layer0 + ".png", PngHeader(16384, 16383),
+         "is 16384 x 16383 pixels; an image may have at most 4096 a side"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir data, copy;
+        LinkAssets(copy.Path());
+        Replace(copy / c.file, c.bytes);
+        const GameRun run = RunGame(
+            data, copy, {"--assets-dir", "{assets}", "--autoplay", "--levels", "2", "--frames", "12000"});
+        EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+        EXPECT_NE(run.output.find("level complete: level 2, index 1"), std::string::npos)
+            << run.output.substr(0, 4000);
+        const auto first = run.output.find(c.line);
+        EXPECT_NE(first, std::string::npos) << run.output.substr(0, 4000);
+        EXPECT_EQ(run.output.find(c.line, first + 1), std::string::npos) << "said more than once";
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// The game with `args` under one resource limit, optionally as another (unprivileged) user: a
+// limit on processes binds only a user without the capability to exceed it.
+GameRun RunLimited(std::vector<std::string> args, int resource, rlim_t value, std::optional<uid_t> user,
+                   std::vector<std::string> env) {
+    GameRun run{-1, ""};
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    const std::string exe = gp::test::GlitterpotExe();
+    env.insert(env.end(), {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"});
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        for (std::string& e : env) putenv(e.data());
+        if (user && (setgroups(0, nullptr) != 0 || setgid(*user) != 0 || setuid(*user) != 0)) _exit(126);
+        const rlimit limit{value, value};
+        if (setrlimit(resource, &limit) != 0) _exit(125);
+        alarm(300);  // a hang fails the case instead of stalling the suite
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+// oneTBB starts its workers as work comes and ends the process when the system refuses one; the
+// game finds out at start what it may have and plays a level on that, down to the main thread.
+TEST(BadInputEndToEnd, AProcessOrAddressSpaceLimitLeavesFewerWorkersNotAnAbort) {
+    struct Case {
+        const char* what;
+        int resource;
+        rlim_t value;
+        bool asNobody;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"an address-space limit of 100,000 KiB (ulimit -v 100000)", RLIMIT_AS, 100000ull << 10, false,
+         "worker threads instead of"},
+        {"four processes for the user (ulimit -u 4), as in a container's pids limit", RLIMIT_NPROC, 4, true,
+         "(the system refused thread "},
+    };
+    const bool manyCores = std::thread::hardware_concurrency() >= 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The sanitizers reserve terabytes of address space; only the root can run as another user.
+        if (c.resource == RLIMIT_AS && SANITIZED) continue;
+        if (c.asNobody && geteuid() != 0) continue;
+        TempDir data;
+        std::filesystem::permissions(data.Path(), std::filesystem::perms::all);
+        // The leak check at exit needs a thread of its own, which the process limit refuses.
+        const GameRun run =
+            RunLimited({"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string()},
+                       c.resource, c.value, c.asNobody ? std::optional<uid_t>(65534) : std::nullopt,
+                       {"ASAN_OPTIONS=detect_leaks=0"});
+        EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+        EXPECT_NE(run.output.find("level complete: level 1, index 0"), std::string::npos)
+            << run.output.substr(0, 4000);
+        EXPECT_EQ(run.output.find("terminate called"), std::string::npos);
+        if (manyCores) {
+            const auto first = run.output.find("jobs: ");
+            ASSERT_NE(first, std::string::npos) << run.output.substr(0, 4000);
+            EXPECT_NE(run.output.find(c.line, first), std::string::npos) << run.output.substr(first, 300);
+            EXPECT_EQ(run.output.find("jobs: ", first + 1), std::string::npos) << "said more than once";
+        }
+    }
+}
+
+// Mesa's software renderer starts a thread a core when the window's display opens and waits for
+// ever for one it was refused; the window gives it what the system grants and the game plays on.
+TEST(BadInputEndToEnd, AProcessLimitDoesNotHangTheSoftwareRenderedWindow) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the root can run as another user";
+    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "the renderer wants fewer threads than the limit";
+    TempDir data;
+    std::filesystem::permissions(data.Path(), std::filesystem::perms::all);
+    const GameRun run = RunLimited({"--frames", "120", "--data-dir", data.Path().string()}, RLIMIT_NPROC, 8,
+                                   std::optional<uid_t>(65534),
+                                   {"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+    EXPECT_NE(run.output.find("so a software renderer gets "), std::string::npos) << run.output.substr(0, 4000);
 }
 
 }  // namespace

@@ -1,19 +1,25 @@
 // The parts of rendering that need no GL: materials, meshes, procedural textures, layers, cameras.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialSlot.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/Shader.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Layers.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace gp;
 
@@ -231,6 +237,58 @@ TEST(RenderAssets, AModuleAddsTexturesMadeInCodeUnderPathsOfItsOwn) {
     EXPECT_EQ(Assets::Load<Texture>("Test/Stripes"), stripes);
     EXPECT_EQ(made, 1) << "made on the first load, then shared";
     EXPECT_EQ(Assets::Load<Texture>("Builtin/White"), Texture::White()) << "the engine's own stay its own";
+}
+
+// A PNG's signature and header alone, claiming `width` x `height` RGBA pixels: what a file of a
+// few bytes can say about the memory it would take (stb checks no chunk's CRC).
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    const auto be = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(width) + be(height) +
+           std::string("\x08\x06\x00\x00\x00", 5) + be(0);
+}
+
+TEST(Image, LoadPngRefusesWhatItCannotOrShouldNotDecodeWithAReason) {
+    const test::TempDir dir;
+    std::string whole;
+    {
+        const Image picture(Image::MAX_SIDE, 2, Color(1, 0, 0, 1));
+        ASSERT_TRUE(picture.SavePng(dir / "widest.png"));
+        std::ifstream in(dir / "widest.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;  // the file; "-" for none
+        const char* error;  // empty: it loads
+    };
+    const Case cases[] = {
+        {"the widest there may be", whole, ""},
+        {"a header claiming 16384 x 16383", PngHeader(16384, 16383),
+         "is 16384 x 16383 pixels; an image may have at most 4096 a side"},
+        {"one pixel too wide", PngHeader(Image::MAX_SIDE + 1, 1), "at most 4096 a side"},
+        {"one pixel too tall", PngHeader(1, Image::MAX_SIDE + 1), "at most 4096 a side"},
+        {"cut after its header", whole.substr(0, 60), "cannot read"},
+        {"not a picture", "just some text", "cannot read"},
+        {"empty", "", "cannot read"},
+        {"missing", "-", "cannot open"},
+    };
+    for (const Case& c : cases) {
+        const auto path = dir / "case.png";
+        std::filesystem::remove(path);
+        if (c.bytes != "-") std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string error;
+        const auto image = Image::LoadPng(path, &error);
+        if (*c.error == 0) {
+            ASSERT_TRUE(image) << c.what << ": " << error;
+            EXPECT_EQ(image->width, Image::MAX_SIDE);
+            EXPECT_EQ(image->GetPixel(Image::MAX_SIDE - 1, 1).r, 1.0f);
+        } else {
+            EXPECT_FALSE(image) << c.what;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        }
+    }
 }
 
 }  // namespace

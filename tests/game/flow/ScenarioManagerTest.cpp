@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/base/Errors.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -115,6 +116,45 @@ TEST_F(ScenarioTest, ALevelLoadsItsSceneUnderItsKeyAndCallsBackOneFrameLater) {
         EXPECT_TRUE(LoadedLevelScenes().empty());
         EXPECT_EQ(m_cleaned, 1);
         EXPECT_THROW(manager->GetChunksForLevel(c.index), gp::KeyNotFoundError);
+    }
+}
+
+// Over a long session only two levels' pictures stay: the one being played and the next, which is
+// loaded ahead; an earlier level's are released once nothing uses them.
+TEST_F(ScenarioTest, OnlyTheCurrentAndTheNextLevelsPicturesStayLoaded) {
+    m_settings.assetsDir = std::filesystem::path(GP_SOURCE_DIR) / "assets";
+    ScenarioManager* manager = StartWith(36);
+    const auto picture = [](const std::string& scene) { return "art/baked/" + scene + "/layer0"; };
+    // A level scene's renderers hold their pictures while it is loaded; the stand-ins have none.
+    std::shared_ptr<gp::Material> shown;
+    std::map<std::string, std::weak_ptr<gp::Material>> seen;
+    struct Step {
+        int index;
+        std::vector<std::string> held;  // scenes whose pictures are held after the load-ahead
+    };
+    const Step steps[] = {{0, {"Balloons"}},
+                          {1, {"Balloons", "Banana"}},
+                          {2, {"Banana", "Bees"}},
+                          {35, {"Avocado"}},
+                          {36, {"Avocado", "Balloons"}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.index);
+        const std::string scene = manager->SimpleLevelScene(step.index);
+        manager->GenerateScenario(step.index, Loaded(), true);
+        Frame();
+        shown = gp::Assets::Load<gp::Material>(picture(scene));
+        seen[scene] = shown;
+        Frame(int(LevelPictures::LOAD_AHEAD_DELAY * 60) + 10);
+        EXPECT_EQ(manager->Pictures().HeldScenes(), step.held);
+        const std::string next = manager->SimpleLevelScene(step.index + 1);
+        ASSERT_FALSE(gp::Assets::PathOf(gp::Assets::Load<gp::Material>(picture(next)).get()).empty());
+        seen[next] = gp::Assets::Load<gp::Material>(picture(next));
+        for (const auto& [name, material] : seen) {
+            EXPECT_EQ(!material.expired(), name == scene || name == next) << name << " is still loaded";
+        }
+        manager->CleanScenario(step.index, Cleaned());
+        shown.reset();
+        Frame();
     }
 }
 
