@@ -18,7 +18,7 @@
 // pause and at quit, so a crash loses at most the last second. Only what changes the game is
 // written: of the pointer motion within a tick only where it ends (a press or release carries its
 // own position), and a press and release at one place as one tap. A drag that never stops for an
-// hour writes one move a tick, about 5.5 MB; the file stops at ScriptedInput::MAX_FILE_BYTES (what
+// hour writes one move a tick, about 5 MB; the file stops at ScriptedInput::MAX_FILE_BYTES (what
 // --input reads), with a line that says so, and its replay ends there.
 #include <cstddef>
 #include <cstdint>
