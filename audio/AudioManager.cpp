@@ -85,12 +85,15 @@ const AudioSoundList* AudioManager::GetAudioSoundList() const {
 }
 
 void AudioManager::SetMusicEnabled(bool enabled) {
+    if (enabled != m_musicEnabled) gp::Log::Info(enabled ? "audio: music on" : "audio: music off");
     m_musicEnabled = enabled;
     UpdateChannels();
     PersistSwitches();
 }
 
 void AudioManager::SetSFXEnabled(bool enabled) {
+    if (enabled != m_sfxEnabled)
+        gp::Log::Info(enabled ? "audio: sound effects on" : "audio: sound effects off");
     m_sfxEnabled = enabled;
     UpdateChannels();
     PersistSwitches();

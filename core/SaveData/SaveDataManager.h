@@ -3,6 +3,7 @@
 // sub-key (appended without a separator) and never see buckets; the bucket that registered the
 // bare key holds it. Values live in memory until a save writes the changed buckets into the
 // preference store. Main thread only.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "core/UI/PopUpBase.h"
 
+#include <vector>
+
 #include "audio/AudioSoundList.h"
 #include "core/Events/CoreEvents.h"
 #include "engine/app/Engine.h"
@@ -17,6 +19,12 @@ int PopUpBase::s_popupsActive = 0;
 
 namespace {
 
+// The counted pop-ups in the order they were opened.
+std::vector<gp::Ref<PopUpBase>>& OpenPopUps() {
+    static std::vector<gp::Ref<PopUpBase>> open;
+    return open;
+}
+
 // The count belongs to one engine run.
 void ResetCountAtStop(int& count) {
     static bool registered = false;
@@ -24,6 +32,7 @@ void ResetCountAtStop(int& count) {
     registered = true;
     gp::Engine::AtStop([&count] {
         count = 0;
+        OpenPopUps().clear();
         registered = false;
     });
 }
@@ -45,12 +54,14 @@ void PopUpBase::InitialiseBase(std::function<void()> closedCallback) {
         m_initialised = true;
         ResetCountAtStop(s_popupsActive);
         s_popupsActive += 1;
+        OpenPopUps().emplace_back(this);
         Events::CoreEvents::SystemBackPressed.Subscribe(this, &PopUpBase::HandleBackPressed);
     }
     m_uiAnimator = GetComponent<UIAnimator>();
 }
 
 void PopUpBase::Close() {
+    m_closing = true;
     PlayCloseSound();
     UIAnimator* animator = m_uiAnimator.Get();
     if (animator && animator->HasAnimationStateWithName(ANIM_OUTRO)) {
@@ -83,7 +94,17 @@ void PopUpBase::OnDestroy() {
     if (!m_initialised) return;
     m_initialised = false;
     s_popupsActive -= 1;
+    std::erase_if(OpenPopUps(), [this](const gp::Ref<PopUpBase>& p) { return !p || p.Get() == this; });
     Events::CoreEvents::SystemBackPressed.Unsubscribe(this, &PopUpBase::HandleBackPressed);
+}
+
+PopUpBase* PopUpBase::Topmost() {
+    const auto& open = OpenPopUps();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        PopUpBase* p = it->Get();
+        if (p && !p->m_closing) return p;
+    }
+    return nullptr;
 }
 
 void PopUpBase::PlayCloseSound() {

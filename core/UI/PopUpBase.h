@@ -62,6 +62,11 @@ public:
 
     static bool IsTherePopupActive() { return s_popupsActive > 0; }
     static int NumPopupsActive() { return s_popupsActive; }
+    // The open pop-up opened last that is not closing yet (drawn over the others); none when
+    // there is no such pop-up.
+    static PopUpBase* Topmost();
+    // Close was called: the pop-up is on its way out (its outro plays) and still counts as open.
+    bool IsClosing() const { return m_closing; }
 
     void OnDestroy() override;
 
@@ -78,6 +83,7 @@ private:
     void Closed();
 
     bool m_initialised = false;  // counted in s_popupsActive
+    bool m_closing = false;
     static int s_popupsActive;
 };
 

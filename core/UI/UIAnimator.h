@@ -5,6 +5,7 @@
 // be played; a request that cannot be carried out (disabled or missing Animator, inactive object,
 // unknown state, the state already playing when asked to check) does nothing and its callback is
 // never called. One callback is pending at most: a new play replaces it without calling it.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -53,12 +53,14 @@ void AnimationSystem::Remove(Animator* animator) {
     animator->m_systemSlot = -1;
 }
 
-void AnimationSystem::Update(float deltaTime) {
+void AnimationSystem::Update(float deltaTime, float unscaledDeltaTime) {
     SystemState& s = State();
     s.iterating++;
     const std::size_t n = s.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (Animator* a = s.items[i]) a->Advance(deltaTime);
+        if (Animator* a = s.items[i])
+            a->Advance(a->GetUpdateMode() == Animator::UpdateMode::UNSCALED_TIME ? unscaledDeltaTime
+                                                                                 : deltaTime);
     }
     s.iterating--;
     if (s.iterating == 0 && s.holes > 0) Compact();
@@ -77,7 +79,8 @@ GP_ENGINE_MODULE(
     "animation", 50,
     [](const EngineSettings&) {
         FrameStages::Add(
-            FrameStage::LATE_UPDATE, [] { AnimationSystem::Update(Time::DeltaTime()); },
+            FrameStage::LATE_UPDATE,
+            [] { AnimationSystem::Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); },
             AnimationSystem::LATE_UPDATE_ORDER);
     },
     [] { AnimationSystem::Clear(); });

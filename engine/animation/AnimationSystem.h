@@ -14,7 +14,10 @@ public:
 
     // Advances every playing Animator in the order they were enabled. Those enabled meanwhile (by
     // an event, say) wait for the next frame.
-    static void Update(float deltaTime);
+    static void Update(float deltaTime) { Update(deltaTime, deltaTime); }
+    // The same, with the frame time before scaling for the Animators that run on it
+    // (Animator::UpdateMode::UNSCALED_TIME: controls that go on moving while the game stands).
+    static void Update(float deltaTime, float unscaledDeltaTime);
     static std::size_t PlayingCount();
 
     static void Add(Animator* animator);

@@ -9,10 +9,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneRuntime.h"
 
+GP_REFLECT_ENUM(gp::Animator::UpdateMode, {{"NORMAL", gp::Animator::UpdateMode::NORMAL},
+                                           {"UNSCALED_TIME", gp::Animator::UpdateMode::UNSCALED_TIME}});
+
 GP_REFLECT(gp::Animator) {
     t.Base<gp::Behaviour>();
     t.Field("m_controller", &gp::Animator::m_controller);
     t.Field("m_speed", &gp::Animator::m_speed);
+    t.Field("m_updateMode", &gp::Animator::m_updateMode);
 }
 
 namespace gp {

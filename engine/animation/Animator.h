@@ -53,6 +53,13 @@ public:
     AnimatorStateInfo GetCurrentStateInfo() const;
     bool IsInTransition() const { return m_blending; }
 
+    // NORMAL advances by the game's frame time, which stands still while the time scale is 0;
+    // UNSCALED_TIME by the frame time before scaling, for controls that must go on moving then
+    // (a pop-up over a paused game).
+    enum class UpdateMode { NORMAL = 0, UNSCALED_TIME = 1 };
+    UpdateMode GetUpdateMode() const { return m_updateMode; }
+    void SetUpdateMode(UpdateMode mode) { m_updateMode = mode; }
+
     // Multiplies every state's speed; >= 0 (a negative speed logs an error and is ignored).
     void SetSpeed(float speed);
     float GetSpeed() const { return m_speed; }
@@ -90,6 +97,7 @@ private:
     // Authored.
     std::shared_ptr<AnimatorController> m_controller;
     float m_speed = 1;
+    UpdateMode m_updateMode = UpdateMode::NORMAL;
 
     // Playback.
     const AnimatorState* m_state = nullptr;                // inside m_controller

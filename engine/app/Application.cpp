@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <thread>
 
 #include "engine/app/CommandLine.h"
@@ -22,7 +23,12 @@ namespace {
 // Whatever escapes the run ends it with one line and exit code 2, never an abort; the quit path
 // still runs, so the save is written when it can be.
 int Abandon(const std::string& name, const char* what) {
-    Log::Error(Str(name, ": stopped by an unexpected error: ", what));
+    try {
+        Log::Error(Str(name, ": stopped by an unexpected error: ", what));
+    } catch (const std::bad_alloc&) {
+        // No memory to build the line with: the parts go out as they are.
+        std::fprintf(stderr, "[error] %s: stopped by an unexpected error: %s\n", name.c_str(), what);
+    }
     try {
         if (Engine::IsRunning()) Engine::Stop();
     } catch (...) {

@@ -82,7 +82,8 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
            "  --state-digest N       also log the digest of the game's state every N ticks (it is\n"
            "                         always logged at quit)\n"
            "  --scene NAME           first scene" + (defaults.firstScene.empty() ? "" : " (default " + defaults.firstScene + ")") + "\n"
-           "  --window WxH           window size in screen points (default 540x960)\n"
+           "  --window WxH           window size in screen points, exactly (default: as at the last quit,\n"
+           "                         else 540x960, smaller where that is over 85 % of the screen)\n"
            "  --screenshot PATH      write the last frame as a PNG\n"
            "  --screenshot-at F,...  also write frames F,... as PATH-F.png (needs --screenshot)\n"
            "  --stats                frame rate and milliseconds a frame on screen (logged each second\n"
@@ -168,7 +169,7 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
             if (!ParseSize(value, &r.settings.windowWidth, &r.settings.windowHeight)) {
                 return fail("--window needs a size like 540x960, not '" + value + "'");
             }
-            r.settings.windowGiven = true;
+            r.settings.windowSizeChosen = true;
         } else if (flag == "--screenshot") {
             if (!needValue() || value.empty()) return fail("--screenshot needs a file path");
             r.settings.screenshotPath = value;

@@ -15,6 +15,7 @@
 #include "engine/base/FrameStages.h"
 #include "engine/base/FrameStats.h"
 #include "engine/base/Log.h"
+#include "engine/base/MemoryShortage.h"
 #include "engine/base/Random.h"
 #include "engine/base/StateDigest.h"
 #include "engine/base/TickClock.h"
@@ -35,6 +36,9 @@
 
 namespace gp {
 namespace {
+
+// Where the window was at the last quit, in the data folder (beside the save, not in it).
+constexpr const char* WINDOW_PLACEMENT_FILE = "window.txt";
 
 struct EngineState {
     bool running = false;
@@ -130,9 +134,11 @@ std::vector<std::string> ApplyRecordingHeader(EngineSettings& settings) {
         if (*settings.seed != *h.seed) differences.push_back(Str("seed ", *settings.seed, " for ", *h.seed));
     }
     if (h.windowWidth > 0) {
-        if (!settings.windowGiven) {
+        if (!settings.windowSizeChosen) {
+            // The recorded size, exactly, not the window kept from the last quit.
             settings.windowWidth = h.windowWidth;
             settings.windowHeight = h.windowHeight;
+            settings.windowSizeChosen = true;
         }
         if (settings.windowWidth != h.windowWidth || settings.windowHeight != h.windowHeight)
             differences.push_back(Str("window ", settings.windowWidth, "x", settings.windowHeight, " for ",
@@ -208,6 +214,7 @@ bool Engine::Start(const EngineSettings& requested, std::string* error) {
     s = EngineState{};
     EngineSettings settings = requested;
     s.settings = settings;
+    MemoryShortage::Install();
     Log::ClearBacklog();
     // First in the backlog, so the log file starts with it: a bug report names its build.
     if (!settings.version.empty()) Log::Info(settings.VersionLine());
@@ -250,17 +257,26 @@ bool Engine::Start(const EngineSettings& requested, std::string* error) {
 
     Prefs::Open(s.dataDir / "prefs.sqlite3");
     if (!settings.inputScript.empty()) SayHowTheReplayStarts(settings, std::move(differences));
-    if (!settings.recordFile.empty() && !SessionRecorder::Start(settings.recordFile, settings, seed, error)) {
+    // Without a window the screen is as large as the window would have been.
+    Screen::SetFallbackSize(settings.windowWidth, settings.windowHeight);
+    if (settings.WantsWindow() && !Window::Open(settings, error, s.dataDir / WINDOW_PLACEMENT_FILE)) {
         Prefs::Close();
         DataDirLock().Release();
         return false;
     }
-    // Without a window the screen is as large as the window would have been.
-    Screen::SetFallbackSize(settings.windowWidth, settings.windowHeight);
-    if (settings.WantsWindow() && !Window::Open(settings, error)) {
-        Prefs::Close();
-        DataDirLock().Release();
-        return false;
+    if (!settings.recordFile.empty()) {
+        // The header names the window as it opened: a kept placement may have another size.
+        EngineSettings recorded = settings;
+        if (Window::IsOpen()) {
+            recorded.windowWidth = Window::Width();
+            recorded.windowHeight = Window::Height();
+        }
+        if (!SessionRecorder::Start(settings.recordFile, recorded, seed, error)) {
+            Window::Close();
+            Prefs::Close();
+            DataDirLock().Release();
+            return false;
+        }
     }
 
     FrameStages::Clear();
@@ -278,7 +294,12 @@ bool Engine::Start(const EngineSettings& requested, std::string* error) {
 
 namespace {
 
+// A second of ticks in which allocations failed, every one: memory is not coming back, and each
+// further tick would only log the same failures again.
+constexpr int kOutOfMemoryTicks = 60;
+
 void RunTick(double dt, bool draw) {
+    const std::uint64_t failures = MemoryShortage::Failures();
     Time::BeginFrame(dt);
     Prefs::BeginFrame();
     FrameStages::RunTick(draw);
@@ -288,6 +309,12 @@ void RunTick(double dt, bool draw) {
     const long long every = State().settings.stateDigestEvery;
     if (every > 0 && Time::FrameCount() % every == 0)
         Log::Info(StateDigest::Line(Time::FrameCount(), StateDigest::Compute()));
+    if (MemoryShortage::Persistent(MemoryShortage::Failures() != failures, kOutOfMemoryTicks) &&
+        !AppEvents::QuitRequested()) {
+        Log::Error(Str("out of memory: allocations have failed in every tick for ", kOutOfMemoryTicks,
+                       " ticks; the game saves what it can and quits"));
+        AppEvents::RequestErrorQuit();
+    }
 }
 
 void EndFrame(double frameSeconds, int ticks, bool drawn) {

@@ -40,6 +40,14 @@ constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 // A quoted word, cut short, with every byte outside printable ASCII shown as \xNN, so that an
 // invisible one (a byte-order mark, a no-break space) shows where it is.
+// A modifier's bit by its name in a key line; 0 when it names none.
+std::uint8_t ModifierOf(std::string_view name) {
+    for (const auto& [bit, text] : ScriptedInput::MODIFIER_NAMES) {
+        if (name == text) return bit;
+    }
+    return 0;
+}
+
 std::string Visible(std::string_view word) {
     static constexpr char HEX[] = "0123456789ABCDEF";
     constexpr std::size_t LIMIT = 120;
@@ -206,6 +214,8 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
         else if (action == "resize") e.kind = ScriptedEvent::Kind::RESIZE;
         else if (action == "clock") e.kind = ScriptedEvent::Kind::CLOCK;
         else if (action == "quit") e.kind = ScriptedEvent::Kind::QUIT;
+        else if (action == "rebase") e.kind = ScriptedEvent::Kind::REBASE;
+        else if (action == "key") e.kind = ScriptedEvent::Kind::KEY;
         else return fail("unknown action \"" + Visible(action) + "\"");
         std::vector<std::string> rest;
         for (std::string w; words >> w;) rest.push_back(w);
@@ -222,6 +232,32 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
             if (rest.size() != 1 || Numbers::Parse(rest[0], e.milliseconds) != Numbers::Result::OK) {
                 return fail("clock needs the milliseconds since 1970 as a whole number");
             }
+            out.push_back(e);
+            continue;
+        }
+        if (e.kind == ScriptedEvent::Kind::KEY) {
+            if (rest.size() < 2) return fail("key needs a key's name and down, up or repeat");
+            e.key.key = KeyFromName(rest[0]);
+            if (e.key.key == Key::UNKNOWN) return fail("unknown key \"" + Visible(rest[0]) + "\"");
+            if (rest[1] == "down" || rest[1] == "repeat") {
+                e.key.down = true;
+                e.key.repeat = rest[1] == "repeat";
+            } else if (rest[1] == "up") {
+                e.key.down = false;
+            } else {
+                return fail("key needs down, up or repeat after its name, not \"" + Visible(rest[1]) + "\"");
+            }
+            for (std::size_t i = 2; i < rest.size(); ++i) {
+                const std::uint8_t bit = ModifierOf(rest[i]);
+                if (!bit)
+                    return fail("unknown modifier \"" + Visible(rest[i]) + "\" (shift, ctrl, alt or gui)");
+                e.key.modifiers |= bit;
+            }
+            out.push_back(e);
+            continue;
+        }
+        if (e.kind == ScriptedEvent::Kind::REBASE) {
+            if (!rest.empty()) return fail("rebase takes nothing after it");
             out.push_back(e);
             continue;
         }
@@ -338,6 +374,11 @@ void ScriptedInput::QueuePointer(long long frame) {
                 Input::QueuePointerEvent({PointerEvent::Kind::PRESS, p});
                 Input::QueuePointerEvent({PointerEvent::Kind::RELEASE, p});
                 break;
+            // Neither moves the timeline's pointer (a release without a position stays where it was).
+            case ScriptedEvent::Kind::REBASE:
+                Input::QueuePointerEvent({PointerEvent::Kind::REBASE, {0, 0}});
+                continue;
+            case ScriptedEvent::Kind::KEY: Input::QueueKeyEvent(e.key); continue;
             default: continue;
         }
         LastPosition() = p;

@@ -12,6 +12,11 @@
 //   <frame> resize <w> <h>     the screen is now w x h pixels (the window was resized)
 //   <frame> clock <ms>         the wall clock reads ms (milliseconds since 1970) from this frame on
 //   <frame> quit               the session ended after this frame
+//   <frame> key <name> down|up|repeat [shift] [ctrl] [alt] [gui]
+//                              a key (named as KeyName gives it) pressed, released or repeated
+//                              while held, with the modifiers held
+//   <frame> rebase             the pixel grid moved under the pointer (a resize): its next
+//                              position is where it now is, without motion
 //
 // Frames count from 1, the first frame of the run (a quit may be frame 0: the session ended before
 // its first frame); positions are pixels with the origin at the bottom left. Events of frame F
@@ -29,20 +34,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/input/Input.h"
 
 namespace gp {
 
 struct ScriptedEvent {
-    enum class Kind { PRESS, MOVE, RELEASE, TAP, PAUSE, RESUME, RESIZE, CLOCK, QUIT };
+    enum class Kind { PRESS, MOVE, RELEASE, TAP, PAUSE, RESUME, RESIZE, CLOCK, QUIT, REBASE, KEY };
     long long frame = 1;
     Kind kind = Kind::MOVE;
     Vec2 position{0, 0};
     bool hasPosition = false;
     int width = 0, height = 0;      // resize, pixels
     std::int64_t milliseconds = 0;  // clock
+    KeyEvent key;                   // key
 };
 
 // What a recording's header says; every field is empty when the file does not say it.
@@ -62,6 +70,9 @@ public:
     // A timeline of a million events is far below the file bound; a longer line is no event.
     static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
     static constexpr std::size_t MAX_LINE_BYTES = 4096;
+    // The modifiers of a key line, in the order they are written.
+    static constexpr std::pair<std::uint8_t, const char*> MODIFIER_NAMES[] = {
+        {KEY_MOD_SHIFT, "shift"}, {KEY_MOD_CTRL, "ctrl"}, {KEY_MOD_ALT, "alt"}, {KEY_MOD_GUI, "gui"}};
 
     // Parses a timeline; false with "line N: ..." in *error on the first bad line (quoted words are
     // cut short). A header line with a name it knows and a bad value is a bad line too.

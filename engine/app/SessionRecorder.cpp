@@ -39,6 +39,7 @@ struct RecorderState {
     bool failed = false;
     int width = 0, height = 0;  // the screen's size the game last saw
     Vec2 pointer{0, 0};         // where the latched pointer is
+    bool rebased = false;       // a rebase waits for the pointer's next position
     bool clockStopped = false;  // a pause between ticks stopped the game's clock
     SteadyClock::time_point stoppedAt;
 };
@@ -103,22 +104,39 @@ void PointerLine(long long tick, const char* action, Vec2 p) {
     Line(tick, text);
 }
 
+void KeyLine(long long tick, const KeyEvent& e) {
+    std::string text = "key ";
+    text += KeyName(e.key);
+    text += !e.down ? " up" : e.repeat ? " repeat" : " down";
+    for (const auto& [bit, name] : ScriptedInput::MODIFIER_NAMES) {
+        if (e.modifiers & bit) {
+            text += ' ';
+            text += name;
+        }
+    }
+    Line(tick, text);
+}
+
 // What the latch applies, as few lines as give the same state: a move counts only as the last
-// event of the tick (every event sets the position) and only when the pointer goes somewhere new;
-// a press and release in one place are a tap.
-void OnLatch(const std::vector<PointerEvent>& events) {
+// position before a rebase or the tick's end (every event sets the position) and only when the
+// pointer goes somewhere new; a press and release in one place are a tap. A rebase is kept where
+// it stands with the position right after it, which counts as no motion. Keys are written as
+// they came.
+void OnLatch(const std::vector<PointerEvent>& events, const std::vector<KeyEvent>& keys) {
     RecorderState& s = State();
-    if (!s.file || events.empty()) return;
+    if (!s.file) return;
     const long long tick = Time::FrameCount();
+    for (const KeyEvent& k : keys) KeyLine(tick, k);
     for (std::size_t i = 0; i < events.size(); ++i) {
         const PointerEvent& e = events[i];
-        const bool last = i + 1 == events.size();
+        const bool lastPosition = i + 1 == events.size() || events[i + 1].kind == PointerEvent::Kind::REBASE;
         switch (e.kind) {
             case PointerEvent::Kind::MOVE:
-                if (last && e.position != s.pointer) PointerLine(tick, "move", e.position);
+                if (s.rebased || (lastPosition && e.position != s.pointer))
+                    PointerLine(tick, "move", e.position);
                 break;
             case PointerEvent::Kind::PRESS:
-                if (!last && events[i + 1].kind == PointerEvent::Kind::RELEASE &&
+                if (i + 1 < events.size() && events[i + 1].kind == PointerEvent::Kind::RELEASE &&
                     events[i + 1].position == e.position) {
                     PointerLine(tick, "tap", e.position);
                     ++i;
@@ -129,9 +147,14 @@ void OnLatch(const std::vector<PointerEvent>& events) {
             case PointerEvent::Kind::RELEASE:
                 PointerLine(tick, "release", e.position);
                 break;
+            case PointerEvent::Kind::REBASE:
+                Line(tick, "rebase");
+                s.rebased = true;
+                continue;
         }
+        s.pointer = events[i].position;
+        s.rebased = false;
     }
-    s.pointer = events.back().position;
 }
 
 }  // namespace

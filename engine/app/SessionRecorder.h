@@ -3,8 +3,10 @@
 // --input format (see ScriptedInput), each at the tick of the game where it arrived, so that
 // --input FILE plays the same session again.
 //
-// It listens where input enters a tick: the pointer events at the input latch, the pause and
-// resume notices where they are heard, the screen's size at the start of each tick. A pause heard
+// It listens where input enters a tick: the pointer events (and a resize's rebase) and the keys
+// at the input latch, the pause and resume notices where they are heard, the screen's size at
+// the start of each tick. The desktop's own keys never reach the game; what they do is recorded
+// (a resize, the quit). A pause heard
 // between two ticks (a minimised window: the game's clock stands still) is written at the tick
 // after it, where its replay hears it before anything else of that tick; the time the game stood
 // still is written as a clock setting before the resume. Pauses the game stages itself (the

@@ -35,9 +35,11 @@ struct EngineSettings {
     std::string firstScene;                // loaded at start; empty: none (--scene names another)
     int windowWidth = 540;                 // window (or offscreen frame) size in screen points
     int windowHeight = 960;
-    // The command line named the window size or the first scene itself: a recording's header
-    // fills in only what it did not.
-    bool windowGiven = false;
+    // The size above was chosen (--window): the window opens at exactly that size. Otherwise a
+    // window on a display opens as it was at the last quit, or at this size where it fits.
+    bool windowSizeChosen = false;
+    // The command line named the first scene itself: a recording's header fills in only what it
+    // did not.
     bool sceneGiven = false;
     std::filesystem::path screenshotPath;  // write the last frame as a PNG here
     // Frames (counted from 1) also written, each beside screenshotPath as "<stem>-<frame><ext>".

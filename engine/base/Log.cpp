@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <new>
 
 namespace gp {
 namespace {
@@ -59,8 +60,18 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
                      message.data());
     }
-    if (s.backlog.size() < BACKLOG_LINES) s.backlog.emplace_back(level, std::string(message));
-    for (auto& [id, sink] : s.sinks) sink(level, message);
+    // Out of memory a line may miss the backlog or a sink, but writing it never throws: it is
+    // what error paths call last.
+    try {
+        if (s.backlog.size() < BACKLOG_LINES) s.backlog.emplace_back(level, std::string(message));
+    } catch (const std::bad_alloc&) {
+    }
+    for (auto& [id, sink] : s.sinks) {
+        try {
+            sink(level, message);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void Log::ClearBacklog() {

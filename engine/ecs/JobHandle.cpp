@@ -35,7 +35,11 @@ void JobState::Wait(JobState* job) {
     if (job->waited) return;
     // Once every dependency has finished, the last of them has launched this job.
     for (auto& d : job->dependencies) Wait(d.get());
-    job->group.wait();
+    try {
+        job->group.wait();
+    } catch (const std::exception& ex) {
+        Log::Error(Str("a job failed: ", ex.what()));
+    }
     {
         std::lock_guard lock(job->mutex);
         (void)job->done.load(std::memory_order_acquire);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
 
 #if defined(__SANITIZE_THREAD__)
 #define GP_TSAN 1
@@ -66,9 +67,22 @@ void ParallelFor(std::size_t count, const F& fn) {
             finished.fetch_add(1, std::memory_order_release);
         });
     }
-    work();
-    helpers.wait();
+    // The first failure, here or in a helper, is thrown once every helper has stopped: oneTBB
+    // ends the process when a group is left while a task of it still has an exception to give.
+    std::exception_ptr failure;
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+        next.store(count, std::memory_order_relaxed);
+    }
+    try {
+        helpers.wait();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
     (void)finished.load(std::memory_order_acquire);
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace gp

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(__linux__) && !defined(__ANDROID__)
 #include <dlfcn.h>
@@ -16,11 +17,14 @@
 
 #include "engine/base/AppEvents.h"
 #include "engine/base/EngineSettings.h"
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/ThreadProbe.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GraphicsDevice.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/WindowPlacement.h"
 
 namespace gp {
 namespace {
@@ -35,6 +39,10 @@ struct WindowState {
     bool redraw = false;
     bool fingerDown = false;
     SDL_FingerID primaryFinger = 0;
+    // Where the window's placement is kept between runs; empty: it is not (headless, tests).
+    std::filesystem::path placementFile;
+    std::string appName;
+    WindowPlacement normal;  // the last size and position as a plain window (not fullscreen)
 };
 
 WindowState s_state;
@@ -42,6 +50,7 @@ WindowState s_state;
 void RefreshSizes() {
     if (!s_state.window) return;
     PointerMapping& m = s_state.mapping;
+    const int oldWidth = m.drawableWidth, oldHeight = m.drawableHeight;
     SDL_GetWindowSize(s_state.window, &m.windowWidth, &m.windowHeight);
     if (s_state.context) {
         SDL_GL_GetDrawableSize(s_state.window, &m.drawableWidth, &m.drawableHeight);
@@ -49,6 +58,147 @@ void RefreshSizes() {
         m.drawableWidth = m.windowWidth;
         m.drawableHeight = m.windowHeight;
     }
+    if (m.drawableWidth != oldWidth || m.drawableHeight != oldHeight) {
+        // The pixel grid moved under the pointer; its next position is where it now is.
+        Input::QueuePointerEvent({PointerEvent::Kind::REBASE, {0, 0}});
+        Screen::NotifySizeChanged();
+    }
+}
+
+// Remembers the window's own size and position while it is a plain window, so that one quit in
+// fullscreen or maximised still knows where the window was.
+void TrackNormalPlacement() {
+    if (!s_state.window) return;
+    const Uint32 flags = SDL_GetWindowFlags(s_state.window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    WindowPlacement& p = s_state.normal;
+    SDL_GetWindowSize(s_state.window, &p.width, &p.height);
+    SDL_GetWindowPosition(s_state.window, &p.x, &p.y);
+    // The position of its frame, as the window manager places a new window at the position it is
+    // given: the inside's would move the window down by its title bar at every start.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(s_state.window, &top, &left, &bottom, &right) == 0) {
+        p.x -= left;
+        p.y -= top;
+    }
+    p.hasPosition = true;
+}
+
+std::vector<DisplayArea> UsableDisplayAreas() {
+    std::vector<DisplayArea> areas;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
+// The placement the window opens with: the one kept from the last run when there is one that
+// suits the connected displays, else the default size on the first display, centred.
+WindowPlacement ChoosePlacement(const EngineSettings& settings) {
+    const std::vector<DisplayArea> displays = UsableDisplayAreas();
+    const DisplayArea first = displays.empty() ? DisplayArea{0, 0, 0, 0} : displays.front();
+    const WindowPlacement fallback =
+        WindowPlacement::Default(settings.windowWidth, settings.windowHeight, first);
+    const std::filesystem::path& file = s_state.placementFile;
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return fallback;
+    std::string text, why, note;
+    WindowPlacement kept;
+    if (!Files::ReadBounded(file, WindowPlacement::MAX_FILE_BYTES, &text, &why) ||
+        !WindowPlacement::Parse(text, settings.appName, &kept, &why) ||
+        !(why = kept.FitToDisplays(displays, &note)).empty()) {
+        Log::Warning(Str("window: ", file.string(), ": ", why, "; the default window opens instead"));
+        return fallback;
+    }
+    Log::Info(Str("window: as it was at the last quit: ", kept.width, "x", kept.height,
+                  kept.hasPosition ? Str(" at ", kept.x, ", ", kept.y) : std::string(" (centred)"),
+                  kept.fullscreen ? ", fullscreen" : "", kept.maximised ? ", maximised" : "",
+                  note.empty() ? "" : " (" + note + ")"));
+    return kept;
+}
+
+void SavePlacement() {
+    if (!s_state.window || s_state.placementFile.empty() || s_state.headless) return;
+    TrackNormalPlacement();
+    WindowPlacement p = s_state.normal;
+    const Uint32 flags = SDL_GetWindowFlags(s_state.window);
+    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    p.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (p.width <= 0 || p.height <= 0) return;
+    std::string error;
+    if (!Files::WriteReplacing(s_state.placementFile, p.Format(s_state.appName), &error))
+        Log::Warning(Str("window: its size and place could not be kept for the next start: ", error));
+}
+
+Key KeyOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::DIGIT_0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE: return Key::ESCAPE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::RETURN;
+        case SDLK_SPACE: return Key::SPACE;
+        case SDLK_TAB: return Key::TAB;
+        case SDLK_BACKSPACE: return Key::BACKSPACE;
+        case SDLK_DELETE: return Key::DELETE;
+        case SDLK_INSERT: return Key::INSERT;
+        case SDLK_HOME: return Key::HOME;
+        case SDLK_END: return Key::END;
+        case SDLK_PAGEUP: return Key::PAGE_UP;
+        case SDLK_PAGEDOWN: return Key::PAGE_DOWN;
+        case SDLK_LEFT: return Key::LEFT;
+        case SDLK_RIGHT: return Key::RIGHT;
+        case SDLK_UP: return Key::UP;
+        case SDLK_DOWN: return Key::DOWN;
+        default: return Key::UNKNOWN;
+    }
+}
+
+std::uint8_t ModifiersOf(Uint16 mod) {
+    std::uint8_t m = KEY_MOD_NONE;
+    if (mod & KMOD_SHIFT) m |= KEY_MOD_SHIFT;
+    if (mod & KMOD_CTRL) m |= KEY_MOD_CTRL;
+    if (mod & KMOD_ALT) m |= KEY_MOD_ALT;
+    if (mod & KMOD_GUI) m |= KEY_MOD_GUI;
+    return m;
+}
+
+// The desktop's own keys, which the window handles and the game never sees: F11 and Alt+Enter
+// switch fullscreen, Ctrl+Q and Alt+F4 quit as the close button does.
+enum class DesktopKey { NONE, FULLSCREEN, QUIT };
+
+DesktopKey DesktopKeyOf(Key key, std::uint8_t m) {
+    const std::uint8_t held = m & (KEY_MOD_CTRL | KEY_MOD_ALT | KEY_MOD_GUI);
+    if ((key == Key::F11 && held == 0) || (key == Key::RETURN && held == KEY_MOD_ALT))
+        return DesktopKey::FULLSCREEN;
+    if ((key == Key::Q && held == KEY_MOD_CTRL) || (key == Key::F4 && held == KEY_MOD_ALT))
+        return DesktopKey::QUIT;
+    return DesktopKey::NONE;
+}
+
+void HandleKey(const SDL_KeyboardEvent& e) {
+    const Key key = KeyOf(e.keysym.sym);
+    const std::uint8_t mods = ModifiersOf(e.keysym.mod);
+    const bool down = e.type == SDL_KEYDOWN;
+    switch (DesktopKeyOf(key, mods)) {
+        case DesktopKey::FULLSCREEN:
+            if (down && !e.repeat) Window::SetFullscreen(!Window::IsFullscreen());
+            return;
+        case DesktopKey::QUIT:
+            if (down && !e.repeat) {
+                Log::Info(Str("window: ", key == Key::Q ? "Ctrl+Q" : "Alt+F4", " at frame ",
+                              Time::FrameCount(), "; quitting"));
+                AppEvents::RequestQuit();
+            }
+            return;
+        case DesktopKey::NONE: break;
+    }
+    if (key == Key::UNKNOWN) return;
+    Input::QueueKeyEvent({key, down, e.repeat != 0, mods});
 }
 
 void QueuePointer(PointerEvent::Kind kind, Vec2 position) {
@@ -73,11 +223,17 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another screen, maybe another DPI
+        case SDL_WINDOWEVENT_MAXIMIZED:
             RefreshSizes();
+            TrackNormalPlacement();
             s_state.redraw = true;
             break;
+        case SDL_WINDOWEVENT_MOVED: TrackNormalPlacement(); break;
         case SDL_WINDOWEVENT_EXPOSED: s_state.redraw = true; break;
-        case SDL_WINDOWEVENT_CLOSE: AppEvents::RequestQuit(); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Log::Info(Str("window: closed at frame ", Time::FrameCount(), "; quitting"));
+            AppEvents::RequestQuit();
+            break;
         default: break;
     }
 }
@@ -90,6 +246,8 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, "sent to the background"); break;
         case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, "back in the foreground"); break;
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: HandleKey(e.key); break;
         // SDL also reports each touch as a mouse event from SDL_TOUCH_MOUSEID; the touch itself
         // already drove the pointer.
         case SDL_MOUSEBUTTONDOWN:
@@ -196,10 +354,13 @@ bool CreateContext(std::string* why) {
 
 }  // namespace
 
-bool Window::Open(const EngineSettings& settings, std::string* error) {
+bool Window::Open(const EngineSettings& settings, std::string* error,
+                  const std::filesystem::path& placementFile) {
     if (s_state.window) return true;
     s_state = WindowState{};
     s_state.headless = settings.headless;
+    s_state.appName = settings.appName;
+    if (!settings.headless) s_state.placementFile = placementFile;
     if (settings.headless) {
         // Overrides SDL_VIDEODRIVER too: a headless run always wants the offscreen GL driver.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -249,17 +410,31 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
                                "' video driver); run with --headless to render offscreen");
     }
 
-    const int w = settings.windowWidth > 0 ? settings.windowWidth : 540;
-    const int h = settings.windowHeight > 0 ? settings.windowHeight : 960;
-    s_state.window = SDL_CreateWindow(settings.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      w, h,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
-                                          SDL_WINDOW_ALLOW_HIGHDPI);
+    // Headless frames and a size chosen on the command line are exactly that size; otherwise the
+    // window opens as it was at the last quit, or at the default size where the screen shows it.
+    WindowPlacement place;
+    place.width = settings.windowWidth > 0 ? settings.windowWidth : 540;
+    place.height = settings.windowHeight > 0 ? settings.windowHeight : 960;
+    if (!settings.headless && !settings.windowSizeChosen) place = ChoosePlacement(settings);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    s_state.window = SDL_CreateWindow(settings.appName.c_str(),
+                                      place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
+                                      place.hasPosition ? place.y : SDL_WINDOWPOS_CENTERED, place.width,
+                                      place.height, flags);
+    s_state.normal = place;
     if (!s_state.window) {
         std::string why = SDL_GetError();
         Close();
         return Fail(error, "cannot create the window: " + why +
                                (settings.headless ? "" : "; run with --headless to render offscreen"));
+    }
+    // Dragged smaller is no window to play in, and would not be restored at the next start. Headless
+    // frames and a size asked for are what they are.
+    if (!settings.headless) {
+        SDL_SetWindowMinimumSize(s_state.window, std::min(WindowPlacement::MIN_SIZE, place.width),
+                                 std::min(WindowPlacement::MIN_SIZE, place.height));
     }
 
     std::string why;
@@ -288,6 +463,7 @@ bool Window::Open(const EngineSettings& settings, std::string* error) {
 }
 
 void Window::Close() {
+    SavePlacement();
     if (s_state.context) {
         GraphicsDevice::NotifyContextDestroyed();
         SDL_GL_DeleteContext(s_state.context);
@@ -344,8 +520,26 @@ void Window::SwapBuffers() {
 }
 
 void Window::SetSize(int width, int height) {
-    if (!s_state.window) return;
+    if (!s_state.window || width <= 0 || height <= 0) return;
     SDL_SetWindowSize(s_state.window, width, height);
+    // Read back at once, so that a replay's resize reaches the tick it was recorded at.
+    RefreshSizes();
+    s_state.redraw = true;
+}
+
+bool Window::IsFullscreen() {
+    return s_state.window && (SDL_GetWindowFlags(s_state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!s_state.window || on == IsFullscreen()) return;
+    if (!on) TrackNormalPlacement();
+    if (SDL_SetWindowFullscreen(s_state.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(Str("window: cannot switch ", on ? "to" : "out of", " fullscreen: ", SDL_GetError()));
+        return;
+    }
+    Log::Info(Str("window: ", on ? "fullscreen" : "a window again", " at frame ", Time::FrameCount()));
+    // Some drivers report the new size only with the next events; ask now as well.
     RefreshSizes();
     s_state.redraw = true;
 }

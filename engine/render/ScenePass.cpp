@@ -62,6 +62,25 @@ void ScenePass::Render(RenderTarget& target) {
     }
 }
 
+void ScenePass::RenderView(const CameraView& view, RenderTarget& target,
+                           const std::function<bool(const MeshRenderer&)>& include) {
+    // A queue of its own: the frame's is kept for the frame.
+    RenderQueue queue;
+    for (MeshRenderer* r : MeshRenderer::AllEnabled()) {
+        const Material* material = r->GetDrawnMaterial().get();
+        if (!r->GetMesh() || !material || (include && !include(*r))) continue;
+        queue.Add(*r->GetMesh(), *material, r->GetTransform()->LocalToWorldMatrix(), r->GetRenderLayer());
+    }
+    for (auto& [id, source] : State().sources) {
+        try {
+            source(queue);
+        } catch (const std::exception& ex) {
+            Log::Error(Str("scene batch source failed: ", ex.what()));
+        }
+    }
+    Renderer::Render(view, queue, target);
+}
+
 int ScenePass::AddBatchSource(BatchSource source) {
     const int id = State().nextId++;
     State().sources[id] = std::move(source);

@@ -8,12 +8,20 @@
 
 namespace gp {
 
+struct CameraView;
+class MeshRenderer;
 class RenderQueue;
 class RenderTarget;
 
 class ScenePass {
 public:
     static void Render(RenderTarget& target);
+    // The scene's meshes and batches (not its particles or lines, which belong to the moment)
+    // through one view of the caller's instead of the cameras': a picture of part of the scene
+    // taken aside from the frame, such as a thumbnail.
+    // `include` (when given) picks the mesh renderers drawn.
+    static void RenderView(const CameraView& view, RenderTarget& target,
+                           const std::function<bool(const MeshRenderer&)>& include = {});
 
     // Adds camera-independent batches to the queue each frame, before the cameras draw. Returns an
     // id for RemoveBatchSource.

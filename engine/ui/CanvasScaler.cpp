@@ -7,7 +7,14 @@
 
 namespace gp::ui {
 
+Vec2 CanvasScaler::FitAspect(Vec2 screen, float aspect) {
+    if (!(aspect > 0) || !std::isfinite(aspect) || screen.x <= 0 || screen.y <= 0) return screen;
+    return screen.x / screen.y > aspect ? Vec2(screen.y * aspect, screen.y)
+                                        : Vec2(screen.x, screen.x / aspect);
+}
+
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
+    screen = FitAspect(screen, m_frameAspect);
     float scale = 1;
     if (m_uiScaleMode == ScaleMode::CONSTANT_PIXEL_SIZE) {
         scale = m_scaleFactor;
@@ -50,4 +57,5 @@ GP_REFLECT(gp::ui::CanvasScaler) {
     t.Field("m_screenMatchMode", &CanvasScaler::m_screenMatchMode);
     t.Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight);
     t.Field("m_scaleFactor", &CanvasScaler::m_scaleFactor);
+    t.Field("m_frameAspect", &CanvasScaler::m_frameAspect).Range(0, 100);
 }

@@ -4,6 +4,12 @@
 // (match 0) and the height ratio (match 1) logarithmically, so a screen twice as wide and half as
 // high as the reference scales by 1 at match 0.5; EXPAND keeps the whole reference area on
 // screen, SHRINK fills the screen with it. CONSTANT_PIXEL_SIZE scales by m_scaleFactor.
+//
+// With m_frameAspect set (width over height, 0: off) the "screen" measured is the picture's
+// frame instead of the whole screen: the largest rectangle of that aspect, centred in it, as a
+// camera fitted to the same aspect shows the scene. A UI laid out in that frame then keeps its
+// size relative to the picture on every screen shape, while the canvas itself still covers the
+// whole screen (for backdrops and tap areas).
 #include "engine/base/Math.h"
 #include "engine/scene/Behaviour.h"
 
@@ -25,8 +31,14 @@ public:
     float GetScaleFactor() const { return m_scaleFactor; }
     void SetScaleFactor(float factor) { m_scaleFactor = factor; }
 
+    float GetFrameAspect() const { return m_frameAspect; }
+    void SetFrameAspect(float aspect) { m_frameAspect = aspect; }
+
     // Screen pixels per canvas unit for a screen of this size; always positive.
     float ComputeScaleFactor(Vec2 screenSize) const;
+    // The largest rectangle of width / height `aspect` in a screen of this size (the whole
+    // screen when the aspect is not positive).
+    static Vec2 FitAspect(Vec2 screenSize, float aspect);
 
 private:
     GP_REFLECT_ACCESS(CanvasScaler);
@@ -36,6 +48,7 @@ private:
     ScreenMatchMode m_screenMatchMode = ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT;
     float m_matchWidthOrHeight = 0;  // 0 width .. 1 height
     float m_scaleFactor = 1;         // CONSTANT_PIXEL_SIZE
+    float m_frameAspect = 0;         // width / height of the frame measured; 0: the whole screen
 };
 
 }  // namespace gp::ui

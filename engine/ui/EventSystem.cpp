@@ -19,6 +19,7 @@ struct State {
     Ref<GameObject> rawPressed;
     Vec2 pressPosition{0, 0};
     bool pointerOver = false;
+    bool pressOnControl = false;  // the current (or this frame's) press went to a selectable
 };
 
 State& S() {
@@ -95,6 +96,7 @@ void Press(Vec2 position, const Ref<GameObject>& hit) {
     s.pressed = target;
     s.rawPressed = hit;
     s.pressPosition = position;
+    s.pressOnControl = SelectableObject(hit.Get()) != nullptr;
 }
 
 void Release(Vec2 position, const Ref<GameObject>& hit) {
@@ -122,6 +124,7 @@ GameObject* EventSystem::GetCurrentSelectedGameObject() { return S().selected.Ge
 void EventSystem::SetSelectedGameObject(GameObject* go) { S().selected = go; }
 GameObject* EventSystem::GetPressedGameObject() { return S().pressed.Get(); }
 bool EventSystem::IsPointerOverGameObject() { return S().pointerOver; }
+bool EventSystem::IsPressOnControl() { return S().pressOnControl; }
 
 Graphic* EventSystem::Raycast(Vec2 pixels) {
     CanvasUpdate::Run();
@@ -143,6 +146,8 @@ void EventSystem::Process() {
     // Handlers may destroy what was hit, so it is held by handle. Both edges in one frame are a
     // tap (press first), unless the pointer is still held: then a release came before a new press.
     const Ref<GameObject> hitObject = ObjectOf(hit);
+    // A press released in an earlier frame is over: nothing is on a control until the next.
+    if (!down && !up && !Input::GetMouseButton()) S().pressOnControl = false;
     if (down && up && Input::GetMouseButton()) {
         Release(position, hitObject);
         Press(position, hitObject);

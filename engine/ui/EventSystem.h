@@ -26,6 +26,9 @@ public:
     static GameObject* GetPressedGameObject();
     // Whether the pointer was over a hit-taking element at the last frame's dispatch.
     static bool IsPointerOverGameObject();
+    // Whether the press being held (or made and released in this frame) went to a selectable
+    // control (a button): it is the control's, not the scene's.
+    static bool IsPressOnControl();
 
     // Lays the canvases out and returns the topmost hit-taking graphic at a pixel position.
     static Graphic* Raycast(Vec2 pixels);

@@ -3,6 +3,7 @@
 // final colour with a glittery surface. It also decides when a layer is covered: each layer's mesh
 // object carries invisible probes (SphereChecker) that the pouring pot consumes; when the last one
 // of the current layer is hit, the layer completes 1.2 seconds later.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <memory>
 #include <string>
 #include <vector>

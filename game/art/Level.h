@@ -3,6 +3,7 @@
 // whether it is finished, the pots that serve the layers, the paintbrush that paints the glue and
 // the paper layer whose pose the glitter follows. It becomes the game manager's current level
 // when it is created.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // The brush that paints a layer's glue. Its sweep animation carries two event points: the first
 // fades the current layer's glue in, the second says the glue is painted, which brings the
 // layer's pot on screen.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <string>
 
 #include "engine/scene/Behaviour.h"

@@ -2,6 +2,7 @@
 // A coverage probe: an object with a small trigger collider placed as a child of a layer's mesh
 // object, so it comes to life when that layer's glue fades in. The pouring pot's trigger capsule
 // consumes it; every third probe hit (across layers and levels) gives a light vibration.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "core/UI/PopUpBase.h"
 #include "engine/app/Engine.h"
 #include "engine/base/AppEvents.h"
 #include "engine/base/Log.h"
@@ -19,6 +20,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/ArtPiece.h"
 #include "game/art/Level.h"
@@ -155,6 +158,8 @@ void AutoPlayer::Watch() {
         --m_wait;
         return;
     }
+    // A pop-up over the screen (the settings, opened by a person) is theirs to close.
+    if (LMCore::UI::PopUpBase::IsTherePopupActive()) return;
 
     if (auto* complete = dynamic_cast<LevelCompleteScreen*>(screen)) {
         if (const auto* button = complete->GetGameObject()->GetComponentInChildren<gp::ui::Button>()) {
@@ -186,7 +191,11 @@ void AutoPlayer::Watch() {
     if (!pot || !art || !camera || !pot->CanDrag() || pot->isPouring() || art->InactiveSpheres().empty())
         return;
     const gp::Vec3 at = camera->WorldToScreenPoint(pot->GetTransform()->GetPosition());
-    Press(ClampToScreen(gp::Vec2(at.x, at.y)));
+    gp::Vec2 press = ClampToScreen(gp::Vec2(at.x, at.y));
+    // A pot under one of the screen's controls is grabbed elsewhere: a press anywhere pours, and
+    // one on the gear would open the settings instead.
+    if (OnControl(press)) press = gp::Vec2(gp::Screen::Width() * 0.5f, gp::Screen::Height() * 0.5f);
+    Press(press);
     gp::Log::Info(gp::Str("autoplay: pouring layer ", level->CurrentLayer(), " over ",
                           art->InactiveSpheres().size(), " probes"));
     m_dragFrames = 0;
@@ -229,6 +238,15 @@ void AutoPlayer::Drag() {
     const float dt = std::max(gp::Time::DeltaTime(), 1e-4f);
     const float pixelsPerUnit = 1.0f / (pot->Speed() * dt);
     Move(m_pointer + step * pixelsPerUnit);
+}
+
+bool AutoPlayer::OnControl(gp::Vec2 p) {
+    for (gp::ui::Graphic* g : gp::ui::EventSystem::RaycastAll(p)) {
+        for (gp::Transform* t = g->GetTransform(); t; t = t->GetParent()) {
+            if (t->GetGameObject()->GetComponent<gp::ui::Selectable>()) return true;
+        }
+    }
+    return false;
 }
 
 gp::Vec2 AutoPlayer::ClampToScreen(gp::Vec2 p) const {

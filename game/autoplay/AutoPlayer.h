@@ -62,6 +62,8 @@ private:
     void Move(gp::Vec2 to);
     void Release();
     gp::Vec2 ClampToScreen(gp::Vec2 p) const;
+    // Whether a press at this pixel would land on one of the screens' controls.
+    static bool OnControl(gp::Vec2 p);
 
     bool m_playing = false;      // --autoplay
     long long m_levelLimit = 0;  // --levels

@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/base/AppEvents.h"
@@ -15,6 +16,7 @@
 #include "game/flow/Chunks.h"
 #include "game/flow/GameProgressManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/flow/PictureGallery.h"
 #include "game/flow/ScenarioManager.h"
 #include "game/persistence/Lumaro.h"
 #include "ui/GameScreenManager.h"
@@ -40,7 +42,7 @@ int CheckedDisplayLevel(int stored, int levelIndex) {
 void GameManager::Init() {
     if (!m_canvas) {
         // Made on demand (see the header): the saved display level, but no screens and no level.
-        m_displayLevel = gp::Prefs::GetInt(DISPLAY_LEVEL_KEY, 1);
+        m_displayLevel = CheckedDisplayLevel(gp::Prefs::GetInt(DISPLAY_LEVEL_KEY, 1), GameProgressManager::Level());
         gp::Log::Info("GameManager: no canvas authored, so no screens and no level flow");
         return;
     }
@@ -73,6 +75,16 @@ void GameManager::GenerateScenario() {
     if (const int saved = GameProgressManager::Level(); saved != m_savedLevelSeen) {
         m_nextLevelIndex = saved;
         m_savedLevelSeen = saved;
+    }
+    if (m_freePlayRequested) {
+        m_freePlayRequested = false;
+        m_levelArrived = false;
+        m_loadFailure.clear();
+        ScenarioRequested.Raise(m_freePlayPicture);
+        ScenarioManager::Instance()->GenerateScenario(
+            m_freePlayPicture, [this] { FinishedLoading_callback(); }, true);
+        m_currentScenarioGenerated = m_freePlayPicture;
+        return;
     }
     int index = m_nextLevelIndex;
     // Past the pictures that failed this run; once each has, nothing is left to play.
@@ -110,6 +122,8 @@ void GameManager::SkipLevel(const std::string& why) {
     gp::Log::Error(gp::Str("level flow: level index ", index, " (", scenarios->DescribeScenario(index),
                            ") cannot be played: ", why, "; it is skipped for this run"));
     m_skippedPictures.insert(picture);
+    const bool freePlay = IsFreePlay();
+    m_freePlayPicture = -1;
     // No reader may take it for the level being played.
     m_level = nullptr;
     // Nothing of it may run on: its missing pieces would fail at every frame.
@@ -120,8 +134,35 @@ void GameManager::SkipLevel(const std::string& why) {
     } catch (const gp::KeyNotFoundError&) {
         // Its scene never came to life.
     }
-    m_nextLevelIndex = GameProgressManager::NextIndex(index);
+    // A free play that cannot be played leaves the game's own road where it was.
+    if (!freePlay) m_nextLevelIndex = GameProgressManager::NextIndex(index);
     CleanScenario();
+}
+
+bool GameManager::PlayAgain(const std::string& name, int shownLevel) {
+    const auto& pictures = Chunks::SimpleLevels;
+    const auto it = std::find(pictures.begin(), pictures.end(), name);
+    // Between two levels (one going, the next not yet come) there is no level to make way.
+    const bool betweenLevels = !m_levelArrived || !Level();
+    if (!m_canvas || it == pictures.end() || m_currentScenarioGenerated < 0 || betweenLevels) {
+        gp::Log::Warning("level flow: \"" + name + "\" cannot be played again" +
+                         (it == pictures.end() ? std::string(": it is no picture of the catalogue")
+                          : betweenLevels      ? std::string(": the game is between two levels")
+                                               : std::string(": no level flow runs")));
+        return false;
+    }
+    m_freePlayPicture = static_cast<int>(it - pictures.begin());
+    m_freePlayLevel = std::clamp(shownLevel, 1, MAX_DISPLAY_LEVEL);
+    m_freePlayRequested = true;
+    gp::Log::Info(gp::Str("level flow: playing ", name, " of level ", m_freePlayLevel,
+                          " again, freely; the game goes on at level index ", m_nextLevelIndex, " after it"));
+    // The stack is the screen the gallery was opened from and the gallery: both make way for a
+    // new gameplay screen, whose counters start from nothing.
+    UI::ScreenManager::Instance()->ReplaceAllScreens(
+        GameScreenManager::GetScreenName(GameScreenManager::ScreenID::GAMEPLAY_SCREEN));
+    m_level = nullptr;
+    CleanScenario();
+    return true;
 }
 
 void GameManager::EndRun(const std::string& why) {
@@ -139,6 +180,19 @@ void GameManager::CleanScenario() {
 }
 
 void GameManager::LevelComplete() {
+    if (IsFreePlay()) {
+        GameplayEvents::SendLevelCompleteEvent();
+        // Nothing of the progress moves: only the picture is kept, beside the first.
+        if (const ::Level* level = Level()) {
+            PictureGallery::KeepFinishedPicture(*level, m_freePlayLevel,
+                                                Chunks::SimpleLevels[m_freePlayPicture]);
+        }
+        if (!Lumaro::Save()) gp::Prefs::Flush();
+        m_freePlayPicture = -1;
+        GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::LEVEL_COMPLETE, false);
+        GameScreenManager::PushScreen(GameScreenManager::ScreenID::LEVEL_SELECT, false);
+        return;
+    }
     GameplayEvents::SendLevelCompleteEvent();
     const int played = m_currentScenarioGenerated;
     // The saved index names the first picture not yet played: after a skipped one it stays there.
@@ -146,8 +200,16 @@ void GameManager::LevelComplete() {
     GameProgressManager* progress = GameProgressManager::Instance();
     if (progress && (played < 0 || GameProgressManager::Level() == played)) progress->AdvanceWithoutSaving();
     m_savedLevelSeen = GameProgressManager::Level();
+    const int finishedAs = m_displayLevel;
     m_displayLevel = std::min(m_displayLevel, MAX_DISPLAY_LEVEL - 1) + 1;
     gp::Prefs::SetInt(DISPLAY_LEVEL_KEY, m_displayLevel);
+    // The picture as the player made it, listed in the same commit as the progress.
+    if (const ::Level* level = Level()) {
+        const Chunk* chunk = level->GetGameObject()->GetComponentInParent<Chunk>(true);
+        const std::string name =
+            chunk ? chunk->GetGameObject()->GetName() : level->GetGameObject()->GetName();
+        PictureGallery::KeepFinishedPicture(*level, finishedAs, name);
+    }
     // One commit for both numbers: a kill at any point of this frame leaves them both as they were
     // or both as they are now, and a crash in the next level cannot take the finished one back.
     // Without a save store there is no save: the display level is flushed on its own.

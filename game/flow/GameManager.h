@@ -19,6 +19,7 @@
 // the current level every frame; such a manager reads the display level but pushes no screen and
 // requests no level: loading the saved level's picture into a scene that brings its own paper and
 // glitter would break what that scene is for.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <set>
 #include <string>
 
@@ -53,6 +54,18 @@ public:
 
     // 1-based number shown to the player; 0 before Init.
     int DisplayLevel() const { return m_displayLevel; }
+
+    // A free play of a finished picture from the gallery: the level now loaded (or finished) goes,
+    // the picture `name` is played under a new gameplay screen, and at its end its result is kept
+    // beside the first and the gallery opens over the level-complete screen; the progress and the
+    // display level stay as they were, and the level-complete screen's button goes on where the
+    // game was. False (and a line) when the name is no picture of the catalogue or there is no
+    // flow to play it in.
+    bool PlayAgain(const std::string& name, int shownLevel);
+    bool IsFreePlay() const { return m_freePlayPicture >= 0; }
+    // The level number the gameplay screen shows: the display level, or in a free play the level
+    // the picture was finished as.
+    int LevelShown() const { return IsFreePlay() ? m_freePlayLevel : m_displayLevel; }
     // The current level; nullptr before any level registered and once its scene is gone (a
     // reference to a destroyed object reads as none), so readers in the gap between a level's
     // unload and the next level's registration see no level and do nothing.
@@ -82,4 +95,7 @@ private:
     bool m_levelArrived = false;      // a level registered since the last request
     std::string m_loadFailure;        // why a scene of the requested level did not load
     int m_loadFailedListener = 0;
+    int m_freePlayPicture = -1;        // the catalogue index of the picture played freely, -1 none
+    int m_freePlayLevel = 0;           // the level it was finished as
+    bool m_freePlayRequested = false;  // the next GenerateScenario loads it
 };

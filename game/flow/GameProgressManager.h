@@ -7,6 +7,7 @@
 // at 0, a larger one is taken into the catalogue by the loop rule of the scenario loader; one
 // warning says so, and the checked index is what is saved next. The index never runs past
 // MAX_LEVEL_INDEX (it goes round the catalogue from there), so it cannot overflow.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include "core/Utils/MonoSingleton.h"
 
 class GameProgressManager : public LMCore::Utils::MonoSingleton<GameProgressManager> {

@@ -1,6 +1,7 @@
 #pragma once
 // The static hub through which the objects of a level tell each other that a step of the painting
 // cycle has happened. Raising calls every subscriber synchronously, in subscription order.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <string>
 
 #include "engine/base/MulticastEvent.h"

@@ -6,6 +6,7 @@
 // Callbacks come one frame after the requests, so a level's objects are alive when its loaded
 // callback runs. GetScenarioSize and GetChunksForLevel throw gp::KeyNotFoundError for an index
 // that was never generated.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 // The rest test: every frame a parallel job flags each flying grain whose linear velocity lies
 // inside a small box as settled (PhysicsStatus 99). RemoveDeadSystem freezes it the next frame.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <cstdint>
 #include <span>
 

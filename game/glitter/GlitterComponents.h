@@ -8,6 +8,7 @@
 //   landed     GlitterTag, LandedGlitterData
 //   off paper  GlitterTag
 //   loose      GlitterTag, ReadyToShakeTag
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <cstdint>
 #include <type_traits>
 

@@ -2,6 +2,7 @@
 // How the hands shake landed glitter loose: a share of the landed grains (or, at 100 percent,
 // every glitter entity) loses LandedGlitterData and gains ReadyToShakeTag, after which
 // ShakeOffPaperSystem slides it away. Main thread; changes the store at once.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <span>
 
 #include "engine/ecs/Entity.h"

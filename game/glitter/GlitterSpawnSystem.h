@@ -2,6 +2,7 @@
 // Turns pouring into grains: while the current layer's pot pours, 30 copies of one randomly chosen
 // glitter template per frame around the pot's spout, up to a cap per layer. The first grain of a
 // layer recolours the templates' shared material with the layer's glitter colour.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <cstdint>
 
 #include "engine/base/Math.h"

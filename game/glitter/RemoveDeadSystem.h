@@ -3,6 +3,7 @@
 // physics body and becomes a static visual; inside the paper rectangle it also records where it
 // lies relative to the art layer (LandedGlitterData). Structure changes go through the command
 // buffer, played back after the walk.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include "engine/ecs/BufferedSystem.h"
 
 namespace gp {

@@ -9,6 +9,7 @@
 // destroyed, when the surface asks for it (a moved camera, a recoloured material) or when the
 // paper layer changed (a new level). Without a paper layer, a GL context or a camera that sees
 // the paper, every grain is drawn one by one as before.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "game/art/SphereChecker.h"
 #include "game/glitter/GlitterSpawnSystem.h"
+#include "game/interaction/InputExtension.h"
 
 namespace {
 
@@ -61,10 +62,17 @@ void GlitterPot::Awake() {
     }
 }
 
+bool GlitterPot::IsParked() const {
+    return !m_canDrag && !gp::SequenceScheduler::IsRunning(m_move) &&
+           glm::distance(GetTransform()->GetPosition(), m_startPosition) < 1e-3f;
+}
+
 void GlitterPot::Update() {
     ShowGlitterLeft();
+    // A resize moved the pixel grid under a drag that goes on: the last position moves with it.
+    if (m_dragging) m_initialMousePos += gp::Vec3(gp::Input::RebaseShift(), 0.0f);
     if (gp::Input::GetMouseButtonDown(0)) {
-        if (m_canDrag) {
+        if (m_canDrag && InputExtension::PressIsForThePicture()) {
             // Where the press happened: motion after it in the same frame is already the drag's.
             m_initialMousePos = gp::Input::PressPosition();
             StartPouring();

@@ -5,6 +5,7 @@
 // its spout and its trigger capsule consumes the layer's coverage probes. Its jar shows how much
 // of the layer's glitter is left; once it is spent the pot sweeps on silently, showing its empty
 // guide. When the layer completes the level sends it back.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     float GlitterLeft() const { return m_glitterLeft; }
     // On screen and accepting a press (for readers such as the built-in player).
     bool CanDrag() const { return m_canDrag; }
+    // Off stage where it waits: at the place it started from, neither on screen nor on its way.
+    bool IsParked() const;
     // Drag gain, world units per screen pixel per second.
     float Speed() const { return m_speed; }
 

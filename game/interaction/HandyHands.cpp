@@ -11,6 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/glitter/GlitterFallOff.h"
+#include "game/interaction/InputExtension.h"
 
 GP_REFLECT(HandyHands) {
     t.Base<gp::Behaviour>();
@@ -62,7 +63,7 @@ void HandyHands::PaperPickedUp() {
 
 void HandyHands::Update() {
     if (!m_holdingPaper) return;
-    if (gp::Input::GetMouseButtonDown(0) && !m_tapping) {
+    if (gp::Input::GetMouseButtonDown(0) && !m_tapping && InputExtension::PressIsForThePicture()) {
         m_tapping = true;
         ++m_tap;
         GameplayEvents::SendShakeGlitterEvent();

@@ -2,6 +2,7 @@
 // The hands that pick the paper up when a layer is complete, take the player's taps to shake the
 // loose glitter off, and put the paper down for the next layer — or, after the last layer, tell
 // the game manager that the level is complete.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <span>
 #include <string>
 

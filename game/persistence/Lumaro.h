@@ -4,6 +4,7 @@
 // and haptic shortcuts. It keeps no state of its own; every call asks the service facade
 // (LMCore::Umbrella) anew, so the same defaults hold: without a save store reads give the caller's
 // default and writes do nothing.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <cstdint>
 #include <functional>
 #include <string>

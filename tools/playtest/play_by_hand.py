@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the first level ("Avocado") in a real X window as a person would, with the mouse.
 
-    xvfb-run -a -s "-screen 0 1920x1080x24" tools/playtest/play_by_hand.py --out DIR -- GAME [ARGS...]
+    xvfb-run -a -s "-screen 0 1920x1080x24" tools/playtest/play_by_hand.py --out DIR -- GAME --window 540x960 [ARGS...]
 
 Starts a window manager (openbox) and GAME with SDL's x11 driver, then plays with xdotool at human
 speed: for each of the three layers it waits for the pot, sweeps the glue in strokes of 300 to 800
@@ -20,6 +20,8 @@ To record the session and replay it without a window (the same digest at the end
 
 The pot follows the mouse's motion at 2 world units a pixel-second, 1/30 unit a pixel at 60 ticks
 a second; the camera is the Main scene's, so a point seen on screen maps to the table by geometry.
+It assumes a 540x960 window: give the game --window 540x960 (without it the game opens as it was at
+its last quit, or smaller than 540x960 on a 1080-pixel-high screen).
 Needs xdotool, imagemagick (import, convert) and openbox.
 """
 import argparse

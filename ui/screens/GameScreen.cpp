@@ -39,7 +39,8 @@ void GameScreen::OnDestroy() {
 
 void GameScreen::Start() {
     GameManager* manager = GameManager::Instance();
-    m_levelNumber->SetText("Level " + std::to_string(manager ? manager->DisplayLevel() : 0));
+    // A free play shows the level the picture was finished as; it changes no display level.
+    m_levelNumber->SetText("Level " + std::to_string(manager ? manager->LevelShown() : 0));
 }
 
 void GameScreen::OnScreenTap() {

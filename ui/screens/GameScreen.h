@@ -4,6 +4,7 @@
 // reacts on the pointer going down, so a tap is counted here before the hands read the same press.
 // It counts only the taps the hands take (while they hold the paper, between two shakes), so the
 // two never disagree about how many taps are still to come.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <string>
 
 #include "engine/scene/GameObject.h"

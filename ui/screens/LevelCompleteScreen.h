@@ -1,6 +1,7 @@
 #pragma once
 // The level-complete screen: confetti in the level's three glitter colours, and a button that
 // starts the transition to the next level.
+// Its place in a level's life, step by step, and where each saved value is written: GAMEPLAY.md.
 #include <vector>
 
 #include "engine/scene/GameObject.h"

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Time.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
 namespace gp::test {
@@ -225,6 +226,20 @@ TEST_F(AnimationTest, ADisabledAnimatorOrAnInactiveObjectNeitherAdvancesNorFires
     Step(16);
     EXPECT_EQ(TakeEvents(), V{});
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.125f);
+}
+
+TEST_F(AnimationTest, WhileTheGameStandsOnlyAnimatorsOnUnscaledTimeMoveOn) {
+    Animator* game = Animated(MOVER);
+    Animator* control = Animated(MOVER);
+    control->SetUpdateMode(Animator::UpdateMode::UNSCALED_TIME);
+    Time::SetTimeScale(0);
+    Step(4);
+    Time::SetTimeScale(1);
+    EXPECT_FLOAT_EQ(game->GetCurrentStateInfo().normalizedTime, 0.0f);
+    EXPECT_FLOAT_EQ(control->GetCurrentStateInfo().normalizedTime, 0.5f);
+    Step(4);
+    EXPECT_FLOAT_EQ(game->GetCurrentStateInfo().normalizedTime, 0.5f);
+    EXPECT_FLOAT_EQ(control->GetCurrentStateInfo().normalizedTime, 1.0f);
 }
 
 // Handlers that change the Animator while it fires: later events of that pass must not fire on a

@@ -1,5 +1,6 @@
 // The real program against input a hostile or careless user can give it: each case ends with its
 // defined exit code and says what went wrong in the line it is known by, never a crash.
+#include <algorithm>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -745,6 +746,24 @@ TEST(BadInputEndToEnd, AProcessOrAddressSpaceLimitLeavesFewerWorkersNotAnAbort) 
             EXPECT_NE(run.output.find(c.line, first), std::string::npos) << run.output.substr(first, 300);
             EXPECT_EQ(run.output.find("jobs: ", first + 1), std::string::npos) << "said more than once";
         }
+    }
+}
+
+// Too little memory to play: each piece copes with its failed allocations for a while, then the
+// run ends through the quit path in one line, never an abort or a log that grows every tick.
+TEST(BadInputEndToEnd, MemoryThatStaysShortEndsTheRunInOneLine) {
+    if (SANITIZED) GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
+    for (const rlim_t kib : {40000ull, 60000ull}) {
+        SCOPED_TRACE(kib);
+        TempDir data;
+        const GameRun run = RunLimited({"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string()},
+                                       RLIMIT_AS, kib << 10, std::nullopt, {"ASAN_OPTIONS=detect_leaks=0"});
+        EXPECT_EQ(run.exitCode, 2) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+        EXPECT_EQ(run.output.find("terminate called"), std::string::npos);
+        // Short of memory at start, the first failure itself ends the run.
+        EXPECT_TRUE(run.output.find("out of memory: allocations have failed in every tick") != std::string::npos ||
+                    run.output.find("stopped by an unexpected error: std::bad_alloc") != std::string::npos);
+        EXPECT_LT(std::count(run.output.begin(), run.output.end(), '\n'), 20000);
     }
 }
 

@@ -36,7 +36,9 @@ public:
             Str(Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0), " at ",
                 p.x, ",", p.y, " pressed ", Input::PressPosition().x, " released ",
                 Input::ReleasePosition().x, " moved ", Input::PointerDelta().x, ",", Input::PointerDelta().y,
-                " screen ", Screen::Width(), "x", Screen::Height());
+                " screen ", Screen::Width(), "x", Screen::Height(), " rebased ", Input::RebaseShift().x, ",",
+                Input::RebaseShift().y, " Escape ", Input::GetKeyDown(Key::ESCAPE),
+                Input::GetKey(Key::ESCAPE), Input::GetKeyUp(Key::ESCAPE), Keys());
         if (now != m_last) Write(Str(Time::FrameCount(), ": ", now));
         m_last = now;
     }
@@ -48,6 +50,12 @@ public:
     }
 
 private:
+    static std::string Keys() {
+        std::string out;
+        for (const KeyEvent& k : Input::KeyEvents())
+            out += Str(" ", KeyName(k.key), k.down, k.repeat, int(k.modifiers));
+        return out;
+    }
     static void Write(const std::string& line) {
         Prefs::SetString("ledger", Prefs::GetString("ledger") + line + "\n");
     }
@@ -93,6 +101,14 @@ protected:
         }
         Push(e);
     }
+    void KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
+        Push(e);
+    }
     void WindowEvent(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -129,16 +145,24 @@ TEST_F(SessionRecording, AMinimisedWindowAndAResizeReplayToTheSameState) {
     GameObject::Create("ledger")->AddComponent<Ledger>();
     const auto frame = [](double seconds = 1.0 / 60.0) { return Engine::RunDisplayFrame(seconds); };
     frame();
+    // Tick 2: the first position after the window opened (its rebase) is no motion.
+    Mouse(SDL_MOUSEMOTION, 5, 5);
     frame();
     // Tick 3: the motion of a frame, of which only where it ends counts.
     Mouse(SDL_MOUSEMOTION, 10, 10);
     Mouse(SDL_MOUSEMOTION, 20, 20);
     Mouse(SDL_MOUSEMOTION, 30, 30);
     frame();
-    // Tick 4: a click in one place is a tap.
+    // Tick 4: a click in one place is a tap; keys that reach the game, one held and repeated
+    // with modifiers. Tick 5: both let go.
     Mouse(SDL_MOUSEBUTTONDOWN, 30, 30);
     Mouse(SDL_MOUSEBUTTONUP, 30, 30);
+    KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE);
+    KeyEvent(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT | KMOD_LCTRL);
+    KeyEvent(SDL_KEYDOWN, SDLK_a, KMOD_LSHIFT | KMOD_LCTRL, true);
     frame();
+    KeyEvent(SDL_KEYUP, SDLK_ESCAPE);
+    KeyEvent(SDL_KEYUP, SDLK_a);
     // Tick 5: a press and a drag; tick 6: a motion to where the pointer is already; tick 7, 8:
     // two ticks in one frame, the motion in the first.
     Mouse(SDL_MOUSEMOTION, 35, 35);
@@ -159,10 +183,15 @@ TEST_F(SessionRecording, AMinimisedWindowAndAResizeReplayToTheSameState) {
     WindowEvent(SDL_WINDOWEVENT_RESTORED);
     ASSERT_EQ(frame().ticks, 1);
     frame();
-    // The window resized by its frame; the game sees the new size from the next tick.
-    Window::SetSize(400, 600);
+    // A drag through a resize of the window by its frame: the game sees the new size from the
+    // next tick, and the pointer's first position after it is no motion.
+    Mouse(SDL_MOUSEBUTTONDOWN, 200, 100);
     frame();
-    Mouse(SDL_MOUSEBUTTONDOWN, 200, 300);
+    Window::SetSize(400, 600);
+    Mouse(SDL_MOUSEMOTION, 200, 220);
+    Mouse(SDL_MOUSEMOTION, 205, 225);
+    frame();
+    Mouse(SDL_MOUSEMOTION, 215, 230);
     frame();
     frame();
     // Focus lost, and the game closed while it stands still.
@@ -177,9 +206,14 @@ TEST_F(SessionRecording, AMinimisedWindowAndAResizeReplayToTheSameState) {
     EXPECT_NE(text.find("# window: 320x480\n"), std::string::npos) << text;
     EXPECT_NE(text.find("# save: 0 rows, digest "), std::string::npos) << text;
     using V = std::vector<std::string>;
+    EXPECT_EQ(LinesOfTick(text, 1), (V{"rebase"})) << text;
+    EXPECT_EQ(LinesOfTick(text, 2), (V{"move 5.5 474.5"})) << text;
     EXPECT_EQ(LinesOfTick(text, 3), (V{"move 30.5 449.5"})) << text;
-    EXPECT_EQ(LinesOfTick(text, 4), (V{"tap 30.5 449.5"})) << text;
-    EXPECT_EQ(LinesOfTick(text, 5), (V{"press 40.5 439.5", "move 50.5 419.5"})) << text;
+    EXPECT_EQ(LinesOfTick(text, 4),
+              (V{"key Escape down", "key A down shift ctrl", "key A repeat shift ctrl", "tap 30.5 449.5"}))
+        << text;
+    EXPECT_EQ(LinesOfTick(text, 5), (V{"key Escape up", "key A up", "press 40.5 439.5", "move 50.5 419.5"}))
+        << text;
     EXPECT_EQ(LinesOfTick(text, 6), V{}) << "no line for a motion that goes nowhere";
     EXPECT_EQ(LinesOfTick(text, 7), (V{"release 72.5 398.5"})) << "a move before a release adds nothing";
     const V resumed = LinesOfTick(text, 9);
@@ -187,7 +221,10 @@ TEST_F(SessionRecording, AMinimisedWindowAndAResizeReplayToTheSameState) {
     EXPECT_EQ(resumed[0], "pause") << "heard between ticks 8 and 9: written at 9, where its replay hears it";
     EXPECT_TRUE(resumed[1].starts_with("clock ")) << resumed[1];
     EXPECT_EQ(resumed[2], "resume");
-    EXPECT_EQ(LinesOfTick(text, 11), (V{"resize 400 600"})) << text;
+    EXPECT_EQ(LinesOfTick(text, 11), (V{"press 200.5 379.5"})) << text;
+    EXPECT_EQ(LinesOfTick(text, 12), (V{"resize 400 600", "rebase", "move 200.5 379.5", "move 205.5 374.5"}))
+        << "the position right after a rebase is kept, though only where a tick's motion ends counts";
+    EXPECT_EQ(LinesOfTick(text, 13), (V{"move 215.5 369.5"})) << text;
     EXPECT_EQ(LinesOfTick(text, lastTick + 1), (V{"pause"})) << text;
     EXPECT_EQ(LinesOfTick(text, lastTick), (V{"quit"})) << text;
     // The clock jumped by the time the window was away (about 0.2 s), once.
@@ -205,7 +242,7 @@ TEST_F(SessionRecording, AMinimisedWindowAndAResizeReplayToTheSameState) {
     replay.dataDir = m_replayData.Path();
     replay.renderHeadless = false;
     replay.recordFile.clear();
-    replay.windowGiven = false;
+    replay.windowSizeChosen = false;
     replay.windowWidth = 540;
     replay.windowHeight = 960;
     replay.inputScript = recording;
@@ -359,12 +396,27 @@ TEST(ScriptedInput, ReadsARecordingsHeaderAndItsOwnEvents) {
         {"1 resize 0 10", "resize needs"},   {"1 resize 10", "resize needs"},
         {"1 clock 1.5", "clock needs"},      {"1 quit now", "quit takes nothing"},
         {"1 quit\n2 quit", "a second quit"}, {"0 press 1 2", "start at 1"},
+        {"1 key Escape", "key needs"},       {"1 key Hyper down", "unknown key \"Hyper\""},
+        {"1 key A sideways", "not \"sideways\""}, {"1 key A down meta", "unknown modifier \"meta\""},
+        {"1 rebase 3 4", "rebase takes nothing"},
     };
     for (auto& [text, part] : bad) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ScriptedInput::Parse(text, events, &error));
         EXPECT_NE(error.find(part), std::string::npos) << error;
     }
+    ASSERT_TRUE(ScriptedInput::Parse(
+        "2 key f11 down\n3 key Q repeat ctrl gui\n4 key A up shift alt\n5 rebase\n", events, &error))
+        << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, ScriptedEvent::Kind::KEY);
+    EXPECT_EQ(events[0].key.key, Key::F11);
+    EXPECT_TRUE(events[0].key.down && !events[0].key.repeat && events[0].key.modifiers == KEY_MOD_NONE);
+    EXPECT_TRUE(events[1].key.down && events[1].key.repeat);
+    EXPECT_EQ(events[1].key.modifiers, KEY_MOD_CTRL | KEY_MOD_GUI);
+    EXPECT_FALSE(events[2].key.down);
+    EXPECT_EQ(events[2].key.modifiers, KEY_MOD_SHIFT | KEY_MOD_ALT);
+    EXPECT_EQ(events[3].kind, ScriptedEvent::Kind::REBASE);
     ASSERT_TRUE(ScriptedInput::Parse("0 quit\n", events, &error))
         << "a session that ended before its first tick";
 }

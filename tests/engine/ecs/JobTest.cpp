@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 #include <tbb/global_control.h>
 #include <tbb/info.h>
+#include <tbb/task_arena.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/ecs/EntityQuery.h"
 #include "engine/ecs/EntityStore.h"
+#include "engine/ecs/ParallelFor.h"
 #include "tests/engine/ecs/EcsTestComponents.h"
 
 using namespace gp;
@@ -234,4 +238,23 @@ TEST(Jobs, ResultsDoNotDependOnTheNumberOfThreads) {
     ASSERT_EQ(one.size(), all.size());
     EXPECT_EQ(std::memcmp(one.data(), all.data(), one.size() * sizeof(float)), 0);
     EXPECT_GT(std::count(one.begin(), one.end(), 1.0f), 0) << "some entities froze";
+}
+
+// Failing indices end the loop with one exception once every helper has stopped, whichever
+// threads they fail on: oneTBB ends the process if a group is left while a helper still holds one.
+TEST(ParallelForTest, AFailureReachesTheCallerAfterTheHelpersStop) {
+    tbb::task_arena arena(4);
+    arena.execute([] {
+        for (std::size_t failing : {std::size_t{0}, std::size_t{777}, std::size_t{999}}) {
+            SCOPED_TRACE(failing);
+            std::atomic<int> ran{0};
+            EXPECT_THROW(gp::ParallelFor(1000,
+                                         [&](std::size_t i) {
+                                             if (i >= failing) throw std::bad_alloc();
+                                             ran.fetch_add(1);
+                                         }),
+                         std::bad_alloc);
+            EXPECT_LE(ran.load(), int(failing));
+        }
+    });
 }

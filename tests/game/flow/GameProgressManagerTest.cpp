@@ -68,4 +68,12 @@ TEST_F(GameProgressTest, AManagerMadeOnDemandReadsTheDisplayLevelButRequestsNoLe
     EXPECT_FALSE(ScenarioManager::IsInitialized());
 }
 
+TEST_F(GameProgressTest, AManagerMadeOnDemandRangeChecksADamagedDisplayLevel) {
+    gp::Prefs::SetInt(GameManager::DISPLAY_LEVEL_KEY, -3);
+    GameManager* manager = GameManager::Instance();
+    Frame(3);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->DisplayLevel(), GameProgressManager::Level() + 1);
+}
+
 }  // namespace

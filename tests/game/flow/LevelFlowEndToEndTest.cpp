@@ -1,5 +1,6 @@
 // The real game, headless, played by its built-in player: progress across runs, the loop past the
-// last picture, a kill in the middle of a level, and screenshots at chosen frames.
+// last picture, a kill in the middle of a level, screenshots at chosen frames, and the gallery of
+// finished pictures.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "core/SaveData/Base64.h"
 #include "core/SaveData/GZip.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/Image.h"
+#include "game/flow/PictureGallery.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -113,6 +117,13 @@ TEST(LevelFlowEndToEnd, ThirtySevenLevelsLoopBackAndLeaveNothingBehind) {
     // Index 36 is past the catalogue: the loop buffer of the Main scene (all 36) starts it again.
     EXPECT_NE(completed.back().find("level 37, index 36, scene Avocado"), std::string::npos)
         << completed.back();
+    // Every finished picture is an entry of the gallery, the second Avocado a second one (a
+    // headless run draws nothing, so they have no thumbnails).
+    const auto entries = PictureGallery::Parse(Stored(data / "prefs.sqlite3", "GalleryPictures"));
+    ASSERT_EQ(entries.size(), 37u);
+    EXPECT_EQ(entries.front().file, "1-Avocado.png");
+    EXPECT_EQ(entries.back().file, "37-Avocado.png");
+    EXPECT_EQ(entries.back().name, "Avocado");
 
     // Before each level: the entity, static collider and scene object counts of the first.
     const auto requests = Lines(run.output, "level flow: requesting level index");
@@ -279,6 +290,122 @@ TEST(LevelFlowEndToEnd, ScreenshotsAtChosenFrames) {
     }
     const auto bad = RunProcess(gp::test::GlitterpotExe(), Args(data, {"--screenshot-at", "10"}), QUIET);
     EXPECT_EQ(bad.exitCode, 2) << "frames without a file to name them after";
+}
+
+// What a finished level leaves in the gallery, and the gallery played through its screen: three
+// levels leave three thumbnails and three entries; a second run opens the gallery (scripted taps
+// on a 540 x 960 window: the gallery button under the gear, the first card, "Save image", "Play
+// again") and finds them newest first, saves a copy into the desktop's pictures folder and plays
+// the newest picture again, which leaves progress and "DisplayLevel" as they were.
+TEST(LevelFlowEndToEnd, FinishedPicturesAreKeptShownSavedAndPlayedAgain) {
+    gp::test::TempDir data, pictures;
+    const auto store = data / "prefs.sqlite3";
+    const std::vector<std::string> env = {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy",
+                                          "SDL_VIDEODRIVER=offscreen",
+                                          "XDG_PICTURES_DIR=" + pictures.Path().string()};
+    // A screenshot asked for makes the headless run draw, as the game in a window does.
+    const auto first = RunProcess(gp::test::GlitterpotExe(),
+                                  Args(data, {"--autoplay", "--levels", "3", "--window", "540x960",
+                                              "--screenshot", (data / "shot.png").string()}),
+                                  env);
+    ASSERT_EQ(first.exitCode, 0) << first.output.substr(0, 4000);
+    const std::vector<std::string> files = {"1-Avocado.png", "2-Balloons.png", "3-Banana.png"};
+    for (const std::string& file : files) {
+        const auto image = gp::Image::LoadPng(data / "pictures" / file);
+        ASSERT_TRUE(image) << file;
+        EXPECT_EQ(image->width, PictureGallery::THUMBNAIL_WIDTH) << file;
+        EXPECT_EQ(image->height, PictureGallery::THUMBNAIL_HEIGHT) << file;
+    }
+    const auto entries = PictureGallery::Parse(Stored(store, "GalleryPictures"));
+    ASSERT_EQ(entries.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].level, static_cast<int>(i) + 1);
+        EXPECT_EQ(entries[i].file, files[i]);
+        EXPECT_GT(entries[i].date, 1'600'000'000);
+    }
+    EXPECT_EQ(entries[0].name, "Avocado");
+    const std::string progress = BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE");
+    EXPECT_EQ(progress, "{\"progress_manager_level\":3}");
+    EXPECT_EQ(Stored(store, "DisplayLevel"), "4");
+
+    data.Write("taps.txt",
+               "30 tap 482 808\n"   // the gallery button, under the gear
+               "60 tap 104 692\n"   // the first card: the newest picture
+               "90 tap 150 167\n"   // Save image
+               "120 tap 390 167\n"  // Play again
+    );
+    const auto second =
+        RunProcess(gp::test::GlitterpotExe(),
+                   Args(data, {"--autoplay", "--levels", "1", "--window", "540x960", "--input",
+                               (data / "taps.txt").string(), "--screenshot", (data / "shot.png").string()}),
+                   env);
+    ASSERT_EQ(second.exitCode, 0) << second.output.substr(0, 4000);
+    EXPECT_NE(second.output.find("gallery: open with 3 pictures, newest first: 3-Banana.png, 2-Balloons.png, "
+                                 "1-Avocado.png"),
+              std::string::npos)
+        << second.output;
+    const auto copy = gp::Image::LoadPng(pictures / "glitterpot" / "3-Banana.png");
+    ASSERT_TRUE(copy) << second.output;
+    EXPECT_EQ(copy->width, 2 * PictureGallery::THUMBNAIL_WIDTH);
+    EXPECT_NE(second.output.find("level complete: level 4, index 2, scene Banana"), std::string::npos)
+        << second.output;
+    // The free play moved nothing of the progress; its picture lies beside the first, and the
+    // gallery opened again over the level-complete screen.
+    EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"), progress);
+    EXPECT_EQ(Stored(store, "DisplayLevel"), "4");
+    const auto after = PictureGallery::Parse(Stored(store, "GalleryPictures"));
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after.back().file, "3-Banana-2.png");
+    EXPECT_EQ(after.back().level, 3);
+    EXPECT_TRUE(std::filesystem::exists(data / "pictures" / "3-Banana-2.png"));
+    EXPECT_NE(second.output.find("gallery: open with 4 pictures, newest first: 3-Banana-2.png"),
+              std::string::npos)
+        << second.output;
+}
+
+// A thumbnail that cannot be written costs that thumbnail only: one line, the level completes,
+// its progress and its entry are saved.
+TEST(LevelFlowEndToEnd, AThumbnailThatCannotBeWrittenCostsOnlyItself) {
+    struct Case {
+        const char* what;
+        std::function<void(const gp::test::TempDir&)> before;
+        gp::test::ProcessLimits limits;
+    };
+    const std::vector<Case> cases = {
+        // No file may grow past 150 kB: the save store and the log fit, a thumbnail does not.
+        {"a full disk", [](const gp::test::TempDir&) {}, gp::test::ProcessLimits(150'000)},
+        {"an unwritable folder",
+         [](const gp::test::TempDir& data) { data.Write("pictures", "a file, not a folder"); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        gp::test::TempDir data;
+        c.before(data);
+        const auto store = data / "prefs.sqlite3";
+        // The screenshot goes into a folder of its own, so that only the thumbnail meets the fault
+        // of the second case; under a full disk it fails too (exit 1).
+        const auto run = RunProcess(
+            gp::test::GlitterpotExe(),
+            Args(data,
+                 {"--autoplay", "--levels", "1", "--screenshot", (data / "shots" / "shot.png").string()}),
+            {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen"}, c.limits);
+        EXPECT_NE(run.output.find("level complete: level 1, index 0, scene Avocado"), std::string::npos)
+            << c.what << "\n"
+            << run.output;
+        EXPECT_EQ(Lines(run.output, "gallery: no thumbnail of Avocado (level 1)").size(), 1u)
+            << c.what << "\n"
+            << run.output;
+        EXPECT_EQ(BucketTable(store, "BUCKET_GAMEPLAYSUBMODULE"), "{\"progress_manager_level\":1}") << c.what;
+        EXPECT_EQ(Stored(store, "DisplayLevel"), "2") << c.what;
+        const auto entries = PictureGallery::Parse(Stored(store, "GalleryPictures"));
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        EXPECT_EQ(entries[0].file, "1-Avocado.png") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(data / "pictures" / "1-Avocado.png")) << c.what;
+        if (std::filesystem::is_directory(data / "pictures")) {
+            EXPECT_TRUE(std::filesystem::is_empty(data / "pictures"))
+                << c.what << ": a half-written file is left";
+        }
+    }
 }
 
 }  // namespace

@@ -55,17 +55,22 @@ TEST_F(CameraTest, TheViewportKeepsThePortraitPicture) {
         EXPECT_NEAR(r.height, c.expected.height, 1e-4f);
     }
 
-    // On a camera: once, at its first frame, from the screen's size then.
+    // On a camera: at its first frame, from the screen's size then, and at once whenever the
+    // size changes after that (before any tick or drawing at the new size).
     gp::Screen::SetFallbackSize(1080, 2340);
     gp::GameObject* go = gp::GameObject::Create("Camera");
     gp::Camera* cam = go->AddComponent<gp::Camera>();
     go->AddComponent<CameraAutoFit>();
+    gp::Screen::SetFallbackSize(1080, 2160);
     EXPECT_EQ(cam->GetRect(), gp::ViewportRect{}) << "not before its first frame";
     Frame(1, DT);
-    EXPECT_NEAR(cam->GetRect().height, 0.82275f, 1e-4f);
-    gp::Screen::SetFallbackSize(1080, 1920);
-    Frame(1, DT);
-    EXPECT_NEAR(cam->GetRect().height, 0.82275f, 1e-4f) << "a later screen size is not followed";
+    EXPECT_NEAR(cam->GetRect().height, 0.89131f, 1e-4f);
+    gp::Screen::SetFallbackSize(1920, 1080);
+    EXPECT_NEAR(cam->GetRect().width, 0.31555f, 1e-4f) << "a new screen size is followed at once";
+    EXPECT_NEAR(cam->GetRect().x, 0.34222f, 1e-4f);
+    gp::Object::DestroyImmediate(go);
+    gp::Screen::SetFallbackSize(1080, 2340);  // a camera that is gone hears nothing
+    gp::Screen::SetFallbackSize(540, 960);
 }
 
 TEST_F(CameraTest, AShakeMovesTheRigForItsBudgetThenPutsItBack) {

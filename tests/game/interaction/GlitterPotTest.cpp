@@ -97,6 +97,30 @@ TEST_F(GlitterPotTest, ThePotFollowsThePointersMotionNotItsPosition) {
     EXPECT_TRUE(m_pot->CanDrag()) << "ready again";
 }
 
+TEST_F(GlitterPotTest, APourGoesOnThroughAResizeWithoutAJump) {
+    BringOnScreen();
+    Queue(PointerEvent::Kind::PRESS, 270, 480);
+    Frame();
+    Queue(PointerEvent::Kind::MOVE, 300, 480);
+    Frame();
+    const gp::Vec3 before = Position();
+    // The window became 720 high: the pointer, where it was, now reads 240 pixels lower. The
+    // window rebases the pointer; its first position after that is no motion.
+    gp::Input::QueuePointerEvent({PointerEvent::Kind::REBASE, {}});
+    Frame();
+    Queue(PointerEvent::Kind::MOVE, 300, 240);
+    Frame();
+    EXPECT_TRUE(m_pot->isPouring()) << "the held press goes on";
+    EXPECT_NEAR(glm::distance(Position(), before), 0.0f, 1e-5f) << "no jump";
+    Queue(PointerEvent::Kind::MOVE, 330, 240);
+    Frame();
+    EXPECT_NEAR(Position().x - before.x, 30 * 2.0f / 60.0f, 1e-3f) << "and the drag follows the motion again";
+    EXPECT_NEAR(Position().z, before.z, 1e-5f);
+    Queue(PointerEvent::Kind::RELEASE, 330, 240);
+    Frame();
+    EXPECT_FALSE(m_pot->isPouring());
+}
+
 TEST_F(GlitterPotTest, AQuickClickPoursForItsOneFrameOnly) {
     BringOnScreen();
     gp::GameObject* guide = m_pot->GetGameObject()->GetTransform()->Find("PourGuide")->GetGameObject();
