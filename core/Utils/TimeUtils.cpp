@@ -1,8 +1,7 @@
 #include "core/Utils/TimeUtils.h"
 
-#include <chrono>
-
 #include "engine/app/Engine.h"
+#include "engine/base/WallClock.h"
 
 namespace LMCore::Utils {
 
@@ -28,10 +27,8 @@ void ResetAtStop() {
 
 }  // namespace
 
-std::int64_t TimeUtils::SystemEpochTimeMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
+// The engine's wall clock: the system's, or a recorded session's, which its replay reads alike.
+std::int64_t TimeUtils::SystemEpochTimeMilliseconds() { return gp::WallClock::NowMilliseconds(); }
 
 std::int64_t TimeUtils::GetEpochTimeMilliseconds() {
     const ClockState& s = State();

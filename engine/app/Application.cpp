@@ -118,14 +118,16 @@ int Application::Run(const std::vector<std::string>& args, const EngineSettings&
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 2;
     }
-    if (!settings.firstScene.empty() && !SceneManager::IsSceneValid(settings.firstScene)) {
-        std::fprintf(stderr, "%s: no scene named '%s' in %s\n", name, ShortText(settings.firstScene).c_str(),
+    // As the engine runs it: a recording's header may have named the scene, the seed, the size.
+    const EngineSettings& run = Engine::Settings();
+    if (!run.firstScene.empty() && !SceneManager::IsSceneValid(run.firstScene)) {
+        std::fprintf(stderr, "%s: no scene named '%s' in %s\n", name, ShortText(run.firstScene).c_str(),
                      Assets::Root().c_str());
         Engine::Stop();
         return 2;
     }
 
-    RunFrames(settings);
+    RunFrames(run);
     Engine::Quit();
     Engine::Stop();
     Signals::RestoreDefaults();

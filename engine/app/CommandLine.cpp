@@ -77,7 +77,10 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
            "  --frames N             quit through the normal quit path after N frames\n"
            "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
            "  --seed N               seed of the shared random generator\n"
-           "  --input FILE           scripted pointer timeline (see README)\n"
+           "  --input FILE           scripted pointer timeline, or a recorded session (see README)\n"
+           "  --record FILE          record the session's input to FILE, to replay it with --input\n"
+           "  --state-digest N       also log the digest of the game's state every N ticks (it is\n"
+           "                         always logged at quit)\n"
            "  --scene NAME           first scene" + (defaults.firstScene.empty() ? "" : " (default " + defaults.firstScene + ")") + "\n"
            "  --window WxH           window size in screen points, exactly (default: as at the last quit,\n"
            "                         else 540x960, smaller where that is over 85 % of the screen)\n"
@@ -148,9 +151,19 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
         } else if (flag == "--input") {
             if (!needValue() || value.empty()) return fail("--input needs a file");
             r.settings.inputScript = value;
+        } else if (flag == "--record") {
+            if (!needValue() || value.empty()) return fail("--record needs a file");
+            r.settings.recordFile = value;
+        } else if (flag == "--state-digest") {
+            long long n;
+            if (!needValue()) return fail("--state-digest needs a number of ticks");
+            if (!ParseLong(value, 1, &n))
+                return fail("--state-digest needs a whole number of at least 1, not '" + value + "'");
+            r.settings.stateDigestEvery = n;
         } else if (flag == "--scene") {
             if (!needValue() || value.empty()) return fail("--scene needs a scene name");
             r.settings.firstScene = value;
+            r.settings.sceneGiven = true;
         } else if (flag == "--window") {
             if (!needValue()) return fail("--window needs a size WxH");
             if (!ParseSize(value, &r.settings.windowWidth, &r.settings.windowHeight)) {

@@ -4,8 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/app/ScriptedInput.h"
+#include "engine/app/SessionRecorder.h"
 #include "engine/base/AppEvents.h"
 #include "engine/base/EngineModule.h"
 #include "engine/base/FrameStages.h"
@@ -13,8 +17,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/MemoryShortage.h"
 #include "engine/base/Random.h"
+#include "engine/base/StateDigest.h"
 #include "engine/base/TickClock.h"
 #include "engine/base/Time.h"
+#include "engine/base/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/InstanceLock.h"
@@ -96,18 +102,98 @@ void EndRunIfFirstSceneFails(const std::string& name) {
     });
 }
 
-void DeliverNotices() {
-    AppEvents::Deliver([](bool paused) { SceneRuntime::SendApplicationPause(paused); },
-                       [] { AppEvents::NotifyLowMemory(); });
+// The notices heard at `tick`: inside it, or between ticks while the game's clock stands still
+// (then at the tick after the last one, where a replay hears them first).
+void DeliverNotices(long long tick, bool betweenTicks) {
+    AppEvents::Deliver(
+        [&](bool paused, bool staged) {
+            if (!staged) SessionRecorder::HearPause(paused, tick, betweenTicks);
+            SceneRuntime::SendApplicationPause(paused);
+        },
+        [] { AppEvents::NotifyLowMemory(); });
+}
+
+// The save data's rows are part of the game's state.
+const bool s_saveDigestPart = [] {
+    StateDigest::AddPart("save", 1000, [](StateHasher& hasher) {
+        const SessionRecorder::SaveDigest save = SessionRecorder::DigestOf(Prefs::Store());
+        hasher.Value(save.digest);
+        hasher.Value(static_cast<std::uint64_t>(save.rows));
+        return Str(save.rows, save.rows == 1 ? " save row" : " save rows");
+    });
+    return true;
+}();
+
+// A recording's header gives the run the seed, the window size and the first scene it was made
+// with, where the command line did not choose; the differences that remain are listed.
+std::vector<std::string> ApplyRecordingHeader(EngineSettings& settings) {
+    const RecordingHeader& h = ScriptedInput::Header();
+    std::vector<std::string> differences;
+    if (h.seed) {
+        if (!settings.seed) settings.seed = h.seed;
+        if (*settings.seed != *h.seed) differences.push_back(Str("seed ", *settings.seed, " for ", *h.seed));
+    }
+    if (h.windowWidth > 0) {
+        if (!settings.windowSizeChosen) {
+            // The recorded size, exactly, not the window kept from the last quit.
+            settings.windowWidth = h.windowWidth;
+            settings.windowHeight = h.windowHeight;
+            settings.windowSizeChosen = true;
+        }
+        if (settings.windowWidth != h.windowWidth || settings.windowHeight != h.windowHeight)
+            differences.push_back(Str("window ", settings.windowWidth, "x", settings.windowHeight, " for ",
+                                      h.windowWidth, "x", h.windowHeight));
+    }
+    if (!h.scene.empty()) {
+        if (!settings.sceneGiven) settings.firstScene = h.scene;
+        if (settings.firstScene != h.scene)
+            differences.push_back(Str("scene ", ShortText(settings.firstScene), " for ", ShortText(h.scene)));
+    }
+    if (const std::optional<long long> quit = ScriptedInput::QuitFrame(); quit && *quit > 0) {
+        settings.frames = settings.frames > 0 ? std::min(settings.frames, *quit) : *quit;
+    }
+    return differences;
+}
+
+// One line before a replay starts: what it plays, and whether it starts as its recording did.
+void SayHowTheReplayStarts(const EngineSettings& settings, std::vector<std::string> differences) {
+    const RecordingHeader& h = ScriptedInput::Header();
+    if (!h.IsRecording()) return;
+    const std::string name = settings.inputScript.filename().string();
+    if (!h.version.empty() && h.version != settings.VersionLine())
+        differences.insert(differences.begin(),
+                           "recorded by " + ShortText(h.version) + ", played by " + settings.VersionLine());
+    const SessionRecorder::SaveDigest here = SessionRecorder::DigestOf(Prefs::Store());
+    if (h.saveDigest && (*h.saveDigest != here.digest || h.saveRows.value_or(0) != here.rows)) {
+        differences.push_back("recorded from save data of " +
+                              SessionRecorder::Describe({h.saveRows.value_or(0), *h.saveDigest}) +
+                              ", played from save data of " + SessionRecorder::Describe(here));
+    }
+    const std::optional<long long> quit = ScriptedInput::QuitFrame();
+    const std::string ticks = quit ? Str(" (", *quit, *quit == 1 ? " tick)" : " ticks)") : std::string();
+    if (differences.empty()) {
+        Log::Info("replay: playing " + name + ticks + " from the state it was recorded in");
+        return;
+    }
+    std::string line = "replay: " + name + ticks + " starts from another state than its recording (";
+    for (std::size_t i = 0; i < differences.size(); ++i) line += (i ? "; " : "") + differences[i];
+    Log::Warning(line + "); it plays on, and may play differently");
 }
 
 void RegisterCoreStages() {
     // The window's events are pumped once a displayed frame, before its ticks, so a pause and
-    // the pointer input of the frame arrive together.
-    FrameStages::Add(FrameStage::TIME, [] {
-        ScriptedInput::QueueNotices(Time::FrameCount());
-        DeliverNotices();
-    }, 100);
+    // the pointer input of the frame arrive together. A replay's resizes come first, as the
+    // window's would, then what was heard before the tick, then the replay's notices.
+    FrameStages::Add(
+        FrameStage::TIME,
+        [] {
+            const long long tick = Time::FrameCount();
+            ScriptedInput::ApplyResizes(tick);
+            SessionRecorder::BeginTick(tick);
+            DeliverNotices(tick, false);
+            ScriptedInput::PlayNotices(tick, [tick] { DeliverNotices(tick, false); });
+        },
+        100);
     FrameStages::Add(FrameStage::SCENE_UPDATE, [] { SceneManager::Update(); });
     FrameStages::Add(FrameStage::INPUT, [] {
         ScriptedInput::QueuePointer(Time::FrameCount());
@@ -122,10 +208,11 @@ void RegisterCoreStages() {
 
 }  // namespace
 
-bool Engine::Start(const EngineSettings& settings, std::string* error) {
+bool Engine::Start(const EngineSettings& requested, std::string* error) {
     EngineState& s = State();
     if (s.running) Stop();
     s = EngineState{};
+    EngineSettings settings = requested;
     s.settings = settings;
     MemoryShortage::Install();
     Log::ClearBacklog();
@@ -154,24 +241,42 @@ bool Engine::Start(const EngineSettings& settings, std::string* error) {
     Time::Reset();
     Input::Reset();
     AppEvents::Reset();
-    if (settings.seed) {
-        Random::InitState(*settings.seed);
-    } else {
-        Random::InitState(static_cast<std::uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
-    }
+    WallClock::Clear();
     if (!settings.inputScript.empty() && !ScriptedInput::Load(settings.inputScript, error)) {
         DataDirLock().Release();
         return false;
     }
+    std::vector<std::string> differences = ApplyRecordingHeader(settings);
+    if (const auto& clock = ScriptedInput::Header().clock) WallClock::StartSession(*clock);
+    // The session ended before its first tick.
+    if (ScriptedInput::QuitFrame() == 0) AppEvents::RequestQuit();
+    const std::uint64_t seed = settings.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::InitState(seed);
+    s.settings = settings;
 
     Prefs::Open(s.dataDir / "prefs.sqlite3");
+    if (!settings.inputScript.empty()) SayHowTheReplayStarts(settings, std::move(differences));
     // Without a window the screen is as large as the window would have been.
     Screen::SetFallbackSize(settings.windowWidth, settings.windowHeight);
     if (settings.WantsWindow() && !Window::Open(settings, error, s.dataDir / WINDOW_PLACEMENT_FILE)) {
         Prefs::Close();
         DataDirLock().Release();
         return false;
+    }
+    if (!settings.recordFile.empty()) {
+        // The header names the window as it opened: a kept placement may have another size.
+        EngineSettings recorded = settings;
+        if (Window::IsOpen()) {
+            recorded.windowWidth = Window::Width();
+            recorded.windowHeight = Window::Height();
+        }
+        if (!SessionRecorder::Start(settings.recordFile, recorded, seed, error)) {
+            Window::Close();
+            Prefs::Close();
+            DataDirLock().Release();
+            return false;
+        }
     }
 
     FrameStages::Clear();
@@ -199,6 +304,11 @@ void RunTick(double dt, bool draw) {
     Prefs::BeginFrame();
     FrameStages::RunTick(draw);
     Prefs::EndFrame();
+    WallClock::TickCompleted();
+    SessionRecorder::EndTick();
+    const long long every = State().settings.stateDigestEvery;
+    if (every > 0 && Time::FrameCount() % every == 0)
+        Log::Info(StateDigest::Line(Time::FrameCount(), StateDigest::Compute()));
     if (MemoryShortage::Persistent(MemoryShortage::Failures() != failures, kOutOfMemoryTicks) &&
         !AppEvents::QuitRequested()) {
         Log::Error(Str("out of memory: allocations have failed in every tick for ", kOutOfMemoryTicks,
@@ -233,7 +343,7 @@ Engine::FrameResult Engine::RunDisplayFrame(double frameSeconds, long long tickL
     if (Window::IsPaused()) {
         // The game's clock stands still; what the pause notice does (the save) happens now.
         Prefs::BeginFrame();
-        DeliverNotices();
+        DeliverNotices(Time::FrameCount() + 1, true);
         Prefs::EndFrame();
         s.ticks.Reset();
         result.paused = true;
@@ -275,7 +385,18 @@ void Engine::Quit() {
     EngineState& s = State();
     if (!s.running || s.quitSent) return;
     s.quitSent = true;
+    const long long last = Time::FrameCount();
+    // A replay at its recording's end hears what the session heard after its last tick (it was
+    // minimised, then closed).
+    if (ScriptedInput::QuitFrame() == last) {
+        Prefs::BeginFrame();
+        ScriptedInput::PlayNotices(last + 1, [last] { DeliverNotices(last + 1, true); });
+        Prefs::EndFrame();
+    }
+    SessionRecorder::Finish(last);
     SceneRuntime::SendApplicationQuit();
+    // After the quit notices' saves: a replay of a recording ends with the recorded session's line.
+    Log::Info(StateDigest::Line(last, StateDigest::Compute()));
 }
 
 void Engine::Stop() {
@@ -292,6 +413,7 @@ void Engine::Stop() {
     Assets::Clear();
     SceneManager::Reset();
     ScriptedInput::Clear();
+    WallClock::Clear();
     Gamepad::Close();
     auto callbacks = std::move(StopCallbacks());
     StopCallbacks().clear();

@@ -10,6 +10,7 @@ namespace {
 struct Notice {
     enum class Kind { PAUSE, LOW_MEMORY } kind;
     bool paused = false;
+    bool staged = false;
 };
 
 struct EventState {
@@ -32,6 +33,11 @@ EventState& State() {
 void AppEvents::QueuePause(bool paused) {
     std::lock_guard lock(State().mutex);
     State().queue.push_back({Notice::Kind::PAUSE, paused});
+}
+
+void AppEvents::QueueStagedPause(bool paused) {
+    std::lock_guard lock(State().mutex);
+    State().queue.push_back({Notice::Kind::PAUSE, paused, true});
 }
 
 void AppEvents::RequestQuit() { State().quit = true; }
@@ -59,6 +65,14 @@ int AppEvents::ExitCode() {
 
 void AppEvents::Deliver(const std::function<void(bool)>& onPause,
                         const std::function<void()>& onLowMemory) {
+    Deliver(std::function<void(bool, bool)>([&](bool paused, bool) {
+                if (onPause) onPause(paused);
+            }),
+            onLowMemory);
+}
+
+void AppEvents::Deliver(const std::function<void(bool, bool)>& onPause,
+                        const std::function<void()>& onLowMemory) {
     std::vector<Notice> notices;
     {
         std::lock_guard lock(State().mutex);
@@ -66,7 +80,7 @@ void AppEvents::Deliver(const std::function<void(bool)>& onPause,
     }
     for (const Notice& n : notices) {
         if (n.kind == Notice::Kind::PAUSE) {
-            if (onPause) onPause(n.paused);
+            if (onPause) onPause(n.paused, n.staged);
         } else if (onLowMemory) {
             onLowMemory();
         }

@@ -10,6 +10,10 @@ namespace gp {
 class AppEvents {
 public:
     static void QueuePause(bool paused);
+    // A pause the game stages itself (the template showcase's "time away"): heard like any other,
+    // but not the player's doing, so a recording of the session leaves it out (its replay stages
+    // it again).
+    static void QueueStagedPause(bool paused);
     static void RequestQuit();
     static void QueueLowMemory();
 
@@ -29,6 +33,9 @@ public:
 
     // Frame loop: delivers queued pause / low-memory notices in arrival order.
     static void Deliver(const std::function<void(bool paused)>& onPause,
+                        const std::function<void()>& onLowMemory);
+    // The same, telling each pause notice whether the game staged it.
+    static void Deliver(const std::function<void(bool paused, bool staged)>& onPause,
                         const std::function<void()>& onLowMemory);
 
     // Low-memory listeners (the game's native-message receiver subscribes); returns an id.

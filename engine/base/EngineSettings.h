@@ -29,13 +29,18 @@ struct EngineSettings {
     long long frames = -1;                 // quit through the normal path after this many frames
     std::optional<double> fixedDt;         // fixed frame time in seconds
     std::optional<std::uint64_t> seed;     // seed of the shared random generator
-    std::filesystem::path inputScript;     // scripted pointer timeline
+    std::filesystem::path inputScript;     // scripted pointer timeline, or a recorded session
+    std::filesystem::path recordFile;      // the session's input is recorded here
+    long long stateDigestEvery = 0;        // also log the state's digest every N ticks; 0: at quit only
     std::string firstScene;                // loaded at start; empty: none (--scene names another)
     int windowWidth = 540;                 // window (or offscreen frame) size in screen points
     int windowHeight = 960;
     // The size above was chosen (--window): the window opens at exactly that size. Otherwise a
     // window on a display opens as it was at the last quit, or at this size where it fits.
     bool windowSizeChosen = false;
+    // The command line named the first scene itself: a recording's header fills in only what it
+    // did not.
+    bool sceneGiven = false;
     std::filesystem::path screenshotPath;  // write the last frame as a PNG here
     // Frames (counted from 1) also written, each beside screenshotPath as "<stem>-<frame><ext>".
     std::vector<long long> screenshotFrames;

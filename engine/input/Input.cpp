@@ -26,6 +26,7 @@ struct InputState {
     std::array<bool, KEY_COUNT> keyUp{};
     std::vector<PointerEvent> latchedPointer;
     std::vector<KeyEvent> latchedKeys;
+    Input::LatchObserver observer;
 };
 
 InputState& State() {
@@ -77,6 +78,7 @@ void Input::Latch() {
         s.latchedPointer.swap(s.queue);
         s.latchedKeys.swap(s.keyQueue);
     }
+    if (s.observer) s.observer(s.latchedPointer, s.latchedKeys);
     LatchKeys(s);
     s.down = false;
     s.up = false;
@@ -117,6 +119,8 @@ void Input::Latch() {
     if (!s.down) s.pressedAt = s.position;
     if (!s.up) s.releasedAt = s.position;
 }
+
+void Input::SetLatchObserver(LatchObserver observer) { State().observer = std::move(observer); }
 
 void Input::Reset() {
     InputState& s = State();

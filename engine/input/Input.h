@@ -14,6 +14,7 @@
 // A resized window moves the pixel grid under a pointer that did not move: the platform queues a
 // REBASE, and the next position after it is taken as where the pointer now is, without motion,
 // so a drag that goes on through a resize does not jump.
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     static void Latch();
     // Forgets all state and queued events (tests, restarts).
     static void Reset();
+    // Called by Latch with the events it applies (pointer and keys, each in order), before
+    // applying them: what reaches the game (a session recording listens). An empty observer
+    // removes it.
+    using LatchObserver =
+        std::function<void(const std::vector<PointerEvent>& pointer, const std::vector<KeyEvent>& keys)>;
+    static void SetLatchObserver(LatchObserver observer);
 
     // Readers. Only button 0 (the primary pointer) exists; other buttons read as never pressed.
     static bool GetMouseButtonDown(int button = 0);  // pressed during this frame

@@ -522,6 +522,9 @@ void Window::SwapBuffers() {
 void Window::SetSize(int width, int height) {
     if (!s_state.window || width <= 0 || height <= 0) return;
     SDL_SetWindowSize(s_state.window, width, height);
+    // Read back at once, so that a replay's resize reaches the tick it was recorded at.
+    RefreshSizes();
+    s_state.redraw = true;
 }
 
 bool Window::IsFullscreen() {

@@ -47,8 +47,8 @@ public:
     // The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
     static int RefreshRate();
 
-    // Asks for a new size in points, as dragging the window's edge does; the game sees it at the
-    // next PumpEvents (the window manager may grant another size).
+    // Asks for a new size in points, as dragging the window's edge does (a replay shows a
+    // recorded resize); the sizes are read back at once (the window manager may grant another).
     static void SetSize(int width, int height);
     // Desktop fullscreen (the display's own mode, no mode switch) or a window again.
     static void SetFullscreen(bool on);

@@ -457,6 +457,18 @@ std::vector<std::string> PrefStore::KeysStartingWith(std::string_view prefix) co
     return keys;
 }
 
+void PrefStore::ForEachEntry(const EntryVisitor& visit) const {
+    for (const auto& [key, value] : m_values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            visit(key, "int", std::string_view(reinterpret_cast<const char*>(i), sizeof *i));
+        } else if (const float* f = std::get_if<float>(&value)) {
+            visit(key, "float", std::string_view(reinterpret_cast<const char*>(f), sizeof *f));
+        } else {
+            visit(key, "string", std::get<std::string>(value));
+        }
+    }
+}
+
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = m_values.find(key);
     if (it == m_values.end()) return defaultValue;

@@ -16,6 +16,7 @@
 // Main thread only.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -46,6 +47,13 @@ public:
     bool HasKey(std::string_view key) const;
     // The keys that begin with `prefix`, in order.
     std::vector<std::string> KeysStartingWith(std::string_view prefix) const;
+    // Every entry in key order: its key, its type ("int", "float" or "string") and its value's
+    // bytes (an int or a float as its four bytes in memory, a text as it is), as a digest of the
+    // save reads them.
+    using EntryVisitor =
+        std::function<void(std::string_view key, std::string_view type, std::string_view bytes)>;
+    void ForEachEntry(const EntryVisitor& visit) const;
+    std::size_t EntryCount() const { return m_values.size(); }
     // A key stored with another type reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;

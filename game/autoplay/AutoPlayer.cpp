@@ -85,7 +85,8 @@ void AutoPlayer::OnLevelComplete() {
     const gp::Scene* scene = level ? level->GetGameObject()->GetScene() : nullptr;
     gp::Log::Info(gp::Str("level complete: level ", manager ? manager->DisplayLevel() : 0, ", index ",
                           m_levelIndex, ", scene ", scene ? scene->GetName() : std::string("?"), ", ",
-                          gp::Time::FrameCount() - m_levelStartFrame, " frames"));
+                          gp::Time::FrameCount() - m_levelStartFrame, " frames, at tick ",
+                          gp::Time::FrameCount()));
     if (m_levelLimit > 0 && m_completed >= m_levelLimit) {
         gp::Log::Info(gp::Str("quitting after ", m_completed, m_completed == 1 ? " level" : " levels"));
         gp::AppEvents::RequestQuit();

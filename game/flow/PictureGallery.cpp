@@ -11,6 +11,7 @@
 #include "engine/app/Engine.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -186,7 +187,9 @@ std::optional<gp::Image> PictureGallery::RenderThumbnail(const Level& level, std
 
 PictureGallery::Entry PictureGallery::KeepFinishedPicture(const Level& level, int displayLevel,
                                                           const std::string& name) {
-    Entry entry{displayLevel, name, static_cast<long long>(std::time(nullptr)), ""};
+    // The wall clock of the save data: a replay of a recorded session keeps its pictures with the
+    // dates the recording kept them with.
+    Entry entry{displayLevel, name, static_cast<long long>(gp::WallClock::NowMilliseconds() / 1000), ""};
     // A picture played again keeps its display level, so its file gets a number beside the first.
     std::set<std::string> taken;
     for (const Entry& e : Entries()) taken.insert(e.file);

@@ -5,6 +5,7 @@
 
 #include "audio/SoundCue.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
@@ -200,7 +201,11 @@ gp::Sequence GlitterPot::MoveTo(gp::Vec3 endPosition, gp::Vec3 targetScale, bool
         t->SetLocalScale(scale + (targetScale - scale) * k);
         co_await gp::NextFrame{};
     }
-    if (readyAtEnd) m_canDrag = true;
+    if (readyAtEnd) {
+        m_canDrag = true;
+        gp::Log::Info(gp::Str("level: the pot ", GetGameObject()->GetName(), " is ready to pour at frame ",
+                              gp::Time::FrameCount()));
+    }
 }
 
 void GlitterPot::CrossFade(const char* state) {

@@ -3,6 +3,7 @@
 #include "core/Umbrella.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
@@ -51,6 +52,13 @@ void HandyHands::GameplayEvents_ArtLayerComplete(int layer) {
     // Compared as unsigned, so a negative index also asks for three taps.
     m_tapCount = static_cast<unsigned>(layer) <= 1u ? 1 : 3;
     Play(ANIM_HANDSTAPPINGINTRO, &HandyHands::PaperPickedUp);
+}
+
+void HandyHands::PaperPickedUp() {
+    m_holdingPaper = true;
+    // When the taps start to count: what a scripted play (and a reader of a bug report) waits for.
+    gp::Log::Info(gp::Str("level: the hands hold the paper up at frame ", gp::Time::FrameCount(), " for ",
+                          m_tapCount, m_tapCount == 1 ? " tap" : " taps"));
 }
 
 void HandyHands::Update() {

@@ -32,7 +32,7 @@ public:
     void Update() override;
 
     // Animation-finished callbacks.
-    void PaperPickedUp() { m_holdingPaper = true; }
+    void PaperPickedUp();
     void CheckPutPaperDown();
     void PaperPutDown();
 

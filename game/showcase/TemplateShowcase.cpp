@@ -177,12 +177,12 @@ void TemplateShowcase::OnAwayTwoHours() { StartSequence(Away()); }
 
 gp::Sequence TemplateShowcase::Away() {
     // A real pause: the start-up saves, the upgrades stamp the time...
-    gp::AppEvents::QueuePause(true);
+    gp::AppEvents::QueueStagedPause(true);
     co_await gp::NextFrame{};
     // ...two hours pass on the clock while the game is in the background...
     LMCore::Utils::TimeUtils::AdvanceClock(AWAY_SECONDS * 1000);
     // ...and the resume finds them.
-    gp::AppEvents::QueuePause(false);
+    gp::AppEvents::QueueStagedPause(false);
 }
 
 void TemplateShowcase::OnSwipe(std::string direction) {

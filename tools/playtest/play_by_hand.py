@@ -9,6 +9,14 @@ pixels a second with pauses, and, while the layer is not done, looks at the scre
 hint ring and pours over it. It taps when the pink "Tap to shake!" button shows (once, once, three
 times). It reads nothing of the game but its window's pixels. Screenshots go to DIR, the game's
 output to DIR/game.log; a line per step on stdout. Exit code 0 when the level-complete screen came.
+With --minimise SECONDS it also looks away once, as a person reading a message would: after
+the first layer's shake it minimises the window for SECONDS, then restores it and plays on.
+
+To record the session and replay it without a window (the same digest at the end):
+
+    xvfb-run -a -s "-screen 0 1920x1080x24" tools/playtest/play_by_hand.py --out DIR --minimise 5 -- \
+        build/release/glitterpot --data-dir DIR/data --record DIR/session.txt
+    build/release/glitterpot --headless --input DIR/session.txt --data-dir DIR/replay
 
 The pot follows the mouse's motion at 2 world units a pixel-second, 1/30 unit a pixel at 60 ticks
 a second; the camera is the Main scene's, so a point seen on screen maps to the table by geometry.
@@ -209,6 +217,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--out", required=True)
     p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--minimise", type=float, default=0, metavar="SECONDS",
+                   help="minimise the window for SECONDS after the first layer's shake")
     args = p.parse_args(argv)
     random.seed(args.seed)
     os.makedirs(args.out, exist_ok=True)
@@ -275,6 +285,15 @@ def main():
             xdo("mousemove", win.x + win.w // 2 + random.randint(-40, 40), win.y + win.h // 2 + random.randint(-40, 40))
             xdo("click", 1)
             time.sleep(1.2)
+        if layer == 0 and args.minimise > 0:
+            print("minimising the window for %.1f s" % args.minimise, flush=True)
+            xdo("windowminimize", "--sync", wid)
+            time.sleep(args.minimise)
+            xdo("windowmap", "--sync", wid)
+            xdo("windowactivate", "--sync", wid)
+            time.sleep(0.5)
+            win = Window(wid)
+            hand.win = win
     time.sleep(4)
     win.shot(os.path.join(args.out, "level-complete.png"))
     done = True
