@@ -2,11 +2,10 @@
 // colour field on a child, on a looping one-second clip with two event points.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/BenchSupport.h"
-
 #include <filesystem>
 #include <fstream>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/app/Engine.h"
@@ -41,13 +40,13 @@ const char* CONTROLLER = R"({"states": [{"name": "Busy", "loop": true, "clip": {
     {"path": "Child", "component": "Fade", "property": "m_color", "keys": [[0, [1, 1, 1, 0]], [1, [1, 0, 0, 1]]]}],
   "events": [{"time": 0.25, "method": "Beat", "argument": 1}, {"time": 0.75, "method": "Beat", "argument": 2}]}}]})";
 
-
 void BM_AnimatorsAdvance(benchmark::State& state) {
-    gp::bench::HeadlessEngine run("animation-bench", [](gp::EngineSettings& s, const std::filesystem::path& dir) {
-        std::filesystem::create_directories(dir / "assets" / "scenes");
-        std::ofstream(dir / "assets" / "Busy.controller.json") << CONTROLLER;
-        s.assetsDir = dir / "assets";
-    });
+    gp::bench::HeadlessEngine run("animation-bench",
+                                  [](gp::EngineSettings& s, const std::filesystem::path& dir) {
+                                      std::filesystem::create_directories(dir / "assets" / "scenes");
+                                      std::ofstream(dir / "assets" / "Busy.controller.json") << CONTROLLER;
+                                      s.assetsDir = dir / "assets";
+                                  });
     for (int i = 0; i < state.range(0); ++i) {
         gp::GameObject* go = gp::GameObject::Create("Busy");
         gp::GameObject::Create("Child", go->GetTransform())->AddComponent<Fade>();

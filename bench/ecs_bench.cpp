@@ -45,11 +45,12 @@ struct BodyTags {
     std::uint8_t value = 0;
 };
 
-const ComponentSet BODY = ComponentSet::Of<BodyVelocity, BodyMass, BodyGravity, BodyDamping,
-                                           BodyCollider, BodyTags, Status>();
+const ComponentSet BODY =
+    ComponentSet::Of<BodyVelocity, BodyMass, BodyGravity, BodyDamping, BodyCollider, BodyTags, Status>();
 
 Entity MakeGrainTemplate(EntityStore& s) {
-    const Entity t = s.CreatePrefab(ComponentSet(BODY).Add<Translation>().Add<Rotation>().Add<LocalToWorld>());
+    const Entity t =
+        s.CreatePrefab(ComponentSet(BODY).Add<Translation>().Add<Rotation>().Add<LocalToWorld>());
     s.AddComponent(t, GrainTag{t});
     s.AddComponent(t, RenderMesh{nullptr, nullptr, 0});
     s.SetComponent(t, BodyVelocity{Vec3(0, -2, 0), Vec3(0.0f)});
@@ -103,8 +104,8 @@ struct IterationFixture {
     std::vector<Translation> plain;
 
     explicit IterationFixture(bool narrow) {
-        const Entity t = narrow ? store.CreatePrefab(ComponentSet::Of<Translation, GrainTag>())
-                                : MakeGrainTemplate(store);
+        const Entity t =
+            narrow ? store.CreatePrefab(ComponentSet::Of<Translation, GrainTag>()) : MakeGrainTemplate(store);
         std::vector<Entity> es(ITERATED);
         store.Instantiate(t, es);
         plain.resize(ITERATED);

@@ -113,7 +113,9 @@ void BM_SubscribeAndUnsubscribe(benchmark::State& state) {
 BENCHMARK(BM_Raise<Ours>)->Arg(1)->Arg(8)->Name("Raise/lock-free");
 BENCHMARK(BM_Raise<SharedPtrEvent>)->Arg(1)->Arg(8)->Name("Raise/atomic_shared_ptr");
 BENCHMARK(BM_SubscribeAndUnsubscribe<Ours>)->Arg(8)->Name("SubscribeAndUnsubscribe/lock-free");
-BENCHMARK(BM_SubscribeAndUnsubscribe<SharedPtrEvent>)->Arg(8)->Name("SubscribeAndUnsubscribe/atomic_shared_ptr");
+BENCHMARK(BM_SubscribeAndUnsubscribe<SharedPtrEvent>)
+    ->Arg(8)
+    ->Name("SubscribeAndUnsubscribe/atomic_shared_ptr");
 
 }  // namespace
 

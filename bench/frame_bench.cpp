@@ -99,7 +99,8 @@ std::string s_levelScene;  // the level scene the cases ran on
 double ProcessCpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 // One case on a started engine, brought to the state it measures.
@@ -120,21 +121,23 @@ public:
         gp::Log::SetMinimumLevel(gp::LogLevel::WARNING);
         std::string error;
         if (!gp::Engine::Start(s, &error) || !gp::Window::HasGraphics()) {
-            throw std::runtime_error("no GL context: " + (error.empty() ? std::string("rendering is off") : error));
+            throw std::runtime_error("no GL context: " +
+                                     (error.empty() ? std::string("rendering is off") : error));
         }
         StampSystem()->SetStamping(!c.everyGrain);
         // The game starts, loads its level, paints the first layer's glue and brings the pot in;
         // not drawn, to be quick.
         for (int f = 0; !Ready(); ++f) {
-            if (f == READY_FRAMES) throw std::runtime_error("the first pot of the first level did not become ready");
+            if (f == READY_FRAMES)
+                throw std::runtime_error("the first pot of the first level did not become ready");
             UndrawnFrame();
         }
         s_levelScene = m_level->GetGameObject()->GetScene() ? m_level->GetGameObject()->GetScene()->GetName()
                                                             : std::string("?");
         m_paper = m_level->GetArtLayer()->GetTransform();
         if (c.kind == Kind::EMPTY) {
-            for (const char* path : {"Paper/Outline", "Paper/ArtPiece", "Paper/Hands", "GlitterPot0", "GlitterPot1",
-                                     "GlitterPot2", "Paintbrush"}) {
+            for (const char* path : {"Paper/Outline", "Paper/ArtPiece", "Paper/Hands", "GlitterPot0",
+                                     "GlitterPot1", "GlitterPot2", "Paintbrush"}) {
                 Find(m_level->GetTransform(), path)->SetActive(false);
             }
             FindRoot("Canvas")->SetActive(false);
@@ -177,9 +180,10 @@ public:
         gp::EntityStore& store = gp::World::Default().Store();
         if (m_case.kind != Kind::EMPTY) SpawnSystem()->spawned = 0;  // never runs dry
         std::vector<gp::Entity> settled;
-        store.CreateQuery(gp::QueryDesc().Read<PhysicsStatus>()).ForEach([&](gp::Entity e, const PhysicsStatus& s) {
-            if (s.Value == PhysicsStatus::SETTLED) settled.push_back(e);
-        });
+        store.CreateQuery(gp::QueryDesc().Read<PhysicsStatus>())
+            .ForEach([&](gp::Entity e, const PhysicsStatus& s) {
+                if (s.Value == PhysicsStatus::SETTLED) settled.push_back(e);
+            });
         store.DestroyEntities(settled);
         if (m_case.kind == Kind::POUR || m_case.kind == Kind::RESTAMP) MovePot();
         if (m_case.kind == Kind::LIFTED) {
@@ -202,7 +206,9 @@ public:
         glFinish();  // llvmpipe draws on its own threads; the frame counts once it is done
     }
 
-    std::size_t Count(const gp::QueryDesc& desc) { return gp::World::Default().Store().CreateQuery(desc).Count(); }
+    std::size_t Count(const gp::QueryDesc& desc) {
+        return gp::World::Default().Store().CreateQuery(desc).Count();
+    }
 
 private:
     static StampLandedGlitterSystem* StampSystem() {
@@ -291,9 +297,10 @@ double Median(std::vector<double> v) {
 
 void PrintTable() {
     if (s_figures.empty()) return;
-    std::printf("\nframe_bench: scenes %s and %s; milliseconds per frame, medians over the runs; ratios to "
-                "the empty scene and to pour/landed:0\n\n",
-                FIRST_SCENE, s_levelScene.c_str());
+    std::printf(
+        "\nframe_bench: scenes %s and %s; milliseconds per frame, medians over the runs; ratios to "
+        "the empty scene and to pour/landed:0\n\n",
+        FIRST_SCENE, s_levelScene.c_str());
     std::printf("%-10s %-32s %8s %8s %10s %10s %10s %10s\n", "screen", "case", "wall", "cpu", "wall/empty",
                 "cpu/empty", "wall/pour", "cpu/pour");
     for (int r = 0; r < int(std::size(RESOLUTIONS)); ++r) {
@@ -309,9 +316,10 @@ void PrintTable() {
                         u / at(1, true));
         }
     }
-    std::printf("\nheld to: pour/landed:%d <= 1.25 x pour/landed:0 (wall and cpu); pour/landed:%d <= 3 x "
-                "empty at 540x960, and that ratio within 1.5 x of it at 1080x2340\n",
-                LANDED, LANDED);
+    std::printf(
+        "\nheld to: pour/landed:%d <= 1.25 x pour/landed:0 (wall and cpu); pour/landed:%d <= 3 x "
+        "empty at 540x960, and that ratio within 1.5 x of it at 1080x2340\n",
+        LANDED, LANDED);
 }
 
 }  // namespace
@@ -333,7 +341,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), [r, c](benchmark::State& s) { Measure(s, r, c); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
-                ->Iterations(frames > 0 ? frames : CASES[c].everyGrain || CASES[c].kind == Kind::RESTAMP ? 20 : 120);
+                ->Iterations(frames > 0                                              ? frames
+                             : CASES[c].everyGrain || CASES[c].kind == Kind::RESTAMP ? 20
+                                                                                     : 120);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -3,11 +3,10 @@
 // the broad phase should keep it near linear in the number of colliders.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/BenchSupport.h"
-
 #include <cmath>
 #include <filesystem>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
@@ -19,7 +18,6 @@
 #include "engine/scene/GameObject.h"
 
 namespace {
-
 
 gp::GameObject* Place(const char* name, const gp::Vec3& position) {
     gp::GameObject* go = gp::GameObject::Create(name);

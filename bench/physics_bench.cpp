@@ -2,15 +2,15 @@
 // game's rest test and freeze rule, 1,000 to 2,000 grains in flight. Our step against Bullet 3 on
 // the same scene and the same spawn sequence, in one program so the ratio is measured side by side.
 #include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+#include <tbb/info.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <tbb/global_control.h>
-#include <tbb/info.h>
-
+#include "bench/support/BulletPour.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/ecs/EntityQuery.h"
@@ -20,8 +20,6 @@
 #include "engine/physics/DynamicBodySolver.h"
 #include "engine/physics/PhysicsStepSystem.h"
 #include "engine/physics/StaticColliderSet.h"
-
-#include "bench/support/BulletPour.h"
 
 namespace {
 
@@ -126,18 +124,22 @@ class EntityPour {
 public:
     EntityPour() {
         Time::Reset();
-        m_physics = &m_world.AddSystem<PhysicsStepSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER});
+        m_physics =
+            &m_world.AddSystem<PhysicsStepSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER});
         EntityStore& store = m_world.Store();
         const PhysicsMaterial surface{SURFACE_FRICTION, 0.0f, 0.0f};
-        store.CreateEntityWith(Translation{PAPER_CENTER}, PhysicsCollider{ColliderShape::Box(PAPER_HALF), surface});
-        store.CreateEntityWith(Translation{TABLE_CENTER}, PhysicsCollider{ColliderShape::Box(TABLE_HALF), surface});
+        store.CreateEntityWith(Translation{PAPER_CENTER},
+                               PhysicsCollider{ColliderShape::Box(PAPER_HALF), surface});
+        store.CreateEntityWith(Translation{TABLE_CENTER},
+                               PhysicsCollider{ColliderShape::Box(TABLE_HALF), surface});
         const ColliderShape shape = ColliderShape::Sphere(0.04f);
         m_template = store.CreatePrefab();
         store.AddComponent(m_template, Translation{});
         store.AddComponent(m_template, Rotation{});
         store.AddComponent(m_template, PhysicsVelocity{});
         store.AddComponent(m_template, PhysicsMass::FromShape(shape, GRAIN_MASS));
-        store.AddComponent(m_template, PhysicsCollider{shape, {GRAIN_FRICTION, 0.0f, GRAIN_ROLLING_FRICTION}});
+        store.AddComponent(m_template,
+                           PhysicsCollider{shape, {GRAIN_FRICTION, 0.0f, GRAIN_ROLLING_FRICTION}});
         store.AddComponent(m_template, PhysicsGravityFactor{});
         store.AddComponent(m_template, PhysicsDamping{GRAIN_LINEAR_DAMPING, GRAIN_ANGULAR_DAMPING});
         store.AddComponent(m_template, PhysicsCustomTags{});
@@ -164,7 +166,8 @@ public:
             const ColliderShape shape = ColliderShape::Sphere(spawns[i].radius);
             store.SetComponent(grains[i], Translation{spawns[i].position});
             store.SetComponent(grains[i], PhysicsVelocity{{0.0f, -spawns[i].speed, 0.0f}, Vec3(0.0f)});
-            store.SetComponent(grains[i], PhysicsCollider{shape, {GRAIN_FRICTION, 0.0f, GRAIN_ROLLING_FRICTION}});
+            store.SetComponent(grains[i],
+                               PhysicsCollider{shape, {GRAIN_FRICTION, 0.0f, GRAIN_ROLLING_FRICTION}});
             store.SetComponent(grains[i], PhysicsMass::FromShape(shape, GRAIN_MASS));
         }
         Time::BeginFrame(DT);
@@ -182,8 +185,9 @@ public:
     const StepStats& Stats() const { return m_physics->Solver().LastStats(); }
 
 private:
-    inline static const ComponentSet BODY = ComponentSet::Of<PhysicsVelocity, PhysicsMass, PhysicsCollider,
-                                                             PhysicsGravityFactor, PhysicsDamping, PhysicsCustomTags>();
+    inline static const ComponentSet BODY =
+        ComponentSet::Of<PhysicsVelocity, PhysicsMass, PhysicsCollider, PhysicsGravityFactor, PhysicsDamping,
+                         PhysicsCustomTags>();
     World m_world{"pour"};
     PhysicsStepSystem* m_physics = nullptr;
     Entity m_template;
@@ -223,8 +227,10 @@ private:
 template <class Pour>
 void RunPour(benchmark::State& state) {
     const float height = static_cast<float>(state.range(0)) / 10.0f;
-    const int threads = state.range(1) > 0 ? static_cast<int>(state.range(1)) : tbb::info::default_concurrency();
-    tbb::global_control control(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+    const int threads =
+        state.range(1) > 0 ? static_cast<int>(state.range(1)) : tbb::info::default_concurrency();
+    tbb::global_control control(tbb::global_control::max_allowed_parallelism,
+                                static_cast<std::size_t>(threads));
     auto pour = std::make_unique<Pour>();
     int frame = 0;
     for (; frame < WARM_UP_FRAMES; ++frame) pour->Frame(frame, height);
@@ -256,7 +262,12 @@ BENCHMARK(RunPour<OurPour>)->Name("Pour/ours")->Apply(PourArgs);
 BENCHMARK(RunPour<EntityPour<false>>)->Name("Pour/entities")->Apply(PourArgs);
 BENCHMARK(RunPour<EntityPour<true>>)->Name("Pour/entities_50k_frozen")->Apply(PourArgs);
 #if GP_HAVE_BULLET
-BENCHMARK(RunPour<BulletSpoutPour>)->Name("Pour/bullet")->Args({40, 1})->Args({80, 1})->ArgNames({"spout_dm", "threads"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(RunPour<BulletSpoutPour>)
+    ->Name("Pour/bullet")
+    ->Args({40, 1})
+    ->Args({80, 1})
+    ->ArgNames({"spout_dm", "threads"})
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

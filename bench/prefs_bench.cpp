@@ -15,8 +15,7 @@ namespace {
 
 struct BenchDir {
     BenchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "gp-prefs-bench-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "gp-prefs-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~BenchDir() {

@@ -4,8 +4,6 @@
 // The Gather benchmarks time only the filling of the queue (no drawing).
 // --png=PATH writes the instanced frame, to look at.
 #include <benchmark/benchmark.h>
-
-#include "bench/support/BenchSupport.h"
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/base/EngineSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -80,12 +79,13 @@ struct Scene {
             p.y = 0.03f + rng.Range(0.0f, 0.02f);
             g.position = p + Vec3(0, 0, 0.8f);
             g.scale = Vec3(0.07f);
-            g.rotation = EulerDegrees(90 + rng.Range(-25.0f, 25.0f), rng.Range(0.0f, 360.0f),
-                                      rng.Range(0.0f, 360.0f));
+            g.rotation =
+                EulerDegrees(90 + rng.Range(-25.0f, 25.0f), rng.Range(0.0f, 360.0f), rng.Range(0.0f, 360.0f));
         }
 
         EntityStore& store = world.Store();
-        const Entity t = store.CreatePrefab(ComponentSet::Of<Translation, Rotation, NonUniformScale, RenderMesh>());
+        const Entity t =
+            store.CreatePrefab(ComponentSet::Of<Translation, Rotation, NonUniformScale, RenderMesh>());
         store.SetSharedComponent(t, grainMesh);
         std::vector<Entity> entities(GRAINS);
         store.Instantiate(t, entities);
@@ -101,7 +101,8 @@ struct Scene {
     void Fill(RenderQueue& queue, Grains mode) {
         queue.Clear();
         queue.Add(*MeshPrimitives::Box(), *table, Trs({0, -0.5f, 0}, Quat(1, 0, 0, 0), {30, 1, 40}));
-        queue.Add(*MeshPrimitives::Plane(), *paper, Trs({0, 0.005f, 0.8f}, Quat(1, 0, 0, 0), {0.62f, 1, 0.82f}));
+        queue.Add(*MeshPrimitives::Plane(), *paper,
+                  Trs({0, 0.005f, 0.8f}, Quat(1, 0, 0, 0), {0.62f, 1, 0.82f}));
         queue.Add(*MeshPrimitives::Cylinder(), *glue,
                   Trs({0, 0.012f, 0.8f}, Quat(1, 0, 0, 0), {5.2f, 0.005f, 5.2f}));
         queue.Add(*MeshPrimitives::Cylinder(), *pot,
@@ -116,7 +117,9 @@ struct Scene {
                 std::memcpy(batch.data(), grains.data(), grains.size() * sizeof(InstanceData));
                 break;
             }
-            case Grains::ENTITIES: EntityBatches::AddToQueue(world.Store(), queue); break;
+            case Grains::ENTITIES:
+                EntityBatches::AddToQueue(world.Store(), queue);
+                break;
             case Grains::ONE_CALL_EACH:
                 for (const InstanceData& g : grains)
                     queue.Add(*grainMesh.mesh, *glitter, Trs(g.position, g.rotation, g.scale));
@@ -177,7 +180,8 @@ int main(int argc, char** argv) {
     settings.windowHeight = HEIGHT;
     std::string error;
     if (!Window::Open(settings, &error) || !Window::HasGraphics()) {
-        std::fprintf(stderr, "render_bench: no GL context: %s\n", error.empty() ? "rendering is off" : error.c_str());
+        std::fprintf(stderr, "render_bench: no GL context: %s\n",
+                     error.empty() ? "rendering is off" : error.c_str());
         return 2;
     }
     Scene scene;

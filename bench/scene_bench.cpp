@@ -2,10 +2,9 @@
 // engine frame around them.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/BenchSupport.h"
-
 #include <filesystem>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -23,7 +22,6 @@ class NoUpdate : public gp::Behaviour {
 public:
     int value = 0;
 };
-
 
 template <class B>
 void Populate(int count) {

@@ -4,8 +4,6 @@
 // grains drawn one call each. The frame is the one the headless screenshot shows (the pop-up open).
 // --png=PATH writes the instanced frame, to look at.
 #include <benchmark/benchmark.h>
-
-#include "bench/support/BenchSupport.h"
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSupport.h"
 #include "engine/app/Engine.h"
 #include "engine/base/EngineSettings.h"
 #include "engine/base/Log.h"

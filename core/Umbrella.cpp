@@ -161,7 +161,9 @@ void Umbrella::AudioAccess::SetMusicEnabled(bool enabled) {
 Umbrella::HapticsAccess::HapticsAccess(LMHaptics::Haptics::IHapticsManager* hapticsManager)
     : m_hapticsManager(hapticsManager) {}
 
-LMHaptics::Haptics::IHapticsManager* Umbrella::HapticsAccess::Manager() const { return m_hapticsManager.Get(); }
+LMHaptics::Haptics::IHapticsManager* Umbrella::HapticsAccess::Manager() const {
+    return m_hapticsManager.Get();
+}
 
 void Umbrella::HapticsAccess::Trigger(HapticType hapticType) {
     if (auto* manager = Manager()) manager->Trigger(hapticType);

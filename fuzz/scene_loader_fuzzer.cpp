@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         roots = gp::SceneLoader::Build(document, "fuzz.scene.json");
     } catch (const gp::SerialError&) {
-        GP_FUZZ_CHECK(!document.is_object() || !document.contains("objects") || !document["objects"].is_array());
+        GP_FUZZ_CHECK(!document.is_object() || !document.contains("objects") ||
+                      !document["objects"].is_array());
         return 0;
     }
     for (gp::GameObject* root : roots) {

@@ -19,8 +19,9 @@ namespace gp::bench {
 // settings (an assets folder of its own, rendering) before the start.
 class HeadlessEngine {
 public:
-    explicit HeadlessEngine(const std::string& name,
-                            const std::function<void(EngineSettings&, const std::filesystem::path& dir)>& prepare = {}) {
+    explicit HeadlessEngine(
+        const std::string& name,
+        const std::function<void(EngineSettings&, const std::filesystem::path& dir)>& prepare = {}) {
         Log::SetMinimumLevel(LogLevel::WARNING);
         m_dir = std::filesystem::temp_directory_path() / ("gp-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);

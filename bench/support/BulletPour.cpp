@@ -95,7 +95,8 @@ void BulletPour::FreezeSettled() {
     for (std::size_t i = w.flying.size(); i-- > 0;) {
         if (!w.settled[i]) continue;
         const btVector3& p = w.flying[i]->getWorldTransform().getOrigin();
-        if (std::abs(p.x() - PAPER_CENTER.x) <= PAPER_HALF.x && std::abs(p.z() - PAPER_CENTER.z) <= PAPER_HALF.z) {
+        if (std::abs(p.x() - PAPER_CENTER.x) <= PAPER_HALF.x &&
+            std::abs(p.z() - PAPER_CENTER.z) <= PAPER_HALF.z) {
             ++w.landed;
         }
         ++w.frozen;

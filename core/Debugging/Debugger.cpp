@@ -109,21 +109,24 @@ void OpenLogFile() {
         return;
     }
     s.file = file;
-    s.sink = gp::Log::AddSink([](gp::LogLevel level, std::string_view line) {
-        // Called under the log's lock, so lines from several threads never interleave.
-        DebuggerState& s = State();
-        if (!s.out) return;
-        const int written = std::fprintf(s.out, "%s [%s] %.*s\n", UtcTimestamp().c_str(),
-                                         gp::LogLevelName(level), static_cast<int>(line.size()), line.data());
-        if (written < 0 || std::fflush(s.out) != 0) {
-            // Said once, straight to stderr: logging it would come back here, under the lock.
-            const int err = errno;
-            std::fprintf(stderr, "Debugger: cannot write the log file %s (%s); logging to stderr only\n",
-                         s.file.c_str(), std::strerror(err));
-            std::fclose(s.out);
-            s.out = nullptr;
-        }
-    }, /*replayBacklog=*/true);
+    s.sink = gp::Log::AddSink(
+        [](gp::LogLevel level, std::string_view line) {
+            // Called under the log's lock, so lines from several threads never interleave.
+            DebuggerState& s = State();
+            if (!s.out) return;
+            const int written =
+                std::fprintf(s.out, "%s [%s] %.*s\n", UtcTimestamp().c_str(), gp::LogLevelName(level),
+                             static_cast<int>(line.size()), line.data());
+            if (written < 0 || std::fflush(s.out) != 0) {
+                // Said once, straight to stderr: logging it would come back here, under the lock.
+                const int err = errno;
+                std::fprintf(stderr, "Debugger: cannot write the log file %s (%s); logging to stderr only\n",
+                             s.file.c_str(), std::strerror(err));
+                std::fclose(s.out);
+                s.out = nullptr;
+            }
+        },
+        /*replayBacklog=*/true);
 }
 
 std::string SystemName(int system) {

@@ -58,7 +58,8 @@ std::string ProgramOptions(const ProgramFlags& flags) {
     for (const ProgramFlags::Flag& flag : flags.Declared()) {
         std::string line = "  " + flag.name + (flag.valueName.empty() ? "" : " " + flag.valueName);
         line += line.size() + 2 <= TEXT_COLUMN ? std::string(TEXT_COLUMN - line.size(), ' ') : "  ";
-        for (const char c : flag.help) line += c == '\n' ? "\n" + std::string(TEXT_COLUMN, ' ') : std::string(1, c);
+        for (const char c : flag.help)
+            line += c == '\n' ? "\n" + std::string(TEXT_COLUMN, ' ') : std::string(1, c);
         lines += line + "\n";
     }
     return lines;
@@ -67,12 +68,15 @@ std::string ProgramOptions(const ProgramFlags& flags) {
 }  // namespace
 
 std::string CommandLine::Usage(const EngineSettings& defaults) {
-    return "usage: " + defaults.appName + " [options]\n"
+    return "usage: " + defaults.appName +
+           " [options]\n"
            "\n"
            "  --help                 show this text and exit\n"
            "  --version              show the version and exit\n"
            "  --data-dir DIR         where the save file and the log live\n"
-           "                         (default: the per-user data folder, ~/.local/share/" + defaults.dataFolderName + ")\n"
+           "                         (default: the per-user data folder, ~/.local/share/" +
+           defaults.dataFolderName +
+           ")\n"
            "  --headless             no window\n"
            "  --frames N             quit through the normal quit path after N frames\n"
            "  --fixed-dt SECONDS     fixed frame time (default 1/60 when headless, real time otherwise)\n"
@@ -81,7 +85,9 @@ std::string CommandLine::Usage(const EngineSettings& defaults) {
            "  --record FILE          record the session's input to FILE, to replay it with --input\n"
            "  --state-digest N       also log the digest of the game's state every N ticks (it is\n"
            "                         always logged at quit)\n"
-           "  --scene NAME           first scene" + (defaults.firstScene.empty() ? "" : " (default " + defaults.firstScene + ")") + "\n"
+           "  --scene NAME           first scene" +
+           (defaults.firstScene.empty() ? "" : " (default " + defaults.firstScene + ")") +
+           "\n"
            "  --window WxH           window size in screen points, exactly (default: as at the last quit,\n"
            "                         else 540x960, smaller where that is over 85 % of the screen)\n"
            "  --screenshot PATH      write the last frame as a PNG\n"
@@ -136,17 +142,20 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
         } else if (flag == "--frames") {
             long long n;
             if (!needValue()) return fail("--frames needs a number of frames");
-            if (!ParseLong(value, 1, &n)) return fail("--frames needs a whole number of at least 1, not '" + value + "'");
+            if (!ParseLong(value, 1, &n))
+                return fail("--frames needs a whole number of at least 1, not '" + value + "'");
             r.settings.frames = n;
         } else if (flag == "--fixed-dt") {
             double dt;
             if (!needValue()) return fail("--fixed-dt needs a frame time in seconds");
-            if (!ParseSeconds(value, &dt)) return fail("--fixed-dt needs seconds above 0 and at most 1, not '" + value + "'");
+            if (!ParseSeconds(value, &dt))
+                return fail("--fixed-dt needs seconds above 0 and at most 1, not '" + value + "'");
             r.settings.fixedDt = dt;
         } else if (flag == "--seed") {
             std::uint64_t seed;
             if (!needValue()) return fail("--seed needs a number");
-            if (!ParseSeed(value, &seed)) return fail("--seed needs a whole number from 0 to 2^64-1, not '" + value + "'");
+            if (!ParseSeed(value, &seed))
+                return fail("--seed needs a whole number from 0 to 2^64-1, not '" + value + "'");
             r.settings.seed = seed;
         } else if (flag == "--input") {
             if (!needValue() || value.empty()) return fail("--input needs a file");
@@ -174,15 +183,19 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
             if (!needValue() || value.empty()) return fail("--screenshot needs a file path");
             r.settings.screenshotPath = value;
         } else if (flag == "--screenshot-at") {
-            if (!needValue() || value.empty()) return fail("--screenshot-at needs frame numbers like 120,300");
+            if (!needValue() || value.empty())
+                return fail("--screenshot-at needs frame numbers like 120,300");
             r.settings.screenshotFrames.clear();
             std::size_t start = 0;
             for (;;) {
                 const std::size_t comma = value.find(',', start);
-                const std::string item = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                const std::string item =
+                    value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 long long frame;
                 if (!ParseLong(item, 1, &frame)) {
-                    return fail("--screenshot-at needs frame numbers of at least 1 separated by commas, not '" + value + "'");
+                    return fail(
+                        "--screenshot-at needs frame numbers of at least 1 separated by commas, not '" +
+                        value + "'");
                 }
                 r.settings.screenshotFrames.push_back(frame);
                 if (comma == std::string::npos) break;
@@ -209,7 +222,8 @@ CommandLineResult CommandLine::Parse(const std::vector<std::string>& args, const
                     if (!needValue() || value.empty()) return fail(flag + " needs " + own->needs);
                     break;
             }
-            r.settings.programFlags.Set(flag, own->kind == ProgramFlags::Kind::SWITCH ? std::string() : value);
+            r.settings.programFlags.Set(flag,
+                                        own->kind == ProgramFlags::Kind::SWITCH ? std::string() : value);
         } else {
             return fail("unknown option '" + args[i] + "' (see --help)");
         }

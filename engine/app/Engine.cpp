@@ -201,9 +201,12 @@ void RegisterCoreStages() {
     });
     FrameStages::Add(FrameStage::BEHAVIOURS, RunBehaviours);
     FrameStages::Add(FrameStage::SEQUENCES, [] { SequenceScheduler::ResumeFrame(); });
-    FrameStages::Add(FrameStage::LATE_UPDATE, [] { SceneRuntime::RunLateUpdate(); }, -100);
-    FrameStages::Add(FrameStage::END_OF_FRAME, [] { SequenceScheduler::ResumeEndOfFrame(); }, -100);
-    FrameStages::Add(FrameStage::END_OF_FRAME, [] { SceneRuntime::ProcessDeferredDestroys(); }, 100);
+    FrameStages::Add(
+        FrameStage::LATE_UPDATE, [] { SceneRuntime::RunLateUpdate(); }, -100);
+    FrameStages::Add(
+        FrameStage::END_OF_FRAME, [] { SequenceScheduler::ResumeEndOfFrame(); }, -100);
+    FrameStages::Add(
+        FrameStage::END_OF_FRAME, [] { SceneRuntime::ProcessDeferredDestroys(); }, 100);
 }
 
 }  // namespace
@@ -376,7 +379,8 @@ double Engine::UntilNextTick() { return State().ticks.UntilNextTick(); }
 
 int Engine::DisplayRate() {
     const EngineSettings& settings = State().settings;
-    if (settings.fixedDt && *settings.fixedDt > 0) return static_cast<int>(std::lround(1.0 / *settings.fixedDt));
+    if (settings.fixedDt && *settings.fixedDt > 0)
+        return static_cast<int>(std::lround(1.0 / *settings.fixedDt));
     const int hz = settings.headless ? 0 : Window::RefreshRate();
     return hz > 0 ? hz : DEFAULT_DISPLAY_RATE;
 }

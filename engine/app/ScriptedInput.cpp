@@ -205,18 +205,30 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
             return fail("missing action after the frame number");
         }
         if (e.frame < (action == "quit" ? 0 : 1)) return fail("frame numbers start at 1");
-        if (action == "press") e.kind = ScriptedEvent::Kind::PRESS;
-        else if (action == "move") e.kind = ScriptedEvent::Kind::MOVE;
-        else if (action == "release") e.kind = ScriptedEvent::Kind::RELEASE;
-        else if (action == "tap") e.kind = ScriptedEvent::Kind::TAP;
-        else if (action == "pause") e.kind = ScriptedEvent::Kind::PAUSE;
-        else if (action == "resume") e.kind = ScriptedEvent::Kind::RESUME;
-        else if (action == "resize") e.kind = ScriptedEvent::Kind::RESIZE;
-        else if (action == "clock") e.kind = ScriptedEvent::Kind::CLOCK;
-        else if (action == "quit") e.kind = ScriptedEvent::Kind::QUIT;
-        else if (action == "rebase") e.kind = ScriptedEvent::Kind::REBASE;
-        else if (action == "key") e.kind = ScriptedEvent::Kind::KEY;
-        else return fail("unknown action \"" + Visible(action) + "\"");
+        if (action == "press")
+            e.kind = ScriptedEvent::Kind::PRESS;
+        else if (action == "move")
+            e.kind = ScriptedEvent::Kind::MOVE;
+        else if (action == "release")
+            e.kind = ScriptedEvent::Kind::RELEASE;
+        else if (action == "tap")
+            e.kind = ScriptedEvent::Kind::TAP;
+        else if (action == "pause")
+            e.kind = ScriptedEvent::Kind::PAUSE;
+        else if (action == "resume")
+            e.kind = ScriptedEvent::Kind::RESUME;
+        else if (action == "resize")
+            e.kind = ScriptedEvent::Kind::RESIZE;
+        else if (action == "clock")
+            e.kind = ScriptedEvent::Kind::CLOCK;
+        else if (action == "quit")
+            e.kind = ScriptedEvent::Kind::QUIT;
+        else if (action == "rebase")
+            e.kind = ScriptedEvent::Kind::REBASE;
+        else if (action == "key")
+            e.kind = ScriptedEvent::Kind::KEY;
+        else
+            return fail("unknown action \"" + Visible(action) + "\"");
         std::vector<std::string> rest;
         for (std::string w; words >> w;) rest.push_back(w);
         if (e.kind == ScriptedEvent::Kind::RESIZE) {
@@ -292,7 +304,8 @@ bool ScriptedInput::Parse(const std::string& text, std::vector<ScriptedEvent>& o
         const bool needsPosition = e.kind == ScriptedEvent::Kind::PRESS ||
                                    e.kind == ScriptedEvent::Kind::MOVE || e.kind == ScriptedEvent::Kind::TAP;
         if (needsPosition && !e.hasPosition) return fail(action + " needs a position x y");
-        if ((e.kind == ScriptedEvent::Kind::PAUSE || e.kind == ScriptedEvent::Kind::RESUME) && e.hasPosition) {
+        if ((e.kind == ScriptedEvent::Kind::PAUSE || e.kind == ScriptedEvent::Kind::RESUME) &&
+            e.hasPosition) {
             return fail(action + " takes no position");
         }
         out.push_back(e);
@@ -367,9 +380,15 @@ void ScriptedInput::QueuePointer(long long frame) {
         const ScriptedEvent& e = *it;
         const Vec2 p = e.hasPosition ? e.position : LastPosition();
         switch (e.kind) {
-            case ScriptedEvent::Kind::PRESS: Input::QueuePointerEvent({PointerEvent::Kind::PRESS, p}); break;
-            case ScriptedEvent::Kind::MOVE: Input::QueuePointerEvent({PointerEvent::Kind::MOVE, p}); break;
-            case ScriptedEvent::Kind::RELEASE: Input::QueuePointerEvent({PointerEvent::Kind::RELEASE, p}); break;
+            case ScriptedEvent::Kind::PRESS:
+                Input::QueuePointerEvent({PointerEvent::Kind::PRESS, p});
+                break;
+            case ScriptedEvent::Kind::MOVE:
+                Input::QueuePointerEvent({PointerEvent::Kind::MOVE, p});
+                break;
+            case ScriptedEvent::Kind::RELEASE:
+                Input::QueuePointerEvent({PointerEvent::Kind::RELEASE, p});
+                break;
             case ScriptedEvent::Kind::TAP:
                 Input::QueuePointerEvent({PointerEvent::Kind::PRESS, p});
                 Input::QueuePointerEvent({PointerEvent::Kind::RELEASE, p});
@@ -378,8 +397,11 @@ void ScriptedInput::QueuePointer(long long frame) {
             case ScriptedEvent::Kind::REBASE:
                 Input::QueuePointerEvent({PointerEvent::Kind::REBASE, {0, 0}});
                 continue;
-            case ScriptedEvent::Kind::KEY: Input::QueueKeyEvent(e.key); continue;
-            default: continue;
+            case ScriptedEvent::Kind::KEY:
+                Input::QueueKeyEvent(e.key);
+                continue;
+            default:
+                continue;
         }
         LastPosition() = p;
     }

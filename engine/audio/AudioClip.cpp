@@ -11,10 +11,8 @@
 
 namespace gp {
 
-AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels,
-                     int frequency)
-    : m_name(std::move(name)), m_samples(std::move(samples)), m_channels(channels),
-      m_frequency(frequency) {}
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency)
+    : m_name(std::move(name)), m_samples(std::move(samples)), m_channels(channels), m_frequency(frequency) {}
 
 AudioClip::~AudioClip() { AudioVoicePool::ForgetClip(this); }
 
@@ -25,8 +23,8 @@ AudioClipPtr AudioClip::Create(std::string name, std::vector<std::int16_t> sampl
     }
     if (frequency <= 0) throw AudioError(Str("clip '", name, "': sample rate must be above 0"));
     if (samples.size() % static_cast<std::size_t>(channels) != 0) {
-        throw AudioError(Str("clip '", name, "': ", samples.size(),
-                             " samples are not a whole number of stereo frames"));
+        throw AudioError(
+            Str("clip '", name, "': ", samples.size(), " samples are not a whole number of stereo frames"));
     }
     return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels, frequency));
 }

@@ -22,8 +22,7 @@ public:
     static AudioClipPtr Create(std::string name, std::vector<std::int16_t> samples, int channels,
                                int frequency);
     // Floats from -1 to 1 (clamped).
-    static AudioClipPtr Create(std::string name, std::span<const float> samples, int channels,
-                               int frequency);
+    static AudioClipPtr Create(std::string name, std::span<const float> samples, int channels, int frequency);
 
     // A WAV file. On failure logs one error line naming the file and the reason and returns null.
     static AudioClipPtr Load(const std::filesystem::path& path);

@@ -61,7 +61,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, std::string
             AudioMixerGroup* parent = nullptr;
             if (entry.contains("parent")) {
                 const auto& p = entry["parent"];
-                if (!p.is_string()) throw AudioError(Str("group '", groupName, "': \"parent\" must be a name"));
+                if (!p.is_string())
+                    throw AudioError(Str("group '", groupName, "': \"parent\" must be a name"));
                 parent = mixer->FindGroup(p.get<std::string>()).get();
                 if (!parent) {
                     throw AudioError(Str("group '", groupName, "': parent '", p.get<std::string>(),
@@ -69,11 +70,13 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, std::string
                 }
             }
             if ((index == 0) != (parent == nullptr)) {
-                throw AudioError(index == 0 ? Str("the first group ('", groupName, "') is the root and has no parent")
-                                            : Str("group '", groupName, "' needs a parent"));
+                throw AudioError(
+                    index == 0 ? Str("the first group ('", groupName, "') is the root and has no parent")
+                               : Str("group '", groupName, "' needs a parent"));
             }
-            const float volume =
-                entry.contains("volume") ? ReadVolume(entry["volume"], Str("group '", groupName, "' volume")) : 1.0f;
+            const float volume = entry.contains("volume")
+                                     ? ReadVolume(entry["volume"], Str("group '", groupName, "' volume"))
+                                     : 1.0f;
             mixer->m_groups.push_back(
                 std::make_unique<AudioMixerGroup>(*mixer, groupName, parent, index, volume));
         }
@@ -81,21 +84,27 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view text, std::string
             if (!doc["snapshots"].is_array()) throw AudioError("\"snapshots\" must be a list");
             for (const auto& entry : doc["snapshots"]) {
                 const std::string snapName = ReadName(entry, "a snapshot");
-                if (mixer->FindSnapshot(snapName)) throw AudioError(Str("snapshot '", snapName, "' is listed twice"));
+                if (mixer->FindSnapshot(snapName))
+                    throw AudioError(Str("snapshot '", snapName, "' is listed twice"));
                 std::vector<std::pair<int, float>> targets;
                 if (entry.contains("volumes")) {
                     if (!entry["volumes"].is_object()) {
-                        throw AudioError(Str("snapshot '", snapName, "': \"volumes\" must map group names to volumes"));
+                        throw AudioError(
+                            Str("snapshot '", snapName, "': \"volumes\" must map group names to volumes"));
                     }
                     for (const auto& [groupName, value] : entry["volumes"].items()) {
                         const AudioMixerGroupPtr group = mixer->FindGroup(groupName);
-                        if (!group) throw AudioError(Str("snapshot '", snapName, "' names no group '", groupName, "'"));
-                        targets.emplace_back(group->Index(),
-                                             ReadVolume(value, Str("snapshot '", snapName, "' volume of '", groupName, "'")));
+                        if (!group)
+                            throw AudioError(
+                                Str("snapshot '", snapName, "' names no group '", groupName, "'"));
+                        targets.emplace_back(
+                            group->Index(),
+                            ReadVolume(value, Str("snapshot '", snapName, "' volume of '", groupName, "'")));
                     }
                 }
                 std::sort(targets.begin(), targets.end());
-                mixer->m_snapshots.push_back(std::make_unique<AudioMixerSnapshot>(*mixer, snapName, std::move(targets)));
+                mixer->m_snapshots.push_back(
+                    std::make_unique<AudioMixerSnapshot>(*mixer, snapName, std::move(targets)));
             }
         }
         if (doc.contains("startSnapshot")) {

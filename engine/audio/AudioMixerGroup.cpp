@@ -6,9 +6,12 @@
 
 namespace gp {
 
-AudioMixerGroup::AudioMixerGroup(AudioMixer& mixer, std::string name, AudioMixerGroup* parent,
-                                 int index, float volume)
-    : m_mixer(mixer), m_name(std::move(name)), m_parent(parent), m_index(index),
+AudioMixerGroup::AudioMixerGroup(AudioMixer& mixer, std::string name, AudioMixerGroup* parent, int index,
+                                 float volume)
+    : m_mixer(mixer),
+      m_name(std::move(name)),
+      m_parent(parent),
+      m_index(index),
       m_volume(std::clamp(volume, 0.0f, 1.0f)) {}
 
 void AudioMixerGroup::SetVolume(float volume) {

@@ -10,8 +10,7 @@ class AudioMixer;
 
 class AudioMixerGroup {
 public:
-    AudioMixerGroup(AudioMixer& mixer, std::string name, AudioMixerGroup* parent, int index,
-                    float volume);
+    AudioMixerGroup(AudioMixer& mixer, std::string name, AudioMixerGroup* parent, int index, float volume);
 
     const std::string& Name() const { return m_name; }
     // Position in the mixer's group list (authored order).

@@ -15,8 +15,7 @@ class AudioMixerGroup;
 class AudioMixerSnapshot {
 public:
     // targets: (group index, linear volume 0..1).
-    AudioMixerSnapshot(AudioMixer& mixer, std::string name,
-                       std::vector<std::pair<int, float>> targets);
+    AudioMixerSnapshot(AudioMixer& mixer, std::string name, std::vector<std::pair<int, float>> targets);
 
     const std::string& Name() const { return m_name; }
     AudioMixer& Mixer() const { return m_mixer; }

@@ -5,7 +5,7 @@
 namespace gp {
 namespace {
 AudioVoicePool& Pool() { return AudioVoicePool::Instance(); }
-}
+}  // namespace
 
 AudioSource::~AudioSource() {
     if (AudioVoicePool::Exists()) Stop();

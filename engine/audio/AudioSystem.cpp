@@ -68,7 +68,8 @@ void AudioSystem::Stop() {
     if (!s.started) return;
     FrameStages::Remove(s.frameHook);
     s.temporary.clear();
-    AudioVoicePool::Instance().SetBackend(std::make_unique<SilentAudioBackend>(AudioVoicePool::DEFAULT_VOICES));
+    AudioVoicePool::Instance().SetBackend(
+        std::make_unique<SilentAudioBackend>(AudioVoicePool::DEFAULT_VOICES));
     s.started = false;
 }
 
@@ -117,8 +118,10 @@ GP_ENGINE_MODULE(
 
 // Clips and mixers by asset path. A loader that fails has logged why and hands back null.
 static const bool s_audioAssetLoaders = [] {
-    Assets::RegisterLoader<AudioClip>([](const std::string& path) { return AudioClip::Load(Assets::Resolve(path)); });
-    Assets::RegisterLoader<AudioMixer>([](const std::string& path) { return AudioMixer::Load(Assets::Resolve(path)); });
+    Assets::RegisterLoader<AudioClip>(
+        [](const std::string& path) { return AudioClip::Load(Assets::Resolve(path)); });
+    Assets::RegisterLoader<AudioMixer>(
+        [](const std::string& path) { return AudioMixer::Load(Assets::Resolve(path)); });
     // "audio/GameMixer.mixer.json#All": a snapshot of the cached mixer, so that scene files can name one.
     Assets::RegisterLoader<AudioMixerSnapshot>([](const std::string& path) -> AudioMixerSnapshotPtr {
         const std::size_t hash = path.rfind('#');
@@ -129,7 +132,9 @@ static const bool s_audioAssetLoaders = [] {
         const AudioMixerPtr mixer = Assets::Load<AudioMixer>(path.substr(0, hash));
         if (!mixer) return nullptr;
         AudioMixerSnapshotPtr snapshot = mixer->FindSnapshot(std::string_view(path).substr(hash + 1));
-        if (!snapshot) Log::Error(Str("audio: mixer '", mixer->Name(), "' has no snapshot '", path.substr(hash + 1), "'"));
+        if (!snapshot)
+            Log::Error(
+                Str("audio: mixer '", mixer->Name(), "' has no snapshot '", path.substr(hash + 1), "'"));
         return snapshot;
     });
     return true;

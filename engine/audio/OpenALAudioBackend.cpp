@@ -23,8 +23,7 @@ ALenum FormatOf(const AudioClip& clip) {
 // The engine's axes are left-handed with +z forward; OpenAL's are right-handed with -z forward.
 ALfloat FlipZ(float z) { return -z; }
 
-bool MakeContext(ALCdevice* device, const ALCint* attributes, ALCcontext*& context,
-                 std::string& whyNot) {
+bool MakeContext(ALCdevice* device, const ALCint* attributes, ALCcontext*& context, std::string& whyNot) {
     context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         whyNot = "OpenAL could not create a context on the device";
@@ -37,8 +36,7 @@ bool MakeContext(ALCdevice* device, const ALCint* attributes, ALCcontext*& conte
 
 }  // namespace
 
-std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDevice(int voiceCount,
-                                                                    std::string& whyNot) {
+std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDevice(int voiceCount, std::string& whyNot) {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         whyNot = "OpenAL could not open the default sound device";
@@ -65,30 +63,34 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDevice(int voiceCoun
 }
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequency, int voiceCount,
-                                                                      std::string& whyNot) {
+                                                                     std::string& whyNot) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         whyNot = "OpenAL has no loopback device (ALC_SOFT_loopback)";
         return nullptr;
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     ALCdevice* device = open ? open(nullptr) : nullptr;
     if (!device || !render) {
         whyNot = "OpenAL could not open a loopback device";
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,           ALC_FREQUENCY,   frequency,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 frequency,
                                  0};
     ALCcontext* context = nullptr;
     if (!MakeContext(device, attributes, context, whyNot)) {
         alcCloseDevice(device);
         return nullptr;
     }
-    return std::unique_ptr<OpenALAudioBackend>(new OpenALAudioBackend(
-        device, context, "loopback", voiceCount, reinterpret_cast<RenderFn>(render)));
+    return std::unique_ptr<OpenALAudioBackend>(
+        new OpenALAudioBackend(device, context, "loopback", voiceCount, reinterpret_cast<RenderFn>(render)));
 }
 
 OpenALAudioBackend::OpenALAudioBackend(ALCdevice* device, ALCcontext* context, std::string name,
@@ -124,8 +126,8 @@ unsigned OpenALAudioBackend::BufferFor(const AudioClip* clip) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     const auto samples = clip->Samples();
-    alBufferData(buffer, FormatOf(*clip), samples.data(),
-                 static_cast<ALsizei>(samples.size_bytes()), clip->Frequency());
+    alBufferData(buffer, FormatOf(*clip), samples.data(), static_cast<ALsizei>(samples.size_bytes()),
+                 clip->Frequency());
     m_buffers.emplace(clip, buffer);
     return buffer;
 }
@@ -218,14 +220,16 @@ VoiceState OpenALAudioBackend::State(int voice) const {
     ALint state = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     switch (state) {
-        case AL_PAUSED: return VoiceState::PAUSED;
+        case AL_PAUSED:
+            return VoiceState::PAUSED;
         case AL_PLAYING: {
             if (!v.silence) return VoiceState::PLAYING;
             ALint offset = 0;
             alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
             return offset < v.silenceFrames ? VoiceState::DELAYED : VoiceState::PLAYING;
         }
-        default: return VoiceState::STOPPED;
+        default:
+            return VoiceState::STOPPED;
     }
 }
 

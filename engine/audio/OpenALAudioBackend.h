@@ -57,9 +57,9 @@ private:
 
     struct Voice {
         unsigned source = 0;
-        unsigned silence = 0;        // queued ahead of the clip while a delay runs
+        unsigned silence = 0;  // queued ahead of the clip while a delay runs
         long long silenceFrames = 0;
-        bool loop = false;           // wanted; applied once the silence is off the queue
+        bool loop = false;  // wanted; applied once the silence is off the queue
         double rate = 1;
     };
     ALCdevice_struct* m_device;

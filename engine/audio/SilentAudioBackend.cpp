@@ -34,11 +34,17 @@ void SilentAudioBackend::Resume(int voice) {
     if (v.state == VoiceState::PAUSED) v.state = v.pausedFrom;
 }
 
-void SilentAudioBackend::SetPitch(int voice, float pitch) { m_voices[static_cast<std::size_t>(voice)].pitch = pitch; }
+void SilentAudioBackend::SetPitch(int voice, float pitch) {
+    m_voices[static_cast<std::size_t>(voice)].pitch = pitch;
+}
 
-void SilentAudioBackend::SetLoop(int voice, bool loop) { m_voices[static_cast<std::size_t>(voice)].loop = loop; }
+void SilentAudioBackend::SetLoop(int voice, bool loop) {
+    m_voices[static_cast<std::size_t>(voice)].loop = loop;
+}
 
-VoiceState SilentAudioBackend::State(int voice) const { return m_voices[static_cast<std::size_t>(voice)].state; }
+VoiceState SilentAudioBackend::State(int voice) const {
+    return m_voices[static_cast<std::size_t>(voice)].state;
+}
 
 double SilentAudioBackend::Position(int voice) const {
     const Voice& v = m_voices[static_cast<std::size_t>(voice)];

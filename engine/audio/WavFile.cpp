@@ -32,21 +32,25 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
 
 const char* FormatName(std::uint16_t tag) {
     switch (tag) {
-        case 2: return " (ADPCM)";
-        case 3: return " (IEEE float)";
-        case 6: return " (A-law)";
-        case 7: return " (mu-law)";
-        case 0x55: return " (MP3)";
-        default: return "";
+        case 2:
+            return " (ADPCM)";
+        case 3:
+            return " (IEEE float)";
+        case 6:
+            return " (A-law)";
+        case 7:
+            return " (mu-law)";
+        case 0x55:
+            return " (MP3)";
+        default:
+            return "";
     }
 }
 
 }  // namespace
 
 WavData WavFile::Parse(std::span<const std::uint8_t> bytes, const std::string& name) {
-    auto fail = [&](const std::string& why) -> AudioError {
-        return AudioError(Str("'", name, "': ", why));
-    };
+    auto fail = [&](const std::string& why) -> AudioError { return AudioError(Str("'", name, "': ", why)); };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         throw fail("not a RIFF/WAVE file");
@@ -62,8 +66,8 @@ WavData WavFile::Parse(std::span<const std::uint8_t> bytes, const std::string& n
         const std::uint32_t size = U32(head + 4);
         at += 8;
         if (size > bytes.size() - at) {
-            throw fail(Str("truncated: chunk '", tag, "' holds ", size, " bytes but ",
-                           bytes.size() - at, " remain"));
+            throw fail(Str("truncated: chunk '", tag, "' holds ", size, " bytes but ", bytes.size() - at,
+                           " remain"));
         }
         const std::uint8_t* body = bytes.data() + at;
         if (tag == "fmt ") {
@@ -86,8 +90,8 @@ WavData WavFile::Parse(std::span<const std::uint8_t> bytes, const std::string& n
             }
             if (wav.frequency <= 0) throw fail("sample rate is 0");
             if (blockAlign != wav.channels * wav.bitsPerSample / 8) {
-                throw fail(Str("block size ", blockAlign, " does not match ", wav.channels,
-                               " channels of ", wav.bitsPerSample, " bits"));
+                throw fail(Str("block size ", blockAlign, " does not match ", wav.channels, " channels of ",
+                               wav.bitsPerSample, " bits"));
             }
             haveFormat = true;
         } else if (tag == "data") {
@@ -114,8 +118,7 @@ WavData WavFile::Read(const std::filesystem::path& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw AudioError(Str("'", path.string(), "': cannot open the file"));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(bytes, path.string());
 }
 
@@ -141,8 +144,8 @@ std::vector<std::uint8_t> WavFile::Encode(std::span<const std::int16_t> samples,
     return out;
 }
 
-void WavFile::Write(const std::filesystem::path& path, std::span<const std::int16_t> samples,
-                    int channels, int frequency) {
+void WavFile::Write(const std::filesystem::path& path, std::span<const std::int16_t> samples, int channels,
+                    int frequency) {
     const auto bytes = Encode(samples, channels, frequency);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -13,8 +13,8 @@ namespace gp {
 
 struct WavData {
     int channels = 0;
-    int frequency = 0;      // sample frames per second
-    int bitsPerSample = 0;  // as stored in the file (8 or 16)
+    int frequency = 0;                  // sample frames per second
+    int bitsPerSample = 0;              // as stored in the file (8 or 16)
     std::vector<std::int16_t> samples;  // interleaved
 };
 
@@ -27,8 +27,8 @@ public:
     // 16-bit PCM.
     static std::vector<std::uint8_t> Encode(std::span<const std::int16_t> samples, int channels,
                                             int frequency);
-    static void Write(const std::filesystem::path& path, std::span<const std::int16_t> samples,
-                      int channels, int frequency);
+    static void Write(const std::filesystem::path& path, std::span<const std::int16_t> samples, int channels,
+                      int frequency);
 };
 
 }  // namespace gp

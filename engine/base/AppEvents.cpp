@@ -63,8 +63,7 @@ int AppEvents::ExitCode() {
     return State().outputFailed.load() ? 1 : 0;
 }
 
-void AppEvents::Deliver(const std::function<void(bool)>& onPause,
-                        const std::function<void()>& onLowMemory) {
+void AppEvents::Deliver(const std::function<void(bool)>& onPause, const std::function<void()>& onLowMemory) {
     Deliver(std::function<void(bool, bool)>([&](bool paused, bool) {
                 if (onPause) onPause(paused);
             }),

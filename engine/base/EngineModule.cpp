@@ -40,8 +40,8 @@ void EngineModules::StartAll(const EngineSettings& settings) {
 void EngineModules::StopAll() {
     ModuleTable& t = Table();
     for (auto it = t.started.rbegin(); it != t.started.rend(); ++it) {
-        auto m = std::find_if(t.modules.begin(), t.modules.end(),
-                              [&](const auto& x) { return x.name == *it; });
+        auto m =
+            std::find_if(t.modules.begin(), t.modules.end(), [&](const auto& x) { return x.name == *it; });
         if (m != t.modules.end() && m->stop) {
             try {
                 m->stop();

@@ -29,10 +29,10 @@ public:
 #define GP_CAT(a, b) GP_CAT_INNER(a, b)
 
 // GP_ENGINE_MODULE(name, order, startFn, stopFn) in one .cpp file of the module.
-#define GP_ENGINE_MODULE(NAME, ORDER, START, STOP)                                  \
-    static const bool GP_CAT(gp_engine_module_, __LINE__) = [] {                    \
-        ::gp::EngineModules::Register({NAME, ORDER, START, STOP});                  \
-        return true;                                                                \
+#define GP_ENGINE_MODULE(NAME, ORDER, START, STOP)                 \
+    static const bool GP_CAT(gp_engine_module_, __LINE__) = [] {   \
+        ::gp::EngineModules::Register({NAME, ORDER, START, STOP}); \
+        return true;                                               \
     }()
 
 }  // namespace gp

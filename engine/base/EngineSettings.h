@@ -12,28 +12,28 @@
 namespace gp {
 
 struct EngineSettings {
-    std::string appName;                   // the program's name: window title, messages
-    std::string dataFolderName;            // its folder under SDL's per-user pref path
-    std::string appId;                     // reverse-DNS id: the window's class, so desktops match it
-                                           // to the program's desktop entry; empty: SDL's default
-    std::string version;                   // shown by --version and logged first; empty: none
+    std::string appName;         // the program's name: window title, messages
+    std::string dataFolderName;  // its folder under SDL's per-user pref path
+    std::string appId;           // reverse-DNS id: the window's class, so desktops match it
+                                 // to the program's desktop entry; empty: SDL's default
+    std::string version;         // shown by --version and logged first; empty: none
     // Where an installed program's assets lie, relative to the program's folder
     // ("../share/<name>/assets"); empty: only the build tree's places are searched.
     std::filesystem::path installedAssetsDir;
-    std::filesystem::path dataDir;         // empty: that per-user folder
+    std::filesystem::path dataDir;  // empty: that per-user folder
     // One run per data folder: a second is refused at start. Programs set it; tests and tools
     // that share a folder with a run of their own do not.
     bool exclusiveDataDir = false;
-    std::filesystem::path assetsDir;       // empty: found next to the program or in the source tree
-    bool headless = false;                 // no window; rendering goes offscreen or is skipped
-    long long frames = -1;                 // quit through the normal path after this many frames
-    std::optional<double> fixedDt;         // fixed frame time in seconds
-    std::optional<std::uint64_t> seed;     // seed of the shared random generator
-    std::filesystem::path inputScript;     // scripted pointer timeline, or a recorded session
-    std::filesystem::path recordFile;      // the session's input is recorded here
-    long long stateDigestEvery = 0;        // also log the state's digest every N ticks; 0: at quit only
-    std::string firstScene;                // loaded at start; empty: none (--scene names another)
-    int windowWidth = 540;                 // window (or offscreen frame) size in screen points
+    std::filesystem::path assetsDir;    // empty: found next to the program or in the source tree
+    bool headless = false;              // no window; rendering goes offscreen or is skipped
+    long long frames = -1;              // quit through the normal path after this many frames
+    std::optional<double> fixedDt;      // fixed frame time in seconds
+    std::optional<std::uint64_t> seed;  // seed of the shared random generator
+    std::filesystem::path inputScript;  // scripted pointer timeline, or a recorded session
+    std::filesystem::path recordFile;   // the session's input is recorded here
+    long long stateDigestEvery = 0;     // also log the state's digest every N ticks; 0: at quit only
+    std::string firstScene;             // loaded at start; empty: none (--scene names another)
+    int windowWidth = 540;              // window (or offscreen frame) size in screen points
     int windowHeight = 960;
     // The size above was chosen (--window): the window opens at exactly that size. Otherwise a
     // window on a display opens as it was at the last quit, or at this size where it fits.
@@ -44,7 +44,7 @@ struct EngineSettings {
     std::filesystem::path screenshotPath;  // write the last frame as a PNG here
     // Frames (counted from 1) also written, each beside screenshotPath as "<stem>-<frame><ext>".
     std::vector<long long> screenshotFrames;
-    bool stats = false;                    // frame-time counter on screen, and logged headless
+    bool stats = false;  // frame-time counter on screen, and logged headless
     // Headless runs draw nothing (no GL context at all) unless a screenshot is asked for or a test
     // sets this.
     bool renderHeadless = false;

@@ -50,9 +50,9 @@ void ApplyPending() {
 }  // namespace
 
 const char* FrameStageName(FrameStage stage) {
-    static const char* names[] = {"time",      "scene update",  "input",       "ui events",
-                                  "ecs init",  "behaviours",    "sequences",   "ecs simulation",
-                                  "late update", "presentation", "render", "end of frame"};
+    static const char* names[] = {"time",        "scene update", "input",     "ui events",
+                                  "ecs init",    "behaviours",   "sequences", "ecs simulation",
+                                  "late update", "presentation", "render",    "end of frame"};
     int i = static_cast<int>(stage);
     if (stage == FrameStage::COUNT) return "fixed step";
     return i >= 0 && i < static_cast<int>(FrameStage::COUNT) ? names[i] : "?";

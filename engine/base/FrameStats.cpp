@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 
-
 namespace gp {
 namespace {
 
@@ -47,11 +46,19 @@ bool FrameStats::Enabled() { return S().enabled; }
 void FrameStats::AddStage(FrameStage stage, double seconds) {
     Totals& t = S().second;
     switch (stage) {
-        case FrameStage::SCENE_UPDATE: t.sceneUpdate += seconds; break;
-        case FrameStage::UI_EVENTS: t.ui += seconds; break;
+        case FrameStage::SCENE_UPDATE:
+            t.sceneUpdate += seconds;
+            break;
+        case FrameStage::UI_EVENTS:
+            t.ui += seconds;
+            break;
         case FrameStage::PRESENTATION:
-        case FrameStage::RENDER: t.render += seconds; break;
-        default: t.simulation += seconds; break;
+        case FrameStage::RENDER:
+            t.render += seconds;
+            break;
+        default:
+            t.simulation += seconds;
+            break;
     }
 }
 
@@ -97,11 +104,12 @@ std::string FrameStats::Describe(const Summary& s) {
     char display[32] = "";
     if (s.displayHz > 0) std::snprintf(display, sizeof display, " at %d Hz", s.displayHz);
     char text[200];
-    std::snprintf(text, sizeof text,
-                  "%.1f fps%s, %.0f ticks/s, %.1f ms a frame: simulation %.1f, scene update %.1f, render %.1f, "
-                  "UI %.1f",
-                  s.framesPerSecond, display, s.ticksPerSecond, s.frameMs, s.simulationMs, s.sceneUpdateMs,
-                  s.renderMs, s.uiMs);
+    std::snprintf(
+        text, sizeof text,
+        "%.1f fps%s, %.0f ticks/s, %.1f ms a frame: simulation %.1f, scene update %.1f, render %.1f, "
+        "UI %.1f",
+        s.framesPerSecond, display, s.ticksPerSecond, s.frameMs, s.simulationMs, s.sceneUpdateMs, s.renderMs,
+        s.uiMs);
     return text;
 }
 

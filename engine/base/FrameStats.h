@@ -19,7 +19,7 @@ public:
         long long frames = 0;  // frames in the second
         double framesPerSecond = 0;
         double ticksPerSecond = 0;
-        int displayHz = 0;  // 0: not known
+        int displayHz = 0;   // 0: not known
         double frameMs = 0;  // means per frame, milliseconds
         double simulationMs = 0, sceneUpdateMs = 0, renderMs = 0, uiMs = 0;
     };

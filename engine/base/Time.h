@@ -15,16 +15,16 @@ public:
     // Fixed steps a frame at most; a longer frame drops the rest rather than spiralling.
     static constexpr int MAX_FIXED_STEPS = 8;
 
-    static float DeltaTime();              // scaled frame time, seconds
-    static float UnscaledDeltaTime();      // real (or fixed) frame time before scaling
-    static double TimeSinceStart();        // scaled seconds since the first frame
+    static float DeltaTime();          // scaled frame time, seconds
+    static float UnscaledDeltaTime();  // real (or fixed) frame time before scaling
+    static double TimeSinceStart();    // scaled seconds since the first frame
     static double UnscaledTimeSinceStart();
     static double RealtimeSinceStartup();  // wall clock (or, with a fixed frame time, frames x dt)
     static float TimeScale();
     static void SetTimeScale(float scale);
     static float FixedDeltaTime() { return FIXED_DELTA_TIME; }
-    static long long FrameCount();         // ticks begun so far; the first tick is 1
-    static int FixedStepsThisFrame();      // 0 .. MAX_FIXED_STEPS
+    static long long FrameCount();     // ticks begun so far; the first tick is 1
+    static int FixedStepsThisFrame();  // 0 .. MAX_FIXED_STEPS
     // Frames per second the loop of a windowed run paces itself to (besides the display's
     // vertical sync); 0 or less: no pacing of its own. Runs with a fixed frame time ignore it.
     static int TargetFrameRate();

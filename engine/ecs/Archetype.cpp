@@ -35,8 +35,7 @@ Archetype::Archetype(std::uint32_t id, const ComponentSet& types)
         } else if (info.kind == ComponentKind::SHARED) {
             if (m_sharedTypes.size() == MAX_SHARED_PER_ARCHETYPE) {
                 throw EngineError("an archetype may carry at most " +
-                                  std::to_string(MAX_SHARED_PER_ARCHETYPE) +
-                                  " shared component types");
+                                  std::to_string(MAX_SHARED_PER_ARCHETYPE) + " shared component types");
             }
             m_sharedSlotOf[t] = static_cast<std::int8_t>(m_sharedTypes.size());
             m_sharedTypes.push_back(t);
@@ -133,8 +132,7 @@ void Archetype::FreeGroup(ChunkGroup* group, SharedValueStore& shared) {
     for (std::size_t i = 0; i < m_sharedTypes.size(); ++i) {
         shared.Table(m_sharedTypes[i]).Release(group->sharedValues[i]);
     }
-    auto it = std::find_if(m_groups.begin(), m_groups.end(),
-                           [&](const auto& g) { return g.get() == group; });
+    auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g.get() == group; });
     m_groups.erase(it);
 }
 

@@ -40,9 +40,7 @@ public:
     int Column(ComponentTypeId id) const { return m_columnOf[id]; }
     int SharedSlot(ComponentTypeId id) const { return m_sharedSlotOf[id]; }
     std::uint32_t ColumnSize(int column) const { return m_columnSize[column]; }
-    std::byte* ColumnData(Chunk* chunk, int column) const {
-        return chunk->Data() + m_columnOffset[column];
-    }
+    std::byte* ColumnData(Chunk* chunk, int column) const { return chunk->Data() + m_columnOffset[column]; }
     const std::byte* ColumnData(const Chunk* chunk, int column) const {
         return chunk->Data() + m_columnOffset[column];
     }

@@ -38,9 +38,7 @@ struct alignas(64) Chunk {
     void MarkChanged() { changeVersion.fetch_add(1, std::memory_order_relaxed); }
 
     std::byte* Data() { return reinterpret_cast<std::byte*>(this) + CHUNK_HEADER_SIZE; }
-    const std::byte* Data() const {
-        return reinterpret_cast<const std::byte*>(this) + CHUNK_HEADER_SIZE;
-    }
+    const std::byte* Data() const { return reinterpret_cast<const std::byte*>(this) + CHUNK_HEADER_SIZE; }
     Entity* Entities() { return reinterpret_cast<Entity*>(Data()); }
     const Entity* Entities() const { return reinterpret_cast<const Entity*>(Data()); }
     bool IsFull() const { return count == capacity; }

@@ -15,9 +15,8 @@
 #ifdef NDEBUG
 #define GP_ECS_ASSERT(cond, message) ((void)0)
 #else
-#define GP_ECS_ASSERT(cond, message)                                                      \
-    ((cond) ? (void)0                                                                     \
-            : (std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, message), std::abort()))
+#define GP_ECS_ASSERT(cond, message) \
+    ((cond) ? (void)0 : (std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, message), std::abort()))
 #endif
 
 namespace gp {

@@ -33,7 +33,7 @@ public:
     bool CanWrite(ComponentTypeId id) const { return m_writes.Has(id); }
 
 private:
-    ComponentSet m_reads;   // without the written types
+    ComponentSet m_reads;  // without the written types
     ComponentSet m_writes;
     std::vector<ComponentTypeId> m_readIds;
     std::vector<ComponentTypeId> m_writeIds;

@@ -29,8 +29,8 @@ ComponentTypeId ComponentTypes::Add(ComponentTypeInfo info) {
     std::lock_guard lock(t.mutex);
     const std::size_t id = t.count.load(std::memory_order_relaxed);
     if (id >= MAX_COMPONENT_TYPES) {
-        throw EngineError("too many component types (at most " +
-                          std::to_string(MAX_COMPONENT_TYPES) + "): " + info.name);
+        throw EngineError("too many component types (at most " + std::to_string(MAX_COMPONENT_TYPES) +
+                          "): " + info.name);
     }
     t.infos[id] = std::move(info);
     t.count.store(id + 1, std::memory_order_release);

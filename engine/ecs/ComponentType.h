@@ -9,9 +9,9 @@
 //   values are stored together. A type opts in by specialising IS_SHARED_COMPONENT.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 

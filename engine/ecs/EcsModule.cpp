@@ -31,7 +31,8 @@ void EcsModule::Start() {
                                          [] { World::Default().Update(SystemPhase::SIMULATION); });
     // Jobs may run on while the frame renders, but none outlives its frame: without this a loop
     // that schedules faster than a chain of dependent jobs runs would pile them up without end.
-    s.endOfFrameStage = FrameStages::Add(FrameStage::END_OF_FRAME, [] { World::Default().CompleteAllJobs(); }, -200);
+    s.endOfFrameStage = FrameStages::Add(
+        FrameStage::END_OF_FRAME, [] { World::Default().CompleteAllJobs(); }, -200);
     s.started = true;
 }
 
@@ -49,7 +50,7 @@ void EcsModule::RunPresentation() {
     if (State().started) World::Default().Update(SystemPhase::PRESENTATION);
 }
 
-GP_ENGINE_MODULE("ecs", 100, [](const EngineSettings&) { EcsModule::Start(); },
-                 [] { EcsModule::Stop(); });
+GP_ENGINE_MODULE(
+    "ecs", 100, [](const EngineSettings&) { EcsModule::Start(); }, [] { EcsModule::Stop(); });
 
 }  // namespace gp

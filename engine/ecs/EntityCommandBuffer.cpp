@@ -49,8 +49,7 @@ void EntityCommandBuffer::AddComponents(Entity e, const ComponentSet& types) {
     m_commands.push_back(c);
 }
 
-void EntityCommandBuffer::Record(Op op, Entity e, ComponentTypeId type, const void* data,
-                                 std::size_t size) {
+void EntityCommandBuffer::Record(Op op, Entity e, ComponentTypeId type, const void* data, std::size_t size) {
     Command c;
     c.kind = op;
     c.type = type;
@@ -62,8 +61,8 @@ void EntityCommandBuffer::Record(Op op, Entity e, ComponentTypeId type, const vo
     m_commands.push_back(c);
 }
 
-void EntityCommandBuffer::ApplyShared(EntityStore& s, Entity target, ComponentTypeId type,
-                                      const void* value, bool add) {
+void EntityCommandBuffer::ApplyShared(EntityStore& s, Entity target, ComponentTypeId type, const void* value,
+                                      bool add) {
     if (add) {
         s.AddComponentRaw(target, type, value);
     } else {
@@ -87,12 +86,15 @@ void EntityCommandBuffer::Playback(EntityStore& store) {
             }
             const Entity target = Resolve(c.target, created);
             if (!store.Exists(target)) continue;
-            const void* data = c.dataSize == SHARED_VALUE || c.dataSize == 0
-                                   ? nullptr
-                                   : m_data.data() + c.dataOffset;
+            const void* data =
+                c.dataSize == SHARED_VALUE || c.dataSize == 0 ? nullptr : m_data.data() + c.dataOffset;
             switch (c.kind) {
-                case Op::INSTANTIATE: created[c.extra] = store.Instantiate(target); break;
-                case Op::DESTROY: store.DestroyEntity(target); break;
+                case Op::INSTANTIATE:
+                    created[c.extra] = store.Instantiate(target);
+                    break;
+                case Op::DESTROY:
+                    store.DestroyEntity(target);
+                    break;
                 case Op::ADD:
                     if (c.dataSize == SHARED_VALUE) {
                         m_sharedValues[c.extra](store, target, true);
@@ -118,8 +120,11 @@ void EntityCommandBuffer::Playback(EntityStore& store) {
                     store.RemoveComponents(target, all);
                     break;
                 }
-                case Op::ADD_SET: store.AddComponents(target, m_sets[c.set]); break;
-                case Op::CREATE: break;
+                case Op::ADD_SET:
+                    store.AddComponents(target, m_sets[c.set]);
+                    break;
+                case Op::CREATE:
+                    break;
             }
         } catch (const std::exception& ex) {
             Log::Error(Str("command buffer playback: ", ex.what()));

@@ -80,8 +80,7 @@ private:
         c.dataSize = SHARED_VALUE;
         m_commands.push_back(c);
     }
-    static void ApplyShared(EntityStore& s, Entity target, ComponentTypeId type, const void* value,
-                            bool add);
+    static void ApplyShared(EntityStore& s, Entity target, ComponentTypeId type, const void* value, bool add);
     Entity Resolve(Entity e, const std::vector<Entity>& created) const;
 
     // dataSize of a shared value command: the value is a closure in m_sharedValues.

@@ -46,8 +46,8 @@ std::vector<ChunkView> EntityQuery::Chunks() {
     for (Archetype* a : Archetypes()) {
         for (Chunk* c : a->Chunks()) {
             if (c->count == 0) continue;
-            out.emplace_back(c, &m_access, &m_store.SharedValues(),
-                             static_cast<std::uint32_t>(out.size()), first);
+            out.emplace_back(c, &m_access, &m_store.SharedValues(), static_cast<std::uint32_t>(out.size()),
+                             first);
             first += c->count;
         }
     }

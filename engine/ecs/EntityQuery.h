@@ -129,8 +129,8 @@ void EntityQuery::CheckLoopAccess(std::tuple<A...>*) const {
         using T = std::remove_cvref_t<P>;
         if constexpr (!std::is_same_v<T, Entity>) {
             const ComponentTypeId id = ComponentTypes::Id<T>();
-            constexpr bool writes = std::is_lvalue_reference_v<P> &&
-                                    !std::is_const_v<std::remove_reference_t<P>>;
+            constexpr bool writes =
+                std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
             if (!m_desc.All().Has(id) || !(writes ? m_access.CanWrite(id) : m_access.CanRead(id))) {
                 throw EngineError("ForEach takes " + ComponentTypes::Info(id).name +
                                   (writes ? " for writing" : " for reading") +
@@ -175,7 +175,12 @@ template <class F>
 JobHandle EntityQuery::ScheduleParallel(F body, const JobHandle& dependsOn) {
     std::vector<ChunkView> chunks = Chunks();
     if (IsSmall(chunks)) {
-        m_store.Jobs().RunInline(m_access, [&] { for (const ChunkView& c : chunks) body(c); }, dependsOn);
+        m_store.Jobs().RunInline(
+            m_access,
+            [&] {
+                for (const ChunkView& c : chunks) body(c);
+            },
+            dependsOn);
         return {};
     }
     return m_store.Jobs().Schedule(
@@ -190,7 +195,12 @@ template <class F>
 JobHandle EntityQuery::Schedule(F body, const JobHandle& dependsOn) {
     std::vector<ChunkView> chunks = Chunks();
     if (IsSmall(chunks)) {
-        m_store.Jobs().RunInline(m_access, [&] { for (const ChunkView& c : chunks) body(c); }, dependsOn);
+        m_store.Jobs().RunInline(
+            m_access,
+            [&] {
+                for (const ChunkView& c : chunks) body(c);
+            },
+            dependsOn);
         return {};
     }
     return m_store.Jobs().Schedule(
@@ -215,7 +225,8 @@ JobHandle EntityQuery::ScheduleOnChunks(F body, const JobHandle& dependsOn, P ru
                       runsInline(std::span<const ChunkView>(chunks)));
     }
     if (now) {
-        m_store.Jobs().RunInline(m_access, [&] { body(std::span<const ChunkView>(chunks)); }, dependsOn);
+        m_store.Jobs().RunInline(
+            m_access, [&] { body(std::span<const ChunkView>(chunks)); }, dependsOn);
         return {};
     }
     return m_store.Jobs().Schedule(

@@ -19,9 +19,7 @@ void Replicate(std::byte* dst, const std::byte* value, std::uint32_t size, std::
     }
 }
 
-const std::byte* DefaultOf(ComponentTypeId type) {
-    return ComponentTypes::Info(type).defaultValue.get();
-}
+const std::byte* DefaultOf(ComponentTypeId type) { return ComponentTypes::Info(type).defaultValue.get(); }
 
 }  // namespace
 
@@ -136,8 +134,7 @@ void EntityStore::PlanSharedValues(MovePlan& plan, const Chunk* chunk, Component
 
 // --- moving rows
 
-void EntityStore::MoveRows(Chunk* src, std::uint32_t first, std::uint32_t count,
-                           const MovePlan& plan) {
+void EntityStore::MoveRows(Chunk* src, std::uint32_t first, std::uint32_t count, const MovePlan& plan) {
     const Archetype& from = *src->owner;
     Archetype& to = *plan.target;
     ChunkGroup& group = to.Group(plan.sharedValues, m_shared);
@@ -155,8 +152,7 @@ void EntityStore::MoveRows(Chunk* src, std::uint32_t first, std::uint32_t count,
             std::byte* dst = to.ColumnData(c, static_cast<int>(j)) + std::size_t(r0) * size;
             const int sc = from.Column(t);
             if (sc >= 0) {
-                std::memcpy(dst, from.ColumnData(src, sc) + std::size_t(s0) * size,
-                            std::size_t(k) * size);
+                std::memcpy(dst, from.ColumnData(src, sc) + std::size_t(s0) * size, std::size_t(k) * size);
             } else {
                 const std::byte* v = t == plan.valueType && plan.value
                                          ? static_cast<const std::byte*>(plan.value)
@@ -197,14 +193,14 @@ void EntityStore::RemoveRows(Chunk* chunk, std::uint32_t first, std::uint32_t co
     a.RowsRemoved(chunk, m_pool, m_shared);
 }
 
-void EntityStore::FillNewRows(Archetype& arch, ChunkGroup& group, std::span<Entity> out,
-                              const Chunk* source, std::uint32_t sourceRow) {
+void EntityStore::FillNewRows(Archetype& arch, ChunkGroup& group, std::span<Entity> out, const Chunk* source,
+                              std::uint32_t sourceRow) {
     const Archetype* from = source ? source->owner : nullptr;
     std::size_t done = 0;
     while (done < out.size()) {
         Chunk* c = arch.ChunkWithRoom(group, m_pool);
-        const std::uint32_t k = static_cast<std::uint32_t>(
-            std::min<std::size_t>(out.size() - done, c->capacity - c->count));
+        const std::uint32_t k =
+            static_cast<std::uint32_t>(std::min<std::size_t>(out.size() - done, c->capacity - c->count));
         const std::uint32_t r0 = c->count;
         for (std::uint32_t i = 0; i < k; ++i) {
             const std::uint32_t index = AllocateEntityIndex();
@@ -242,10 +238,9 @@ std::vector<EntityStore::RowRef> EntityStore::CollectRows(std::span<const Entity
         if (a.chunkIndex != b.chunkIndex) return a.chunkIndex < b.chunkIndex;
         return a.row < b.row;
     });
-    rows.erase(std::unique(rows.begin(), rows.end(),
-                           [](const RowRef& a, const RowRef& b) {
-                               return a.inChunk == b.inChunk && a.row == b.row;
-                           }),
+    rows.erase(std::unique(
+                   rows.begin(), rows.end(),
+                   [](const RowRef& a, const RowRef& b) { return a.inChunk == b.inChunk && a.row == b.row; }),
                rows.end());
     return rows;
 }
@@ -256,8 +251,7 @@ std::vector<EntityStore::RowRef> EntityStore::CollectRows(std::span<const Entity
 namespace {
 
 template <class RowRef, class ApplyFn>
-void ForEachRunFromLast(const std::vector<RowRef>& rows, std::size_t begin, std::size_t end,
-                        ApplyFn apply) {
+void ForEachRunFromLast(const std::vector<RowRef>& rows, std::size_t begin, std::size_t end, ApplyFn apply) {
     std::size_t k = end;
     while (k > begin) {
         const std::uint32_t last = rows[k - 1].row;
@@ -352,9 +346,8 @@ void EntityStore::DestroyEntities(std::span<const Entity> entities) {
             ReleaseEntityIndex(c->Entities()[rows[j].row].index);
             ++j;
         }
-        ForEachRunFromLast(rows, i, j, [&](std::uint32_t first, std::uint32_t count) {
-            RemoveRows(c, first, count);
-        });
+        ForEachRunFromLast(rows, i, j,
+                           [&](std::uint32_t first, std::uint32_t count) { RemoveRows(c, first, count); });
         i = j;
     }
 }
@@ -405,8 +398,7 @@ bool EntityStore::AddComponentRaw(Entity e, ComponentTypeId type, const void* va
     plan.target = &ArchetypeWith(from, ComponentSet().Add(type));
     if (ComponentTypes::Info(type).kind == ComponentKind::SHARED) {
         auto& table = m_shared.Table(type);
-        PlanSharedValues(plan, chunk, type,
-                         value ? table.FindOrAddErased(value) : table.FindOrAddDefault());
+        PlanSharedValues(plan, chunk, type, value ? table.FindOrAddErased(value) : table.FindOrAddDefault());
     } else {
         PlanSharedValues(plan, chunk, NO_COMPONENT, 0);
         plan.valueType = type;
@@ -498,8 +490,7 @@ void EntityStore::SetSharedComponentRaw(Entity e, ComponentTypeId type, const vo
     BeginStructuralChange();
     MovePlan plan;
     plan.target = &a;
-    std::copy(chunk->sharedValues, chunk->sharedValues + MAX_SHARED_PER_ARCHETYPE,
-              plan.sharedValues);
+    std::copy(chunk->sharedValues, chunk->sharedValues + MAX_SHARED_PER_ARCHETYPE, plan.sharedValues);
     plan.sharedValues[slot] = index;
     MoveRows(chunk, row, 1, plan);
 }

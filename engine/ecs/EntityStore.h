@@ -37,13 +37,15 @@ struct TemplateKey {
     std::uint64_t source = 0;  // the authored object's instance id
     std::int32_t section = 0;  // SceneSection::sceneHandle of the template; 0 for none
 
-    TemplateKey(std::uint64_t sourceId, std::int32_t sceneHandle = 0) : source(sourceId), section(sceneHandle) {}
+    TemplateKey(std::uint64_t sourceId, std::int32_t sceneHandle = 0)
+        : source(sourceId), section(sceneHandle) {}
     bool operator==(const TemplateKey&) const = default;
 };
 
 struct TemplateKeyHash {
     std::size_t operator()(const TemplateKey& k) const noexcept {
-        return std::hash<std::uint64_t>()(k.source ^ (static_cast<std::uint64_t>(k.section) * 0x9E3779B97F4A7C15ull));
+        return std::hash<std::uint64_t>()(k.source ^
+                                          (static_cast<std::uint64_t>(k.section) * 0x9E3779B97F4A7C15ull));
     }
 };
 
@@ -80,8 +82,8 @@ public:
     std::size_t DestroyEntitiesWithSharedValueRaw(ComponentTypeId type, const void* value);
 
     bool Exists(Entity e) const {
-        return e.version != 0 && e.index < m_records.size() &&
-               m_records[e.index].version == e.version && m_records[e.index].inChunk;
+        return e.version != 0 && e.index < m_records.size() && m_records[e.index].version == e.version &&
+               m_records[e.index].inChunk;
     }
     std::size_t EntityCount() const { return m_liveCount; }
 
@@ -219,8 +221,8 @@ private:
                           std::uint32_t newValue);
     void MoveRows(Chunk* src, std::uint32_t first, std::uint32_t count, const MovePlan& plan);
     void RemoveRows(Chunk* chunk, std::uint32_t first, std::uint32_t count);
-    void FillNewRows(Archetype& arch, ChunkGroup& group, std::span<Entity> out,
-                     const Chunk* source, std::uint32_t sourceRow);
+    void FillNewRows(Archetype& arch, ChunkGroup& group, std::span<Entity> out, const Chunk* source,
+                     std::uint32_t sourceRow);
     // Sorted by archetype, chunk and row; deduplicated; throws on a dead handle.
     std::vector<RowRef> CollectRows(std::span<const Entity> entities) const;
     template <class PlanFn>

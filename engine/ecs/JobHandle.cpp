@@ -92,4 +92,3 @@ void JobHandle::DropCompleted() {
 }
 
 }  // namespace gp
-

@@ -50,9 +50,7 @@ public:
     }
     const T& Get(std::uint32_t index) const { return *m_slots[index].value; }
 
-    std::uint32_t FindErased(const void* value) const override {
-        return Find(*static_cast<const T*>(value));
-    }
+    std::uint32_t FindErased(const void* value) const override { return Find(*static_cast<const T*>(value)); }
     std::uint32_t FindOrAddErased(const void* value) override {
         return FindOrAdd(*static_cast<const T*>(value));
     }

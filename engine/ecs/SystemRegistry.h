@@ -29,11 +29,11 @@ public:
     static std::vector<Entry> Entries();
 };
 
-#define GP_ECS_SYSTEM(TYPE, ...)                                                         \
-    static const bool GP_CAT(gp_ecs_system_, __LINE__) = [] {                            \
-        ::gp::SystemRegistry::Register({#TYPE, ::gp::SystemPlacement(__VA_ARGS__),       \
-                                        [] { return std::make_unique<TYPE>(); }});       \
-        return true;                                                                     \
+#define GP_ECS_SYSTEM(TYPE, ...)                                                                   \
+    static const bool GP_CAT(gp_ecs_system_, __LINE__) = [] {                                      \
+        ::gp::SystemRegistry::Register(                                                            \
+            {#TYPE, ::gp::SystemPlacement(__VA_ARGS__), [] { return std::make_unique<TYPE>(); }}); \
+        return true;                                                                               \
     }()
 
 }  // namespace gp

@@ -54,9 +54,8 @@ constexpr ComposeFn COMPOSE[8] = {Compose<false, false, false>, Compose<false, f
 }  // namespace
 
 void TransformSystem::OnCreate() {
-    m_query = &GetQuery(QueryDesc()
-                            .Write<LocalToWorld>()
-                            .ReadOptional<Translation, Rotation, NonUniformScale>());
+    m_query =
+        &GetQuery(QueryDesc().Write<LocalToWorld>().ReadOptional<Translation, Rotation, NonUniformScale>());
 }
 
 void TransformSystem::OnUpdate() {

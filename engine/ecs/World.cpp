@@ -15,8 +15,7 @@ std::unique_ptr<World>& DefaultSlot() {
 
 }  // namespace
 
-World::World(std::string name)
-    : m_name(std::move(name)), m_store(std::make_unique<EntityStore>()) {}
+World::World(std::string name) : m_name(std::move(name)), m_store(std::make_unique<EntityStore>()) {}
 
 World::~World() {
     m_store->CompleteAllJobs();

@@ -112,7 +112,8 @@ void Input::Latch() {
                 s.held = false;
                 break;
             case PointerEvent::Kind::MOVE:
-            case PointerEvent::Kind::REBASE: break;
+            case PointerEvent::Kind::REBASE:
+                break;
         }
     }
     s.delta = s.position - start;

@@ -13,8 +13,8 @@ struct Aabb {
     }
     Aabb Expanded(float margin) const { return {min - Vec3(margin), max + Vec3(margin)}; }
     bool Overlaps(const Aabb& other) const {
-        return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y &&
-               max.y >= other.min.y && min.z <= other.max.z && max.z >= other.min.z;
+        return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y && max.y >= other.min.y &&
+               min.z <= other.max.z && max.z >= other.min.z;
     }
 };
 

@@ -25,8 +25,8 @@ SphereContact PointVsPoint(const Vec3& center, float radius, const Vec3& point, 
     return c;
 }
 
-SphereContact SphereVsBox(const Vec3& center, float radius, const Vec3& halfExtents,
-                          const Vec3& position, const Quat& rotation, const Quat& inverseRotation) {
+SphereContact SphereVsBox(const Vec3& center, float radius, const Vec3& halfExtents, const Vec3& position,
+                          const Quat& rotation, const Quat& inverseRotation) {
     const Vec3 local = inverseRotation * (center - position);
     const Vec3 clamped = glm::clamp(local, -halfExtents, halfExtents);
     const Vec3 d = local - clamped;
@@ -60,8 +60,8 @@ Vec3 ClosestPointOnSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
     return a + ab * t;
 }
 
-void ClosestPointsOnSegments(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1,
-                             Vec3* onP, Vec3* onQ) {
+void ClosestPointsOnSegments(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3* onP,
+                             Vec3* onQ) {
     const Vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
     const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
     float s = 0.0f, t = 0.0f;
@@ -95,8 +95,8 @@ void ClosestPointsOnSegments(const Vec3& p0, const Vec3& p1, const Vec3& q0, con
     *onQ = q0 + d2 * t;
 }
 
-void CapsuleSegment(const ColliderShape& capsule, const Vec3& position, const Quat& rotation,
-                    Vec3* a, Vec3* b) {
+void CapsuleSegment(const ColliderShape& capsule, const Vec3& position, const Quat& rotation, Vec3* a,
+                    Vec3* b) {
     const Vec3 axis = rotation * Vec3(0, capsule.HalfSegment(), 0);
     *a = position - axis;
     *b = position + axis;
@@ -105,7 +105,8 @@ void CapsuleSegment(const ColliderShape& capsule, const Vec3& position, const Qu
 SphereContact SphereVsShape(const Vec3& center, float radius, const ColliderShape& shape,
                             const Vec3& position, const Quat& rotation, const Quat& inverseRotation) {
     switch (shape.type) {
-        case ShapeType::SPHERE: return PointVsPoint(center, radius, position, shape.Radius());
+        case ShapeType::SPHERE:
+            return PointVsPoint(center, radius, position, shape.Radius());
         case ShapeType::CAPSULE: {
             Vec3 a, b;
             CapsuleSegment(shape, position, rotation, &a, &b);

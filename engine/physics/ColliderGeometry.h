@@ -18,10 +18,10 @@ SphereContact SphereVsShape(const Vec3& center, float radius, const ColliderShap
 
 Vec3 ClosestPointOnSegment(const Vec3& p, const Vec3& a, const Vec3& b);
 // Closest points between segments [p0, p1] and [q0, q1], written to *onP and *onQ.
-void ClosestPointsOnSegments(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1,
-                             Vec3* onP, Vec3* onQ);
+void ClosestPointsOnSegments(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3* onP,
+                             Vec3* onQ);
 // Ends of a capsule's core segment in world space.
-void CapsuleSegment(const ColliderShape& capsule, const Vec3& position, const Quat& rotation,
-                    Vec3* a, Vec3* b);
+void CapsuleSegment(const ColliderShape& capsule, const Vec3& position, const Quat& rotation, Vec3* a,
+                    Vec3* b);
 
 }  // namespace gp

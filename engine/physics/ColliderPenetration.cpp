@@ -16,7 +16,7 @@ struct Core {
     bool isBox = false;
     Vec3 p0{0.0f}, p1{0.0f};  // segment ends (equal for a point)
     Vec3 center{0.0f};
-    glm::mat3 axes{1.0f};    // box axes as columns
+    glm::mat3 axes{1.0f};  // box axes as columns
     Vec3 half{0.0f};
     float radius = 0.0f;
 };
@@ -111,7 +111,8 @@ struct AxisResult {
 };
 
 float BoxExtent(const Core& box, const Vec3& axis) {
-    return std::abs(glm::dot(box.axes[0], axis)) * box.half.x + std::abs(glm::dot(box.axes[1], axis)) * box.half.y +
+    return std::abs(glm::dot(box.axes[0], axis)) * box.half.x +
+           std::abs(glm::dot(box.axes[1], axis)) * box.half.y +
            std::abs(glm::dot(box.axes[2], axis)) * box.half.z;
 }
 
@@ -146,7 +147,8 @@ bool SegmentVsBox(const Core& seg, const Core& box, float radii, Penetration* ou
     auto boxExtent = [&](const Vec3& axis) { return BoxExtent(box, axis); };
     AxisResult r;
     for (int i = 0; i < 3; ++i) TestAxis(box.axes[i], mid, box.center, segExtent, boxExtent, &r);
-    for (int i = 0; i < 3; ++i) TestAxis(glm::cross(dir, box.axes[i]), mid, box.center, segExtent, boxExtent, &r);
+    for (int i = 0; i < 3; ++i)
+        TestAxis(glm::cross(dir, box.axes[i]), mid, box.center, segExtent, boxExtent, &r);
     out->direction = r.axis;
     out->distance = r.overlap + radii;
     return true;
@@ -159,7 +161,8 @@ bool BoxVsBox(const Core& a, const Core& b, Penetration* out) {
     for (int i = 0; i < 3; ++i) TestAxis(a.axes[i], a.center, b.center, extentA, extentB, &r);
     for (int i = 0; i < 3; ++i) TestAxis(b.axes[i], a.center, b.center, extentA, extentB, &r);
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) TestAxis(glm::cross(a.axes[i], b.axes[j]), a.center, b.center, extentA, extentB, &r);
+        for (int j = 0; j < 3; ++j)
+            TestAxis(glm::cross(a.axes[i], b.axes[j]), a.center, b.center, extentA, extentB, &r);
     }
     if (r.separated || r.overlap <= 0.0f) return false;
     out->direction = r.axis;

@@ -6,16 +6,20 @@ namespace gp {
 
 float ColliderShape::BoundingRadius() const {
     switch (type) {
-        case ShapeType::SPHERE: return size.x;
-        case ShapeType::CAPSULE: return size.x + size.y;
-        case ShapeType::BOX: return glm::length(size);
+        case ShapeType::SPHERE:
+            return size.x;
+        case ShapeType::CAPSULE:
+            return size.x + size.y;
+        case ShapeType::BOX:
+            return glm::length(size);
     }
     return 0.0f;
 }
 
 Aabb ColliderShape::WorldBounds(const Vec3& position, const Quat& rotation) const {
     switch (type) {
-        case ShapeType::SPHERE: return Aabb::FromCenter(position, Vec3(size.x));
+        case ShapeType::SPHERE:
+            return Aabb::FromCenter(position, Vec3(size.x));
         case ShapeType::CAPSULE: {
             const Vec3 axis = rotation * Vec3(0, size.y, 0);
             return Aabb::FromCenter(position, glm::abs(axis) + Vec3(size.x));
@@ -32,7 +36,8 @@ Aabb ColliderShape::WorldBounds(const Vec3& position, const Quat& rotation) cons
 
 Vec3 ColliderShape::Inertia(float mass) const {
     switch (type) {
-        case ShapeType::SPHERE: return Vec3(0.4f * mass * size.x * size.x);
+        case ShapeType::SPHERE:
+            return Vec3(0.4f * mass * size.x * size.x);
         case ShapeType::BOX: {
             const Vec3 d = 2.0f * size;
             const float k = mass / 12.0f;

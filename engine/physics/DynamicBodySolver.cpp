@@ -32,8 +32,8 @@ PhysicsMaterial Combine(const PhysicsMaterial& a, const PhysicsMaterial& b) {
 Quat Integrate(const Quat& q, const Vec3& w, float dt) {
     const Quat spin(0.0f, w.x, w.y, w.z);
     const Quat dq = spin * q;
-    return glm::normalize(Quat(q.w + 0.5f * dt * dq.w, q.x + 0.5f * dt * dq.x,
-                               q.y + 0.5f * dt * dq.y, q.z + 0.5f * dt * dq.z));
+    return glm::normalize(
+        Quat(q.w + 0.5f * dt * dq.w, q.x + 0.5f * dt * dq.x, q.y + 0.5f * dt * dq.y, q.z + 0.5f * dt * dq.z));
 }
 
 }  // namespace
@@ -156,8 +156,9 @@ void DynamicBodySolver::Gather(std::span<const BodyColumns> runs, float dt) {
         }
         blockMax[block] = Vec3(maxRadius, maxSpeed2, 0.0f);
         if (oddShape && !m_warnedShape.exchange(true)) {
-            Log::Warning("physics: a dynamic body with a box or capsule collider collides as its "
-                         "bounding sphere");
+            Log::Warning(
+                "physics: a dynamic body with a box or capsule collider collides as its "
+                "bounding sphere");
         }
     });
     m_maxRadius = 0.0f;
@@ -226,9 +227,9 @@ void DynamicBodySolver::FindPairContacts(float dt) {
             // A fixed rule for which body is A keeps the contact independent of the sweep.
             if (a > b) std::swap(a, b);
             if (!m_moves[a]) std::swap(a, b);
-            const SphereContact sc = SphereVsShape(m_position[a], m_radius[a],
-                                                   ColliderShape::Sphere(m_radius[b]), m_position[b],
-                                                   Quat(1, 0, 0, 0), Quat(1, 0, 0, 0));
+            const SphereContact sc =
+                SphereVsShape(m_position[a], m_radius[a], ColliderShape::Sphere(m_radius[b]), m_position[b],
+                              Quat(1, 0, 0, 0), Quat(1, 0, 0, 0));
             const float closing = glm::length(m_linear[a] - m_linear[b]) * dt;
             if (sc.separation >= std::min(closing, maxSpeculation) + reach) return;
             Contact c;
@@ -344,7 +345,8 @@ void DynamicBodySolver::SolveIslands(float dt) {
     const std::size_t tasks = (islands + ISLANDS_PER_TASK - 1) / ISLANDS_PER_TASK;
     ParallelFor(tasks, [&](std::size_t t) {
         const std::size_t end = std::min(islands, (t + 1) * ISLANDS_PER_TASK);
-        for (std::size_t k = t * ISLANDS_PER_TASK; k < end; ++k) SolveIsland(m_islandBegin[k], m_islandBegin[k + 1], dt);
+        for (std::size_t k = t * ISLANDS_PER_TASK; k < end; ++k)
+            SolveIsland(m_islandBegin[k], m_islandBegin[k + 1], dt);
     });
 }
 
@@ -472,7 +474,8 @@ void DynamicBodySolver::SolveIsland(std::uint32_t begin, std::uint32_t end, floa
                     t1 *= s;
                     t2 *= s;
                 }
-                const Vec3 impulse = c.tangent1 * (t1 - c.tangentImpulse1) + c.tangent2 * (t2 - c.tangentImpulse2);
+                const Vec3 impulse =
+                    c.tangent1 * (t1 - c.tangentImpulse1) + c.tangent2 * (t2 - c.tangentImpulse2);
                 c.tangentImpulse1 = t1;
                 c.tangentImpulse2 = t2;
                 apply(c, impulse);

@@ -20,10 +20,11 @@ T* OrNull(std::span<T> s) {
 }  // namespace
 
 void PhysicsStepSystem::OnCreate() {
-    m_bodies = &GetQuery(QueryDesc()
-                             .Write<Translation, PhysicsVelocity>()
-                             .WriteOptional<Rotation>()
-                             .ReadOptional<PhysicsMass, PhysicsCollider, PhysicsGravityFactor, PhysicsDamping>());
+    m_bodies =
+        &GetQuery(QueryDesc()
+                      .Write<Translation, PhysicsVelocity>()
+                      .WriteOptional<Rotation>()
+                      .ReadOptional<PhysicsMass, PhysicsCollider, PhysicsGravityFactor, PhysicsDamping>());
     m_staticEntities = &GetQuery(
         QueryDesc().Read<PhysicsCollider, Translation>().ReadOptional<Rotation>().Without<PhysicsVelocity>());
 }
@@ -68,8 +69,8 @@ void PhysicsStepSystem::GatherStatics() {
         const auto positions = c.Read<Translation>();
         const auto rotations = c.Read<Rotation>();
         for (std::uint32_t i = 0; i < c.Count(); ++i) {
-            m_statics.push_back(StaticCollider::From(colliders[i], positions[i].value,
-                                                     rotations.empty() ? Quat(1, 0, 0, 0) : rotations[i].value));
+            m_statics.push_back(StaticCollider::From(
+                colliders[i], positions[i].value, rotations.empty() ? Quat(1, 0, 0, 0) : rotations[i].value));
         }
     });
 }

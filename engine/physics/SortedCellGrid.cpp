@@ -46,7 +46,8 @@ void SortedCellGrid::Build(std::span<const Vec4> spheres, std::span<const std::u
     for (std::size_t i = 0; i < n; ++i) {
         std::uint64_t c[3];
         for (int a = 0; a < 3; ++a) {
-            c[a] = static_cast<std::uint64_t>(std::min<std::int64_t>(std::int64_t{m_cells[i][a]} - lo[a], span[a]) + 1);
+            c[a] = static_cast<std::uint64_t>(
+                std::min<std::int64_t>(std::int64_t{m_cells[i][a]} - lo[a], span[a]) + 1);
         }
         m_keys[i] = (c[0] << (m_yBits + m_zBits)) | (c[1] << m_zBits) | c[2];
     }

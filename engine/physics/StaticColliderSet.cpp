@@ -47,7 +47,8 @@ bool StaticColliderSet::SetPose(StaticColliderId id, const Vec3& position, const
     if (!slot) return false;
     slot->position = position;
     slot->rotation = glm::normalize(rotation);
-    if (slot->packed != NOT_PACKED) m_packed[slot->packed] = StaticCollider::From(slot->collider, slot->position, slot->rotation);
+    if (slot->packed != NOT_PACKED)
+        m_packed[slot->packed] = StaticCollider::From(slot->collider, slot->position, slot->rotation);
     return true;
 }
 
@@ -96,7 +97,8 @@ void StaticColliderSet::Unpack(std::uint32_t slotIndex) {
     slot.packed = NOT_PACKED;
 }
 
-StaticCollider StaticCollider::From(const PhysicsCollider& collider, const Vec3& position, const Quat& rotation) {
+StaticCollider StaticCollider::From(const PhysicsCollider& collider, const Vec3& position,
+                                    const Quat& rotation) {
     StaticCollider c;
     c.shape = collider.shape;
     c.material = collider.material;

@@ -59,7 +59,8 @@ bool Paths::PrepareDataDirectory(const std::filesystem::path& dir, std::string* 
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
-        if (error) *error = "data folder " + dir.string() + " is not a directory" + (ec ? ": " + ec.message() : "");
+        if (error)
+            *error = "data folder " + dir.string() + " is not a directory" + (ec ? ": " + ec.message() : "");
         return false;
     }
     if (::access(dir.c_str(), W_OK) != 0) {
@@ -79,8 +80,9 @@ std::filesystem::path Paths::FindAssetsDirectory(const std::filesystem::path& in
         SDL_free(base);
         // The installed place comes before the ones above the program, so that an install into
         // a prefix holding some other "assets" folder still finds its own.
-        for (auto candidate : {exeDir / "assets", installed.empty() ? std::filesystem::path() : exeDir / installed,
-                               exeDir / ".." / "assets", exeDir / ".." / ".." / "assets"}) {
+        for (auto candidate :
+             {exeDir / "assets", installed.empty() ? std::filesystem::path() : exeDir / installed,
+              exeDir / ".." / "assets", exeDir / ".." / ".." / "assets"}) {
             if (candidate.empty() || !looksRight(candidate)) continue;
             std::error_code ec;
             const std::filesystem::path canonical = std::filesystem::weakly_canonical(candidate, ec);

@@ -138,23 +138,39 @@ Key KeyOf(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::DIGIT_0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: return Key::ESCAPE;
+        case SDLK_ESCAPE:
+            return Key::ESCAPE;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::RETURN;
-        case SDLK_SPACE: return Key::SPACE;
-        case SDLK_TAB: return Key::TAB;
-        case SDLK_BACKSPACE: return Key::BACKSPACE;
-        case SDLK_DELETE: return Key::DELETE;
-        case SDLK_INSERT: return Key::INSERT;
-        case SDLK_HOME: return Key::HOME;
-        case SDLK_END: return Key::END;
-        case SDLK_PAGEUP: return Key::PAGE_UP;
-        case SDLK_PAGEDOWN: return Key::PAGE_DOWN;
-        case SDLK_LEFT: return Key::LEFT;
-        case SDLK_RIGHT: return Key::RIGHT;
-        case SDLK_UP: return Key::UP;
-        case SDLK_DOWN: return Key::DOWN;
-        default: return Key::UNKNOWN;
+        case SDLK_KP_ENTER:
+            return Key::RETURN;
+        case SDLK_SPACE:
+            return Key::SPACE;
+        case SDLK_TAB:
+            return Key::TAB;
+        case SDLK_BACKSPACE:
+            return Key::BACKSPACE;
+        case SDLK_DELETE:
+            return Key::DELETE;
+        case SDLK_INSERT:
+            return Key::INSERT;
+        case SDLK_HOME:
+            return Key::HOME;
+        case SDLK_END:
+            return Key::END;
+        case SDLK_PAGEUP:
+            return Key::PAGE_UP;
+        case SDLK_PAGEDOWN:
+            return Key::PAGE_DOWN;
+        case SDLK_LEFT:
+            return Key::LEFT;
+        case SDLK_RIGHT:
+            return Key::RIGHT;
+        case SDLK_UP:
+            return Key::UP;
+        case SDLK_DOWN:
+            return Key::DOWN;
+        default:
+            return Key::UNKNOWN;
     }
 }
 
@@ -195,15 +211,14 @@ void HandleKey(const SDL_KeyboardEvent& e) {
                 AppEvents::RequestQuit();
             }
             return;
-        case DesktopKey::NONE: break;
+        case DesktopKey::NONE:
+            break;
     }
     if (key == Key::UNKNOWN) return;
     Input::QueueKeyEvent({key, down, e.repeat != 0, mods});
 }
 
-void QueuePointer(PointerEvent::Kind kind, Vec2 position) {
-    Input::QueuePointerEvent({kind, position});
-}
+void QueuePointer(PointerEvent::Kind kind, Vec2 position) { Input::QueuePointerEvent({kind, position}); }
 
 void SetPaused(bool paused, const char* why) {
     // Minimising also loses focus; the game hears one pause and, on return, one resume.
@@ -216,10 +231,18 @@ void SetPaused(bool paused, const char* why) {
 
 void HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true, "minimised"); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, "focus lost"); break;
-        case SDL_WINDOWEVENT_RESTORED: SetPaused(false, "restored"); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, "focus gained"); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true, "minimised");
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetPaused(true, "focus lost");
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(false, "restored");
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetPaused(false, "focus gained");
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // another screen, maybe another DPI
@@ -228,39 +251,55 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
             TrackNormalPlacement();
             s_state.redraw = true;
             break;
-        case SDL_WINDOWEVENT_MOVED: TrackNormalPlacement(); break;
-        case SDL_WINDOWEVENT_EXPOSED: s_state.redraw = true; break;
+        case SDL_WINDOWEVENT_MOVED:
+            TrackNormalPlacement();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            s_state.redraw = true;
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             Log::Info(Str("window: closed at frame ", Time::FrameCount(), "; quitting"));
             AppEvents::RequestQuit();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void HandleEvent(const SDL_Event& e) {
     const PointerMapping& m = s_state.mapping;
     switch (e.type) {
-        case SDL_QUIT: AppEvents::RequestQuit(); break;
-        case SDL_APP_LOWMEMORY: AppEvents::QueueLowMemory(); break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, "sent to the background"); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, "back in the foreground"); break;
-        case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+        case SDL_QUIT:
+            AppEvents::RequestQuit();
+            break;
+        case SDL_APP_LOWMEMORY:
+            AppEvents::QueueLowMemory();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true, "sent to the background");
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false, "back in the foreground");
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: HandleKey(e.key); break;
+        case SDL_KEYUP:
+            HandleKey(e.key);
+            break;
         // SDL also reports each touch as a mouse event from SDL_TOUCH_MOUSEID; the touch itself
         // already drove the pointer.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::PRESS
-                                                       : PointerEvent::Kind::RELEASE,
-                         m.FromWindow(float(e.button.x), float(e.button.y)));
+            QueuePointer(
+                e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::PRESS : PointerEvent::Kind::RELEASE,
+                m.FromWindow(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            QueuePointer(PointerEvent::Kind::MOVE,
-                         m.FromWindow(float(e.motion.x), float(e.motion.y)));
+            QueuePointer(PointerEvent::Kind::MOVE, m.FromWindow(float(e.motion.x), float(e.motion.y)));
             break;
         // Only the first finger down is the primary pointer, until it lifts. Touches that SDL
         // makes up from the mouse (SDL_MOUSE_TOUCHID) would count the mouse twice.
@@ -281,7 +320,8 @@ void HandleEvent(const SDL_Event& e) {
             s_state.fingerDown = false;
             QueuePointer(PointerEvent::Kind::RELEASE, m.FromNormalised(e.tfinger.x, e.tfinger.y));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -394,10 +434,9 @@ bool Window::Open(const EngineSettings& settings, std::string* error,
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::string why = SDL_GetError();
         Close();
-        return Fail(error, settings.headless
-                               ? "cannot start SDL's offscreen video driver: " + why
-                               : "no display available (" + why +
-                                     "); run with --headless to render offscreen");
+        return Fail(error, settings.headless ? "cannot start SDL's offscreen video driver: " + why
+                                             : "no display available (" + why +
+                                                   "); run with --headless to render offscreen");
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = std::getenv("SDL_VIDEODRIVER");
@@ -419,10 +458,9 @@ bool Window::Open(const EngineSettings& settings, std::string* error,
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (place.maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    s_state.window = SDL_CreateWindow(settings.appName.c_str(),
-                                      place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
-                                      place.hasPosition ? place.y : SDL_WINDOWPOS_CENTERED, place.width,
-                                      place.height, flags);
+    s_state.window = SDL_CreateWindow(
+        settings.appName.c_str(), place.hasPosition ? place.x : SDL_WINDOWPOS_CENTERED,
+        place.hasPosition ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height, flags);
     s_state.normal = place;
     if (!s_state.window) {
         std::string why = SDL_GetError();
@@ -455,9 +493,8 @@ bool Window::Open(const EngineSettings& settings, std::string* error,
         GraphicsDevice::NotifyContextCreated();
     }
     RefreshSizes();
-    Log::Info(Str("window ", s_state.mapping.windowWidth, "x", s_state.mapping.windowHeight,
-                  " (drawable ", s_state.mapping.drawableWidth, "x",
-                  s_state.mapping.drawableHeight, ") on ", driver,
+    Log::Info(Str("window ", s_state.mapping.windowWidth, "x", s_state.mapping.windowHeight, " (drawable ",
+                  s_state.mapping.drawableWidth, "x", s_state.mapping.drawableHeight, ") on ", driver,
                   s_state.context ? ", " + GraphicsDevice::Description() : std::string()));
     return true;
 }

@@ -33,9 +33,7 @@ constexpr const char* JOURNAL_SUFFIXES[] = {"-journal", "-wal"};
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) {
-        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-    }
+    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -87,8 +85,8 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 // sqlite3_bind_text treats a null pointer as SQL NULL, which an empty string_view may carry.
 int BindText(sqlite3_stmt* st, int index, std::string_view text) {
-    return sqlite3_bind_text64(st, index, text.data() ? text.data() : "", text.size(),
-                               SQLITE_STATIC, SQLITE_UTF8);
+    return sqlite3_bind_text64(st, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
 }
 
 // The whole text, embedded NULs included.
@@ -199,9 +197,7 @@ PrefStore::PrefStore(std::filesystem::path file) : m_file(std::move(file)), m_me
     }
 }
 
-PrefStore::~PrefStore() {
-    CloseDatabase();
-}
+PrefStore::~PrefStore() { CloseDatabase(); }
 
 PrefStore::OpenResult PrefStore::TryOpen(std::string& reason) {
     m_values.clear();
@@ -422,9 +418,8 @@ void PrefStore::MoveAsideAndStartEmpty(const std::string& reason) {
     if (ec) {
         std::error_code ignored;
         for (auto& [from, to] : moved) std::filesystem::rename(to, from, ignored);
-        Log::Error(Str("prefs: ", m_file.string(), " is damaged (", reason,
-                       ") and cannot be moved aside to ", target.string(), " (", ec.message(),
-                       "); running in memory, nothing will be saved"));
+        Log::Error(Str("prefs: ", m_file.string(), " is damaged (", reason, ") and cannot be moved aside to ",
+                       target.string(), " (", ec.message(), "); running in memory, nothing will be saved"));
         return;
     }
     Log::Warning(Str("prefs: ", m_file.string(), " is damaged (", reason, "); moved it aside to ",
@@ -444,9 +439,7 @@ void PrefStore::CloseDatabase() {
     m_db = nullptr;
 }
 
-bool PrefStore::HasKey(std::string_view key) const {
-    return m_values.find(key) != m_values.end();
-}
+bool PrefStore::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
 
 std::vector<std::string> PrefStore::KeysStartingWith(std::string_view prefix) const {
     std::vector<std::string> keys;
@@ -514,9 +507,7 @@ void PrefStore::SetFloat(std::string_view key, float value) {
     Put(key, value);
 }
 
-void PrefStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string(value));
-}
+void PrefStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 void PrefStore::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);

@@ -38,9 +38,7 @@ void Prefs::Close() {
     s_flushPending = false;
 }
 
-bool Prefs::IsOpen() {
-    return s_open;
-}
+bool Prefs::IsOpen() { return s_open; }
 
 bool Prefs::Flush() {
     if (s_inFrame && s_flushedThisFrame) {

@@ -40,9 +40,7 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = ValueTypeOf<V>();
-        f.access = [member](void* instance) -> void* {
-            return &(Self(instance)->*member);
-        };
+        f.access = [member](void* instance) -> void* { return &(Self(instance)->*member); };
         m_info.fields.push_back(std::move(f));
         return *this;
     }
@@ -105,9 +103,7 @@ public:
         if constexpr (std::is_base_of_v<Behaviour, T>) info->hookMask = HookMaskOf<T>();
         if constexpr (std::is_base_of_v<Component, T>) {
             if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-                info->createComponent = []() -> std::unique_ptr<Component> {
-                    return std::make_unique<T>();
-                };
+                info->createComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
             }
         } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info->createPlain = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
@@ -172,14 +168,12 @@ bool RegisterEnumNames(std::initializer_list<std::pair<const char*, E>> names) {
 #define GP_REFLECT_CAT_INNER(a, b) a##b
 #define GP_REFLECT_CAT(a, b) GP_REFLECT_CAT_INNER(a, b)
 
-#define GP_REFLECT(TYPE)                                                                \
-    template <>                                                                         \
-    void gp::Reflector<TYPE>::Describe(gp::TypeBuilder<TYPE>& t);                       \
-    static const bool GP_REFLECT_CAT(gp_reflect_registered_, __LINE__) =                \
-        gp::TypeBuilder<TYPE>::Register();                                              \
-    template <>                                                                         \
+#define GP_REFLECT(TYPE)                                                                                    \
+    template <>                                                                                             \
+    void gp::Reflector<TYPE>::Describe(gp::TypeBuilder<TYPE>& t);                                           \
+    static const bool GP_REFLECT_CAT(gp_reflect_registered_, __LINE__) = gp::TypeBuilder<TYPE>::Register(); \
+    template <>                                                                                             \
     void gp::Reflector<TYPE>::Describe([[maybe_unused]] gp::TypeBuilder<TYPE>& t)
 
-#define GP_REFLECT_ENUM(TYPE, ...)                                                      \
-    static const bool GP_REFLECT_CAT(gp_reflect_enum_, __LINE__) =                      \
-        gp::RegisterEnumNames<TYPE>(__VA_ARGS__)
+#define GP_REFLECT_ENUM(TYPE, ...) \
+    static const bool GP_REFLECT_CAT(gp_reflect_enum_, __LINE__) = gp::RegisterEnumNames<TYPE>(__VA_ARGS__)

@@ -64,9 +64,12 @@ template <>
 struct Serializer<bool> {
     static std::string Name() { return "bool"; }
     static void Read(bool& v, const Json& j, ReadContext&) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number()) v = j.get<double>() != 0;
-        else throw SerialError("expected a bool, found " + JsonTypeName(j));
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number())
+            v = j.get<double>() != 0;
+        else
+            throw SerialError("expected a bool, found " + JsonTypeName(j));
     }
     static Json Write(const bool& v) { return v; }
     static void Copy(bool& d, const bool& s, CopyContext&) { d = s; }
@@ -168,9 +171,12 @@ template <>
 struct Serializer<std::string> {
     static std::string Name() { return "string"; }
     static void Read(std::string& v, const Json& j, ReadContext&) {
-        if (j.is_null()) v.clear();
-        else if (j.is_string()) v = j.get<std::string>();
-        else throw SerialError("expected text, found " + JsonTypeName(j));
+        if (j.is_null())
+            v.clear();
+        else if (j.is_string())
+            v = j.get<std::string>();
+        else
+            throw SerialError("expected text, found " + JsonTypeName(j));
     }
     static Json Write(const std::string& v) { return v; }
     static void Copy(std::string& d, const std::string& s, CopyContext&) { d = s; }
@@ -192,8 +198,7 @@ void ReadFloats(float* out, const Json& j, const char* const* names) {
         for (int i = 0; i < N; ++i) read[i] = j.contains(names[i]) ? ReadFloat(j[names[i]]) : out[i];
         for (int i = 0; i < N; ++i) out[i] = read[i];
     } else {
-        throw SerialError("expected a list of " + std::to_string(N) + " numbers, found " +
-                          JsonTypeName(j));
+        throw SerialError("expected a list of " + std::to_string(N) + " numbers, found " + JsonTypeName(j));
     }
 }
 inline const char* const XYZW[] = {"x", "y", "z", "w"};

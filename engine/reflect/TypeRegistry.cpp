@@ -223,15 +223,22 @@ const char* EnumNames::NameOf(std::type_index type, long long value) {
 
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
 
@@ -270,9 +277,8 @@ Json WriteStructFields(std::type_index type, const void* value) {
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info) return nullptr;
     Json out = Json::object();
-    info->ForEachField([&](const FieldInfo& f) {
-        out[f.name] = f.type->Write(f.access(const_cast<void*>(value)));
-    });
+    info->ForEachField(
+        [&](const FieldInfo& f) { out[f.name] = f.type->Write(f.access(const_cast<void*>(value))); });
     return out;
 }
 
@@ -304,7 +310,8 @@ Color ParseColor(const Json& j) {
     }
     using detail::ReadFloat;
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        return Color(ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2]), j.size() == 4 ? ReadFloat(j[3]) : 1.0f);
+        return Color(ReadFloat(j[0]), ReadFloat(j[1]), ReadFloat(j[2]),
+                     j.size() == 4 ? ReadFloat(j[3]) : 1.0f);
     }
     if (j.is_object()) {
         const auto part = [&](const char* name, float fallback) {

@@ -15,14 +15,13 @@
 // A class whose registered fields are private adds GP_REFLECT_ACCESS(ClassName); to its body.
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/reflect/ValueType.h"
 #include "engine/scene/Ref.h"
@@ -69,14 +68,14 @@ struct TypeInfo {
     std::string shortName;  // "Bootstrap"
     std::type_index type = typeid(void);
     std::optional<std::type_index> base;
-    bool isObject = false;     // derives from gp::Object: instances are passed as Object*
+    bool isObject = false;  // derives from gp::Object: instances are passed as Object*
     bool isComponent = false;
     bool isBehaviour = false;
     std::uint32_t hookMask = 0;
-    std::vector<FieldInfo> fields;    // declared by this type (base fields come first in ForEachField)
+    std::vector<FieldInfo> fields;  // declared by this type (base fields come first in ForEachField)
     std::vector<MethodInfo> methods;
     std::unique_ptr<Component> (*createComponent)() = nullptr;  // components
-    std::function<std::shared_ptr<void>()> createPlain;          // plain classes and structs
+    std::function<std::shared_ptr<void>()> createPlain;         // plain classes and structs
 
     const TypeInfo* Base() const;
     // Base fields first, then this type's own.

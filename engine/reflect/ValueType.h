@@ -1,11 +1,11 @@
 #pragma once
 // How a field's value is read from authored JSON, written back, and copied on instantiate (where
 // references into the copied tree are redirected to the copy).
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
-#include <functional>
 
 namespace gp {
 

@@ -114,8 +114,7 @@ Vec3 Camera::ScreenToViewportPoint(const Vec3& screen) const {
 
 Vec3 Camera::ViewportToScreenPoint(const Vec3& viewport) const {
     const PixelRect r = GetPixelRect();
-    return {float(r.x) + viewport.x * float(r.width), float(r.y) + viewport.y * float(r.height),
-            viewport.z};
+    return {float(r.x) + viewport.x * float(r.width), float(r.y) + viewport.y * float(r.height), viewport.z};
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -128,8 +127,8 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewport) const {
 
 Ray Camera::ScreenPointToRay(const Vec3& screen) const {
     const CameraView v = GetView();
-    const Vec3 onNear = v.ScreenToWorldPoint({screen.x, screen.y, m_nearClipPlane}, Screen::Width(),
-                                             Screen::Height());
+    const Vec3 onNear =
+        v.ScreenToWorldPoint({screen.x, screen.y, m_nearClipPlane}, Screen::Width(), Screen::Height());
     if (m_orthographic) return {onNear, v.Forward()};
     return {onNear, glm::normalize(onNear - v.position)};
 }

@@ -24,8 +24,7 @@ PixelRect CameraView::PixelViewport(int targetWidth, int targetHeight) const {
         return std::clamp(int(std::lround(v * float(size))), 0, size);
     };
     const int x0 = edge(viewport.x, targetWidth), x1 = edge(viewport.x + viewport.width, targetWidth);
-    const int y0 = edge(viewport.y, targetHeight),
-              y1 = edge(viewport.y + viewport.height, targetHeight);
+    const int y0 = edge(viewport.y, targetHeight), y1 = edge(viewport.y + viewport.height, targetHeight);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 

@@ -28,7 +28,7 @@ struct CameraView {
     Vec3 position{0, 1, -10};
     Quat rotation{1, 0, 0, 0};
     bool orthographic = false;
-    float fieldOfView = 60.0f;     // vertical, degrees
+    float fieldOfView = 60.0f;      // vertical, degrees
     float orthographicSize = 5.0f;  // half the visible height, world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;

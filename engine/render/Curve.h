@@ -6,7 +6,7 @@
 namespace gp {
 
 struct CurveKey {
-    float time = 0;   // 0 to 1
+    float time = 0;  // 0 to 1
     float value = 0;
     bool operator==(const CurveKey&) const = default;
 };

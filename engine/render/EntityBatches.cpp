@@ -57,8 +57,10 @@ void FillFromMatrices(const ChunkView& c, InstanceData* out) {
 }  // namespace
 
 std::size_t EntityBatches::AddToQueue(EntityStore& store, RenderQueue& queue) {
-    EntityQuery& placed = store.CreateQuery(
-        QueryDesc().Read<RenderMesh, Translation>().ReadOptional<Rotation, NonUniformScale>().Without<Stamped>());
+    EntityQuery& placed = store.CreateQuery(QueryDesc()
+                                                .Read<RenderMesh, Translation>()
+                                                .ReadOptional<Rotation, NonUniformScale>()
+                                                .Without<Stamped>());
     EntityQuery& matrixOnly = store.CreateQuery(
         QueryDesc().Read<RenderMesh, LocalToWorld>().Without<Translation>().Without<Stamped>());
 

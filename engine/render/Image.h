@@ -33,8 +33,7 @@ struct Image {
     bool SavePng(const std::filesystem::path& path, std::string* error = nullptr) const;
     // Nullopt, with the reason in *error, when the file cannot be read (at most 64 MiB), is not a
     // picture stb decodes, is larger than MAX_SIDE a side, or does not fit in memory.
-    static std::optional<Image> LoadPng(const std::filesystem::path& path,
-                                        std::string* error = nullptr);
+    static std::optional<Image> LoadPng(const std::filesystem::path& path, std::string* error = nullptr);
 };
 
 }  // namespace gp

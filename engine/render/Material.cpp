@@ -44,8 +44,7 @@ void Material::SetColor(std::string_view name, Color value) {
 Color Material::GetColor(std::string_view name) const {
     if (auto it = m_colors.find(name); it != m_colors.end()) return it->second;
     if (m_shader)
-        if (const ShaderProperty* p = m_shader->FindProperty(name);
-            p && p->type == ShaderPropertyType::COLOR)
+        if (const ShaderProperty* p = m_shader->FindProperty(name); p && p->type == ShaderPropertyType::COLOR)
             return {p->value.x, p->value.y, p->value.z, p->value.w};
     return Color::White();
 }
@@ -65,8 +64,7 @@ void Material::SetFloat(std::string_view name, float value) {
 float Material::GetFloat(std::string_view name) const {
     if (auto it = m_floats.find(name); it != m_floats.end()) return it->second;
     if (m_shader)
-        if (const ShaderProperty* p = m_shader->FindProperty(name);
-            p && p->type == ShaderPropertyType::FLOAT)
+        if (const ShaderProperty* p = m_shader->FindProperty(name); p && p->type == ShaderPropertyType::FLOAT)
             return p->value.x;
     return 0.0f;
 }

@@ -36,10 +36,10 @@ public:
     static std::shared_ptr<Mesh> CreatePlane(float size, int cells);
     // The parts of Quad() where `image`, laid on it as Quad()'s UVs lay it, is not fully
     // transparent: square cells of `cellTexels` texels, each kept when a texel within `margin`
-    // texels of it (what filtering reaches, across the edges as a repeating texture) has alpha. Blended pictures that cover little of
-    // their quad then cost only what they cover (a software renderer pays for every pixel drawn).
-    // An image without any transparent cell gives the whole quad; one without alpha anywhere, an
-    // empty mesh.
+    // texels of it (what filtering reaches, across the edges as a repeating texture) has alpha. Blended
+    // pictures that cover little of their quad then cost only what they cover (a software renderer pays for
+    // every pixel drawn). An image without any transparent cell gives the whole quad; one without alpha
+    // anywhere, an empty mesh.
     static std::shared_ptr<Mesh> CreateQuadOverAlpha(const Image& image, int cellTexels, int margin);
 };
 

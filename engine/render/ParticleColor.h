@@ -23,9 +23,12 @@ struct ParticleColor {
     // `systemTime01`: how far through its duration the system is.
     Color Pick(float systemTime01, Rng& rng) const {
         switch (mode) {
-            case ParticleColorMode::COLOR: return color;
-            case ParticleColorMode::GRADIENT: return gradient.Evaluate(systemTime01);
-            case ParticleColorMode::RANDOM_COLOR: return gradient.Evaluate(rng.Value01());
+            case ParticleColorMode::COLOR:
+                return color;
+            case ParticleColorMode::GRADIENT:
+                return gradient.Evaluate(systemTime01);
+            case ParticleColorMode::RANDOM_COLOR:
+                return gradient.Evaluate(rng.Value01());
         }
         return color;
     }

@@ -88,7 +88,9 @@ void ParticleSystem::EmitOne() {
 
     Vec3 offset(0), direction(0, 0, 1);
     switch (m_shape) {
-        case ParticleShape::POINT: direction = RandomDirection(m_rng); break;
+        case ParticleShape::POINT:
+            direction = RandomDirection(m_rng);
+            break;
         case ParticleShape::SPHERE: {
             const Vec3 s = m_rng.InsideUnitSphere();
             offset = s * m_radius;
@@ -195,8 +197,7 @@ void ParticleSystem::AddToQueue(RenderQueue& queue, const CameraView& camera) co
     if (!material) material = Assets::Load<Material>("Builtin/Particle");
     if (!material) return;
     const bool billboard = m_renderMode == ParticleRenderMode::BILLBOARD;
-    const Mesh& mesh = billboard ? *MeshPrimitives::Quad()
-                                 : (m_mesh ? *m_mesh : *MeshPrimitives::Flake());
+    const Mesh& mesh = billboard ? *MeshPrimitives::Quad() : (m_mesh ? *m_mesh : *MeshPrimitives::Flake());
     // The queue keeps plain pointers: the asset cache holds the default material for the frame.
     RenderQueue::InstanceBatch batch =
         queue.AddInstancedColored(mesh, *material, m_particles.size(), GetRenderLayer());
@@ -205,9 +206,8 @@ void ParticleSystem::AddToQueue(RenderQueue& queue, const CameraView& camera) co
         InstanceData& d = batch.instances[i];
         d.position = p.position;
         d.scale = Vec3(DrawnSize(p));
-        d.rotation = billboard
-                         ? camera.rotation * glm::angleAxis(glm::radians(p.angle), Vec3(0, 0, 1))
-                         : glm::angleAxis(glm::radians(p.angle), p.axis);
+        d.rotation = billboard ? camera.rotation * glm::angleAxis(glm::radians(p.angle), Vec3(0, 0, 1))
+                               : glm::angleAxis(glm::radians(p.angle), p.axis);
         batch.colors[i] = p.color;
     }
 }
@@ -217,8 +217,8 @@ void ParticleSystem::AddToQueue(RenderQueue& queue, const CameraView& camera) co
 GP_REFLECT_ENUM(gp::ParticleShape, {{"POINT", gp::ParticleShape::POINT},
                                     {"SPHERE", gp::ParticleShape::SPHERE},
                                     {"CONE", gp::ParticleShape::CONE}});
-GP_REFLECT_ENUM(gp::ParticleRenderMode, {{"BILLBOARD", gp::ParticleRenderMode::BILLBOARD},
-                                         {"MESH", gp::ParticleRenderMode::MESH}});
+GP_REFLECT_ENUM(gp::ParticleRenderMode,
+                {{"BILLBOARD", gp::ParticleRenderMode::BILLBOARD}, {"MESH", gp::ParticleRenderMode::MESH}});
 
 GP_REFLECT(gp::ParticleBurst) {
     t.Field("time", &gp::ParticleBurst::time);

@@ -9,9 +9,9 @@
 // Emit(n) emits at once, playing or not. Particles start at the emitter's shape with a speed
 // along the shape's direction, fall with gravity times the modifier, and die at the end of their
 // lifetime. m_sizeOverLifetime scales each particle's size by its age over its lifetime (0 to 1),
-// so a sparkle can swell and shrink away instead of popping. The engine steps every enabled system once per frame after the behaviours'
-// LateUpdate; a system on an object that is switched off stops and loses its particles, and with
-// play on awake starts again when switched on.
+// so a sparkle can swell and shrink away instead of popping. The engine steps every enabled system once per
+// frame after the behaviours' LateUpdate; a system on an object that is switched off stops and loses its
+// particles, and with play on awake starts again when switched on.
 //
 //   { "type": "ParticleSystem", "fields": {
 //       "m_duration": 1, "m_looping": false, "m_startLifetime": [0.8, 1.2], "m_startSpeed": [2, 4],
@@ -178,7 +178,7 @@ private:
     Rng m_rng;
     bool m_playing = false;
     float m_time = 0;
-    float m_rateCarry = 0;  // fraction of a particle owed by the rate
+    float m_rateCarry = 0;           // fraction of a particle owed by the rate
     std::vector<int> m_burstsFired;  // per burst, cycles fired in this pass
     int m_listSlot = -1;
     GP_REFLECT_ACCESS(ParticleSystem);

@@ -49,8 +49,8 @@ std::shared_ptr<Texture> ProceduralTextures::Checker(int size, int cells, Color 
     return t;
 }
 
-Image ProceduralTextures::NormalMapFromHeights(const std::vector<float>& heights, int width,
-                                               int height, float strength) {
+Image ProceduralTextures::NormalMapFromHeights(const std::vector<float>& heights, int width, int height,
+                                               float strength) {
     Image image(width, height);
     auto at = [&](int x, int y) {
         x = (x + width) % width;

@@ -1,11 +1,10 @@
 #include "engine/render/RenderAssets.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/base/Files.h"
@@ -160,7 +159,8 @@ std::shared_ptr<Material> RenderAssets::ParseMaterial(const std::string& text, c
     }
     if (j.contains("textures") && j["textures"].is_object()) {
         for (auto& [key, value] : j["textures"].items()) {
-            std::shared_ptr<Texture> t = value.is_string() ? Assets::Load<Texture>(value.get<std::string>()) : nullptr;
+            std::shared_ptr<Texture> t =
+                value.is_string() ? Assets::Load<Texture>(value.get<std::string>()) : nullptr;
             if (t) {
                 m->SetTexture(key, t);
             } else {
@@ -174,17 +174,25 @@ std::shared_ptr<Material> RenderAssets::ParseMaterial(const std::string& text, c
     }
     if (j.contains("blend") && j["blend"].is_string()) {
         const std::string b = j["blend"].get<std::string>();
-        if (b == "alpha") m->SetBlendMode(BlendMode::ALPHA);
-        else if (b == "additive") m->SetBlendMode(BlendMode::ADDITIVE);
-        else if (b == "opaque") m->SetBlendMode(BlendMode::OPAQUE);
-        else warn("blend \"" + b + "\" is not opaque, alpha or additive");
+        if (b == "alpha")
+            m->SetBlendMode(BlendMode::ALPHA);
+        else if (b == "additive")
+            m->SetBlendMode(BlendMode::ADDITIVE);
+        else if (b == "opaque")
+            m->SetBlendMode(BlendMode::OPAQUE);
+        else
+            warn("blend \"" + b + "\" is not opaque, alpha or additive");
     }
     if (j.contains("cull") && j["cull"].is_string()) {
         const std::string c = j["cull"].get<std::string>();
-        if (c == "off") m->SetCullMode(CullMode::OFF);
-        else if (c == "back") m->SetCullMode(CullMode::BACK);
-        else if (c == "front") m->SetCullMode(CullMode::FRONT);
-        else warn("cull \"" + c + "\" is not back, front or off");
+        if (c == "off")
+            m->SetCullMode(CullMode::OFF);
+        else if (c == "back")
+            m->SetCullMode(CullMode::BACK);
+        else if (c == "front")
+            m->SetCullMode(CullMode::FRONT);
+        else
+            warn("cull \"" + c + "\" is not back, front or off");
     }
     if (j.contains("queue") && j["queue"].is_number_integer()) m->SetRenderQueue(j["queue"].get<int>());
     if (j.contains("zwrite") && j["zwrite"].is_boolean()) m->SetDepthWrite(j["zwrite"].get<bool>());

@@ -73,8 +73,8 @@ void Start(const EngineSettings& settings) {
     s_screenshotPath = settings.screenshotPath;
     s_settings = settings;
     // After LateUpdate (order -100), so that what the behaviours started this frame is drawn.
-    s_particleStageId = FrameStages::Add(FrameStage::LATE_UPDATE,
-                                         [] { ParticleSystem::SimulateAll(Time::DeltaTime()); }, 100);
+    s_particleStageId = FrameStages::Add(
+        FrameStage::LATE_UPDATE, [] { ParticleSystem::SimulateAll(Time::DeltaTime()); }, 100);
     s_scenePassId = Renderer::AddFramePass(Renderer::SCENE_PASS_ORDER, ScenePass::Render);
     s_entitySourceId = ScenePass::AddBatchSource([](RenderQueue& queue) {
         if (World::HasDefault()) EntityBatches::AddToQueue(World::Default().Store(), queue);

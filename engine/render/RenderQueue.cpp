@@ -47,7 +47,7 @@ std::span<InstanceData> RenderQueue::AddInstanced(const RenderMesh& renderMesh, 
 }
 
 RenderQueue::InstanceBatch RenderQueue::AddInstancedColored(const Mesh& mesh, const Material& material,
-                                                             std::size_t count, int layer) {
+                                                            std::size_t count, int layer) {
     const std::size_t firstColor = m_colors.size();
     std::span<InstanceData> instances = AddInstanced(mesh, material, count, layer);
     if (count > 0) m_items.back().firstColor = std::int64_t(firstColor);

@@ -54,8 +54,8 @@ public:
     void Add(const Mesh& mesh, const Material& material, const Mat4& model, int layer = 0);
     // A batch of `count` instances for the caller to fill. The span stays valid until the next
     // instanced batch is added.
-    std::span<InstanceData> AddInstanced(const Mesh& mesh, const Material& material,
-                                         std::size_t count, int layer = 0);
+    std::span<InstanceData> AddInstanced(const Mesh& mesh, const Material& material, std::size_t count,
+                                         int layer = 0);
     std::span<InstanceData> AddInstanced(const RenderMesh& renderMesh, std::size_t count);
     void AddInstanced(const RenderMesh& renderMesh, std::span<const InstanceData> instances);
     // A batch with a colour per instance; both spans stay valid until the next batch is added.

@@ -8,7 +8,8 @@ namespace gp {
 namespace {
 
 float Number(const Json& j, const char* what) {
-    if (!j.is_number()) throw SerialError(std::string("expected a number for ") + what + ", found " + JsonTypeName(j));
+    if (!j.is_number())
+        throw SerialError(std::string("expected a number for ") + what + ", found " + JsonTypeName(j));
     return j.get<float>();
 }
 
@@ -42,8 +43,10 @@ void Serializer<LayerMask>::Read(LayerMask& v, const Json& j, ReadContext&) {
         }
         v.value = mask;
     } else {
-        throw SerialError("expected a layer mask (a number, \"Everything\", \"Nothing\" or a list of "
-                          "layer names), found " + JsonTypeName(j));
+        throw SerialError(
+            "expected a layer mask (a number, \"Everything\", \"Nothing\" or a list of "
+            "layer names), found " +
+            JsonTypeName(j));
     }
 }
 
@@ -84,7 +87,8 @@ void Serializer<Curve>::Read(Curve& v, const Json& j, ReadContext&) {
         v = Curve(j.get<float>());
         return;
     }
-    if (!j.is_array() || j.empty()) throw SerialError("expected a number or a list of keys, found " + JsonTypeName(j));
+    if (!j.is_array() || j.empty())
+        throw SerialError("expected a number or a list of keys, found " + JsonTypeName(j));
     std::vector<CurveKey> keys;
     for (const Json& k : j) {
         if (k.is_array() && k.size() == 2) {

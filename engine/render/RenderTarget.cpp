@@ -52,8 +52,8 @@ bool RenderTarget::Bind() {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
         const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error(Str("render target ", m_width, "x", m_height, " is incomplete (0x", std::hex,
-                           status, ")"));
+            Log::Error(
+                Str("render target ", m_width, "x", m_height, " is incomplete (0x", std::hex, status, ")"));
             Release();
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return false;

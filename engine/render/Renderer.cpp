@@ -74,7 +74,9 @@ unsigned ColorBuffer() {
 
 void ApplyRenderState(const Material& m) {
     switch (m.GetBlendMode()) {
-        case BlendMode::OPAQUE: glDisable(GL_BLEND); break;
+        case BlendMode::OPAQUE:
+            glDisable(GL_BLEND);
+            break;
         case BlendMode::ALPHA:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -85,7 +87,9 @@ void ApplyRenderState(const Material& m) {
             break;
     }
     switch (m.GetCullMode()) {
-        case CullMode::OFF: glDisable(GL_CULL_FACE); break;
+        case CullMode::OFF:
+            glDisable(GL_CULL_FACE);
+            break;
         case CullMode::BACK:
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
@@ -118,13 +122,16 @@ void ApplyMaterialUniforms(const ShaderProgram& program, const Material& m) {
                 glUniform4f(u.location, c.r, c.g, c.b, c.a);
                 break;
             }
-            case ShaderProgram::UniformKind::FLOAT: glUniform1f(u.location, m.GetFloat(u.name)); break;
+            case ShaderProgram::UniformKind::FLOAT:
+                glUniform1f(u.location, m.GetFloat(u.name));
+                break;
             case ShaderProgram::UniformKind::TEXTURE: {
                 std::shared_ptr<Texture> t = m.GetTexture(u.name);
                 (t ? *t : *DefaultTextureFor(m, u.name)).Bind(u.textureUnit);
                 break;
             }
-            case ShaderProgram::UniformKind::OTHER: break;
+            case ShaderProgram::UniformKind::OTHER:
+                break;
         }
     }
 }
@@ -190,8 +197,7 @@ void Renderer::Render(const CameraView& camera, const RenderQueue& queue, Render
     glScissor(r.x, r.y, r.width, r.height);
     glDepthMask(GL_TRUE);
     if (camera.clear == ClearMode::COLOR) {
-        glClearColor(camera.background.r, camera.background.g, camera.background.b,
-                     camera.background.a);
+        glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clear == ClearMode::DEPTH_ONLY) {
         glClear(GL_DEPTH_BUFFER_BIT);

@@ -104,7 +104,8 @@ bool Shader::Expand(const std::string& file, const std::string& text, int depth,
             std::string included;
             std::string why;
             if (!ReadShaderFile(inc, &included, &why)) {
-                *error = file + ":" + std::to_string(lineNo) + ": cannot include " + ShortText(inc) + ": " + why;
+                *error =
+                    file + ":" + std::to_string(lineNo) + ": cannot include " + ShortText(inc) + ": " + why;
                 return false;
             }
             if (!Expand(inc, included, depth + 1, out, error)) return false;
@@ -135,7 +136,7 @@ bool Shader::Expand(const std::string& file, const std::string& text, int depth,
                 } else if (words[2] == "texture") {
                     p.type = ShaderPropertyType::TEXTURE;
                     const std::string def = words.size() > 4 ? words[4] : "white";
-                    p.texture = def == "normal" ? DefaultTexture::NORMAL
+                    p.texture = def == "normal"  ? DefaultTexture::NORMAL
                                 : def == "black" ? DefaultTexture::BLACK
                                                  : DefaultTexture::WHITE;
                 } else {
@@ -195,16 +196,16 @@ const ShaderProgram* Shader::Variant(const std::string& keywords, bool instanced
         if (instanced) defines += "#define INSTANCING\n";
         std::string label = m_name;
         if (!keywords.empty() || instanced) {
-            label += " [" + keywords + (instanced ? (keywords.empty() ? "" : " ") + std::string("INSTANCING") : "") + "]";
+            label += " [" + keywords +
+                     (instanced ? (keywords.empty() ? "" : " ") + std::string("INSTANCING") : "") + "]";
         }
         std::string files;
         for (std::size_t i = 0; i < m_files.size(); ++i)
             files += (i ? ", " : "") + std::to_string(i) + " = " + m_files[i];
         label += " (source strings: " + files + ")";
         const std::string head = "#version 330 core\n";
-        auto program = std::make_unique<ShaderProgram>(
-            label, head + "#define VERTEX\n" + defines + m_body,
-            head + "#define FRAGMENT\n" + defines + m_body);
+        auto program = std::make_unique<ShaderProgram>(label, head + "#define VERTEX\n" + defines + m_body,
+                                                       head + "#define FRAGMENT\n" + defines + m_body);
         it = m_variants.emplace(key, std::move(program)).first;
     }
     return it->second->Ensure() ? it->second.get() : nullptr;

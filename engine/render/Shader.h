@@ -67,7 +67,7 @@ private:
                 std::string* error);
 
     std::string m_name;
-    std::string m_body;  // includes expanded, pragmas blanked
+    std::string m_body;                // includes expanded, pragmas blanked
     std::vector<std::string> m_files;  // source-string numbers of #line, for error messages
     std::vector<ShaderProperty> m_properties;
     RenderState m_state;

@@ -218,7 +218,8 @@ bool StampSurface::Stamp(const RenderMesh& renderMesh, std::span<const InstanceD
         const Vec3 s = glm::abs(i.scale);
         MarkCells(i.position, meshRadius * std::max(s.x, std::max(s.y, s.z)), toLocal);
     }
-    if (m_pending.empty() || !(m_pending.back().renderMesh == renderMesh)) m_pending.push_back({renderMesh, {}});
+    if (m_pending.empty() || !(m_pending.back().renderMesh == renderMesh))
+        m_pending.push_back({renderMesh, {}});
     std::vector<InstanceData>& out = m_pending.back().instances;
     out.insert(out.end(), instances.begin(), instances.end());
     m_count += instances.size();

@@ -123,7 +123,7 @@ private:
     CameraView m_referenceView;
     PixelRect m_referencePixels;
     Mat4 m_referenceFrame{1};
-    Mat4 m_previousFrame{1};  // the frame when the last frame was drawn
+    Mat4 m_previousFrame{1};    // the frame when the last frame was drawn
     Mat4 m_stampProjection{1};  // the reference camera's, narrowed to the stamp's pixels
     Mat4 m_localToStamp{1};     // the rectangle's frame to clip coordinates of the stamp
     Vec3 m_eyeLocal{0, 0, 0};   // the reference camera in the rectangle's frame

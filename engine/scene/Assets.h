@@ -25,9 +25,8 @@ public:
 
     template <class A>
     static void RegisterLoader(Loader<A> loader) {
-        RegisterErased(typeid(A), [loader](const std::string& path) -> std::shared_ptr<void> {
-            return loader(path);
-        });
+        RegisterErased(typeid(A),
+                       [loader](const std::string& path) -> std::shared_ptr<void> { return loader(path); });
     }
 
     // The cached asset, loading it on first use; nullptr (and one logged error) when it cannot be

@@ -87,12 +87,12 @@ private:
 template <class T>
 constexpr std::uint32_t HookMaskOf() {
     std::uint32_t mask = 0;
-#define GP_HOOK_CHECK(NAME, SIG, BIT)                                                       \
-    if constexpr (requires { &T::NAME; }) {                                                 \
+#define GP_HOOK_CHECK(NAME, SIG, BIT)                                                              \
+    if constexpr (requires { &T::NAME; }) {                                                        \
         if constexpr (!std::is_same_v<decltype(&T::NAME), std::type_identity_t<SIG> Behaviour::*>) \
-            mask |= BIT;                                                                    \
-    } else {                                                                                \
-        mask |= BIT;                                                                        \
+            mask |= BIT;                                                                           \
+    } else {                                                                                       \
+        mask |= BIT;                                                                               \
     }
     GP_HOOK_CHECK(Start, void(), HOOK_START)
     GP_HOOK_CHECK(Update, void(), HOOK_UPDATE)

@@ -5,9 +5,7 @@
 
 namespace gp {
 
-Transform* Component::GetTransform() const {
-    return m_gameObject ? m_gameObject->GetTransform() : nullptr;
-}
+Transform* Component::GetTransform() const { return m_gameObject ? m_gameObject->GetTransform() : nullptr; }
 
 const std::string& Component::GetName() const {
     static const std::string none;
@@ -20,8 +18,7 @@ std::string Component::GetTypeName() const {
 }
 
 std::string Component::GetPath() const {
-    return (m_gameObject ? m_gameObject->GetPath() : std::string("(detached)")) + " (" +
-           GetTypeName() + ")";
+    return (m_gameObject ? m_gameObject->GetPath() : std::string("(detached)")) + " (" + GetTypeName() + ")";
 }
 
 }  // namespace gp

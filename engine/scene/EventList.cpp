@@ -79,10 +79,14 @@ void Serializer<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx) 
         if (call.method.empty()) throw SerialError("a call needs a \"method\"");
         if (c.contains("argument")) {
             const Json& a = c["argument"];
-            if (a.is_boolean()) call.argument = a.get<bool>();
-            else if (a.is_number_integer()) call.argument = a.get<int>();
-            else if (a.is_number()) call.argument = a.get<float>();
-            else if (a.is_string()) call.argument = a.get<std::string>();
+            if (a.is_boolean())
+                call.argument = a.get<bool>();
+            else if (a.is_number_integer())
+                call.argument = a.get<int>();
+            else if (a.is_number())
+                call.argument = a.get<float>();
+            else if (a.is_string())
+                call.argument = a.get<std::string>();
             else if (a.is_object()) {
                 Ref<Object> r;
                 Serializer<Ref<Object>>::Read(r, a, ctx);

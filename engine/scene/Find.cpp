@@ -4,7 +4,8 @@ namespace gp {
 
 void DontDestroyOnLoad(GameObject* go) {
     if (!go || go->IsTemplate()) return;
-    SceneRuntime::MoveToScene(go->GetTransform()->GetRoot()->GetGameObject(), SceneRuntime::PersistentScene());
+    SceneRuntime::MoveToScene(go->GetTransform()->GetRoot()->GetGameObject(),
+                              SceneRuntime::PersistentScene());
 }
 
 }  // namespace gp

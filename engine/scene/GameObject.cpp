@@ -7,8 +7,7 @@
 
 namespace gp {
 
-GameObject::GameObject(std::string name, bool isTemplate)
-    : m_name(std::move(name)), m_template(isTemplate) {
+GameObject::GameObject(std::string name, bool isTemplate) : m_name(std::move(name)), m_template(isTemplate) {
     auto transform = std::make_unique<Transform>();
     transform->m_gameObject = this;
     m_transform = transform.get();
@@ -69,8 +68,7 @@ std::string GameObject::GetPath() const {
     return m_template ? "(template)/" + path : path;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, std::type_index,
-                              std::uint32_t hookMask) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, std::type_index, std::uint32_t hookMask) {
     Component* raw = component.get();
     raw->m_gameObject = this;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) b->m_hookMask = hookMask;

@@ -73,8 +73,7 @@ private:
     friend class SceneRuntime;
     friend class Transform;
     GameObject(std::string name, bool isTemplate);
-    Component* Attach(std::unique_ptr<Component> component, std::type_index type,
-                      std::uint32_t hookMask);
+    Component* Attach(std::unique_ptr<Component> component, std::type_index type, std::uint32_t hookMask);
     // Registers T with the type registry on first use so copies can make it again.
     static void EnsureRegistered(std::type_index type, const char* mangledName,
                                  std::unique_ptr<Component> (*factory)(), std::uint32_t hookMask,
@@ -96,15 +95,16 @@ T* GameObject::AddComponent() {
     static_assert(!std::is_same_v<T, Transform>, "every game object already has a Transform");
     std::uint32_t mask = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) mask = HookMaskOf<T>();
-    EnsureRegistered(typeid(T), typeid(T).name(),
-                     +[]() -> std::unique_ptr<Component> {
-                         if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
-                             return nullptr;
-                         } else {
-                             return std::make_unique<T>();
-                         }
-                     },
-                     mask, std::is_base_of_v<Behaviour, T>);
+    EnsureRegistered(
+        typeid(T), typeid(T).name(),
+        +[]() -> std::unique_ptr<Component> {
+            if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+                return nullptr;
+            } else {
+                return std::make_unique<T>();
+            }
+        },
+        mask, std::is_base_of_v<Behaviour, T>);
     auto component = std::make_unique<T>();
     T* raw = component.get();
     Attach(std::move(component), typeid(T), mask);

@@ -5,7 +5,8 @@
 
 namespace gp {
 
-bool JsonAssets::Read(const std::string& file, const std::string& what, const std::string& path, nlohmann::json& out) {
+bool JsonAssets::Read(const std::string& file, const std::string& what, const std::string& path,
+                      nlohmann::json& out) {
     const auto resolved = Assets::Resolve(file);
     std::string text;
     std::string error;

@@ -33,7 +33,8 @@ public:
     }
 
 private:
-    static bool Read(const std::string& file, const std::string& what, const std::string& path, nlohmann::json& out);
+    static bool Read(const std::string& file, const std::string& what, const std::string& path,
+                     nlohmann::json& out);
     static void Report(const std::string& what, const std::string& path, const std::string& message);
 };
 

@@ -31,9 +31,8 @@ public:
     T* Checked() const {
         T* p = Get();
         if (!p) {
-            throw MissingReferenceError(m_id.IsNone()
-                                            ? "the reference was never set"
-                                            : "the object of this reference has been destroyed");
+            throw MissingReferenceError(m_id.IsNone() ? "the reference was never set"
+                                                      : "the object of this reference has been destroyed");
         }
         return p;
     }

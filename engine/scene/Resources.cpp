@@ -33,8 +33,8 @@ bool ResourceFile(const std::string& path, std::filesystem::path* file, std::str
 GameObject* CopyStructure(GameObject* src, Transform* parent, CopyContext& ctx,
                           std::vector<std::pair<Component*, Component*>>& pairs) {
     // The copy is built as a template so that no hook runs while it is filled.
-    GameObject* dst = parent ? GameObject::Create(src->GetName(), parent)
-                             : GameObject::CreateTemplate(src->GetName());
+    GameObject* dst =
+        parent ? GameObject::Create(src->GetName(), parent) : GameObject::CreateTemplate(src->GetName());
     dst->SetTag(src->GetTag());
     dst->SetLayer(src->GetLayer());
     dst->SetActive(src->IsActiveSelf());
@@ -76,8 +76,7 @@ GameObject* CopyTree(GameObject* original, CopyContext& ctx) {
         const TypeInfo* type = TypeRegistry::Of(*src);
         type->ForEachField([&](const FieldInfo& f) {
             try {
-                f.type->Copy(f.access(static_cast<Object*>(dst)), f.access(static_cast<Object*>(src)),
-                             ctx);
+                f.type->Copy(f.access(static_cast<Object*>(dst)), f.access(static_cast<Object*>(src)), ctx);
             } catch (const std::exception& ex) {
                 Log::Error(Str("copying ", f.name, " of ", src->GetPath(), ": ", ex.what()));
             }
@@ -159,8 +158,10 @@ GameObject* Resources::InstantiateWith(GameObject* original, Transform* parent, 
     if (parent && worldPositionStays) {
         // The original's world pose, expressed under the new parent.
         Transform* ot = original->GetTransform();
-        const Vec3 pos = original->IsTemplate() && !ot->GetParent() ? ot->GetLocalPosition() : ot->GetPosition();
-        const Quat rot = original->IsTemplate() && !ot->GetParent() ? ot->GetLocalRotation() : ot->GetRotation();
+        const Vec3 pos =
+            original->IsTemplate() && !ot->GetParent() ? ot->GetLocalPosition() : ot->GetPosition();
+        const Quat rot =
+            original->IsTemplate() && !ot->GetParent() ? ot->GetLocalRotation() : ot->GetRotation();
         const Vec3 scale = ot->GetLossyScale();
         const Vec3 ps = parent->GetLossyScale();
         t->SetLocalPosition(parent->InverseTransformPoint(pos));

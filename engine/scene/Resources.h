@@ -46,8 +46,7 @@ public:
 
 private:
     static Component* InstantiateComponent(Component* original, Transform* parent, bool wps);
-    static GameObject* InstantiateWith(GameObject* original, Transform* parent, bool wps,
-                                       CopyContext& ctx);
+    static GameObject* InstantiateWith(GameObject* original, Transform* parent, bool wps, CopyContext& ctx);
 };
 
 }  // namespace gp

@@ -90,7 +90,8 @@ std::string TextOf(const Json& value, const char* what) {
 }
 
 Object* ResolveReference(const LoadState& st, const Json& value) {
-    if (!value.is_object()) throw SerialError("expected a reference {\"ref\": ...}, found " + JsonTypeName(value));
+    if (!value.is_object())
+        throw SerialError("expected a reference {\"ref\": ...}, found " + JsonTypeName(value));
     Object* found = nullptr;
     if (const Json* r = Member(value, "ref")) {
         if (r->is_number_integer()) {
@@ -168,8 +169,10 @@ void ApplyObjectProperties(GameObject* go, const Json& j, const LoadState& st, c
     });
     apply("scale", [&](const Json& v) {
         Vec3 scale = t->GetLocalScale();
-        if (v.is_number()) scale = Vec3(detail::ReadFloat(v));
-        else Serializer<Vec3>::Read(scale, v, none);
+        if (v.is_number())
+            scale = Vec3(detail::ReadFloat(v));
+        else
+            Serializer<Vec3>::Read(scale, v, none);
         t->SetLocalScale(scale);
     });
 }

@@ -2,8 +2,8 @@
 
 #include <map>
 #include <new>
-#include <system_error>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/reflect/ValueType.h"

@@ -33,8 +33,8 @@ RuntimeState& State() {
     return state;
 }
 
-constexpr std::uint32_t LIST_BITS[LIST_COUNT] = {HOOK_UPDATE, HOOK_FIXED_UPDATE, HOOK_LATE_UPDATE,
-                                                 HOOK_PAUSE, HOOK_QUIT};
+constexpr std::uint32_t LIST_BITS[LIST_COUNT] = {HOOK_UPDATE, HOOK_FIXED_UPDATE, HOOK_LATE_UPDATE, HOOK_PAUSE,
+                                                 HOOK_QUIT};
 
 }  // namespace
 
@@ -141,7 +141,8 @@ void SceneRuntime::RunLateUpdate() {
 
 // Application notices reach every enabled behaviour, started or not.
 void SceneRuntime::SendApplicationPause(bool paused) {
-    Dispatch(LIST_PAUSE, "OnApplicationPause", false, [paused](Behaviour* b) { b->OnApplicationPause(paused); });
+    Dispatch(LIST_PAUSE, "OnApplicationPause", false,
+             [paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 
 void SceneRuntime::SendApplicationQuit() {

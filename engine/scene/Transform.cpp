@@ -152,9 +152,7 @@ Vec3 Transform::GetLossyScale() const {
     return s;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const {
-    return Vec3(LocalToWorldMatrix() * Vec4(p, 1.0f));
-}
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(glm::inverse(LocalToWorldMatrix()) * Vec4(p, 1.0f));

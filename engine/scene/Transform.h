@@ -60,9 +60,7 @@ public:
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
     Vec3 TransformDirection(const Vec3& d) const { return GetRotation() * d; }
-    Vec3 InverseTransformDirection(const Vec3& d) const {
-        return glm::inverse(GetRotation()) * d;
-    }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(GetRotation()) * d; }
 
     void Translate(const Vec3& delta, Space space = Space::SELF);
     void Rotate(const Vec3& eulerDegrees, Space space = Space::SELF);

@@ -84,16 +84,18 @@ bool Due(const SequenceRun& run, bool endOfFrame) {
     if (run.finished || run.running) return false;
     const long long frame = Time::FrameCount();
     switch (run.wait) {
-        case SequenceWait::END_OF_FRAME: return endOfFrame;
-        case SequenceWait::NEXT_FRAME: return !endOfFrame && frame > run.suspendFrame;
+        case SequenceWait::END_OF_FRAME:
+            return endOfFrame;
+        case SequenceWait::NEXT_FRAME:
+            return !endOfFrame && frame > run.suspendFrame;
         case SequenceWait::GAME_TIME:
             return !endOfFrame && frame > run.suspendFrame && Time::TimeSinceStart() >= run.wakeTime;
         case SequenceWait::REAL_TIME:
-            return !endOfFrame && frame > run.suspendFrame &&
-                   Time::RealtimeSinceStartup() >= run.wakeTime;
+            return !endOfFrame && frame > run.suspendFrame && Time::RealtimeSinceStartup() >= run.wakeTime;
         case SequenceWait::PREDICATE:
             return !endOfFrame && frame > run.suspendFrame && run.predicate && run.predicate();
-        case SequenceWait::NONE: return false;
+        case SequenceWait::NONE:
+            return false;
     }
     return false;
 }

@@ -30,8 +30,8 @@ enum class SequenceWait : std::uint8_t { NONE, NEXT_FRAME, GAME_TIME, REAL_TIME,
 class Sequence {
 public:
     struct promise_type {
-        SequenceRun* run = nullptr;               // the root run this coroutine belongs to
-        std::coroutine_handle<> parent;           // coroutine waiting for this one, if nested
+        SequenceRun* run = nullptr;      // the root run this coroutine belongs to
+        std::coroutine_handle<> parent;  // coroutine waiting for this one, if nested
         std::exception_ptr error;
 
         Sequence get_return_object() {
@@ -107,9 +107,9 @@ struct SequenceRun {
     long long suspendFrame = 0;
     double wakeTime = 0;
     std::function<bool()> predicate;
-    SequenceOwner owner;  // none for a sequence of a plain object
-    bool running = false;       // inside a resume right now
-    bool stopRequested = false; // stop arrived while running: destroy once it suspends
+    SequenceOwner owner;         // none for a sequence of a plain object
+    bool running = false;        // inside a resume right now
+    bool stopRequested = false;  // stop arrived while running: destroy once it suspends
     bool finished = false;
 };
 
@@ -117,7 +117,7 @@ namespace detail {
 // Records the wait on the run of the awaiting coroutine.
 void SetWait(std::coroutine_handle<Sequence::promise_type> h, SequenceWait wait, double seconds,
              std::function<bool()> predicate);
-}
+}  // namespace detail
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }

@@ -37,7 +37,8 @@ struct Walker {
             Rect childRect = rect;
             RectTransform* rt = c->GetComponent<RectTransform>();
             if (rt) {
-                if (auto* fitter = c->GetComponent<AspectRatioFitter>(); fitter && fitter->IsActiveAndEnabled()) {
+                if (auto* fitter = c->GetComponent<AspectRatioFitter>();
+                    fitter && fitter->IsActiveAndEnabled()) {
                     fitter->Fit(*rt, rect);
                 }
                 rt->LayOut(rect);

@@ -54,8 +54,8 @@ private:
     int m_fillOrigin = 0;
     float m_fillAmount = 1;
     bool m_fillClockwise = true;
-    Vec4 m_border{0};            // sprite pixels: left, bottom, right, top
-    float m_pixelsPerUnit = 1;   // sprite pixels per canvas unit
+    Vec4 m_border{0};           // sprite pixels: left, bottom, right, top
+    float m_pixelsPerUnit = 1;  // sprite pixels per canvas unit
 };
 
 }  // namespace gp::ui

@@ -42,7 +42,8 @@ void StatsOverlay::Append(UIGeometry& geometry, Vec2 screen) {
     if (s.seconds != FrameStats::Seconds() || s.screen != screen) {
         s.seconds = FrameStats::Seconds();
         s.screen = screen;
-        std::string text = FrameStats::Seconds() == 0 ? "measuring..." : FrameStats::Describe(FrameStats::LastSecond());
+        std::string text =
+            FrameStats::Seconds() == 0 ? "measuring..." : FrameStats::Describe(FrameStats::LastSecond());
         // Two lines: the totals, then the split.
         if (const std::size_t colon = text.find(": "); colon != std::string::npos) {
             text = text.substr(0, colon) + "\n" + text.substr(colon + 2);
@@ -58,8 +59,8 @@ void StatsOverlay::Append(UIGeometry& geometry, Vec2 screen) {
     const Vec2 box(2 * pad, screen.y - 2 * pad - boxHeight);
     const float top = box.y + boxHeight;
     geometry.SetTransform(Mat4(1));
-    geometry.AddRect({box.x - pad, top - s.layout.height - pad}, {box.x + s.layout.width + pad, top + pad}, {0, 0},
-                     {1, 1}, Color(0, 0, 0, 0.6f), {});
+    geometry.AddRect({box.x - pad, top - s.layout.height - pad}, {box.x + s.layout.width + pad, top + pad},
+                     {0, 0}, {1, 1}, Color(0, 0, 0, 0.6f), {});
     const UITextureKey key{nullptr, s.font.get()};
     const float w = float(s.font->AtlasWidth()), h = float(s.font->AtlasHeight());
     for (const PlacedGlyph& g : s.layout.glyphs) {

@@ -33,8 +33,8 @@ void ArtLayer::Awake() {
         // The pictures are baked at about the size they show on screen, so bilinear filtering
         // looks as mipmapped filtering does, and a software renderer samples it far more cheaply.
         picture->SetFilter(gp::Texture::Filter::LINEAR);
-        renderer->SetMesh(
-            gp::MeshPrimitives::CreateQuadOverAlpha(picture->Pixels(), PICTURE_CELL_TEXELS, PICTURE_CELL_MARGIN));
+        renderer->SetMesh(gp::MeshPrimitives::CreateQuadOverAlpha(picture->Pixels(), PICTURE_CELL_TEXELS,
+                                                                  PICTURE_CELL_MARGIN));
     }
 }
 

@@ -51,7 +51,8 @@ std::optional<ArtManifest> ArtManifest::Load(const std::filesystem::path& file, 
             if (l.contains("glue")) layer.glue = ColourOf(l, "glue");
             layer.mask = TextOf(l, "mask");
             layer.material = TextOf(l, "material");
-            for (const Json& p : l.at("probes")) layer.probes.emplace_back(p.at(0).get<float>(), p.at(1).get<float>());
+            for (const Json& p : l.at("probes"))
+                layer.probes.emplace_back(p.at(0).get<float>(), p.at(1).get<float>());
         }
         return m;
     } catch (const std::exception& e) {

@@ -20,7 +20,7 @@ struct ArtManifest {
         gp::Color glitter;  // for the pot and its grains: the colour, brighter
         // The layer's own wet glue, where the art piece's pale glue would hide its glitter.
         std::optional<gp::Color> glue;
-        std::string mask;   // texture path (relative to assets/, no suffix): white, coverage in alpha
+        std::string mask;  // texture path (relative to assets/, no suffix): white, coverage in alpha
         std::string material;
         // Final world (x, z) on the paper face at rest (see PaperFace); a level scene authors
         // them spread out (x times 2, z times 1.333), as the probe registration pulls them in.

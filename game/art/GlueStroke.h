@@ -36,6 +36,6 @@ private:
     gp::Ref<gp::Transform> m_tip;                          // authored: where the bristles meet the paper
     gp::Ref<gp::Animator> m_animator;
     gp::Ref<Level> m_level;
-    int m_revealing = -1;  // the layer being painted, -1 when none
+    int m_revealing = -1;    // the layer being painted, -1 when none
     float m_revealZ = OPEN;  // world z the brush has painted down to in this sweep
 };

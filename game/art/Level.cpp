@@ -42,8 +42,9 @@ void Level::PlayPaintbrushSweep() {
 
 void Level::LayerComplete() {
     m_layerCompleted = true;
-    gp::Log::Info(gp::Str("level: layer ", m_currentLayer, " of ", GetTransform()->GetRoot()->GetGameObject()->GetName(),
-                          " covered at frame ", gp::Time::FrameCount()));
+    gp::Log::Info(gp::Str("level: layer ", m_currentLayer, " of ",
+                          GetTransform()->GetRoot()->GetGameObject()->GetName(), " covered at frame ",
+                          gp::Time::FrameCount()));
     GameplayEvents::SendArtLayerCompleteEvent(m_currentLayer);
     gp::At(m_glitterPots, m_currentLayer)->ReturnGlitterPot();
 }

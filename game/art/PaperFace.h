@@ -26,7 +26,9 @@ struct PaperFace {
     static constexpr gp::Vec3 QUAD_SCALE{2 * HALF_WIDTH, 2 * HALF_DEPTH, 1.0f};
     static constexpr gp::Vec3 WORLD_ROTATION{90.0f, 0.0f, 0.0f};
     static constexpr gp::Vec3 LOCAL_ROTATION{90.0f, 180.0f, 0.0f};
-    static constexpr gp::Vec3 LocalPosition(float lift) { return {0.0f, TOP - PAPER_POSITION.y + lift, 0.0f}; }
+    static constexpr gp::Vec3 LocalPosition(float lift) {
+        return {0.0f, TOP - PAPER_POSITION.y + lift, 0.0f};
+    }
 
     // A point of a picture (u to the right, v down, both 0..1 over the whole face) in the world,
     // and back.

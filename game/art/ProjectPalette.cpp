@@ -3,8 +3,8 @@
 #include "engine/reflect/Reflect.h"
 
 namespace {
-const bool s_kind =
-    SimplePaletteScriptable::RegisterKind("ProjectPalette", [] { return std::make_shared<ProjectPalette>(); });
+const bool s_kind = SimplePaletteScriptable::RegisterKind("ProjectPalette",
+                                                          [] { return std::make_shared<ProjectPalette>(); });
 }
 
 GP_REFLECT(ProjectPalette) {

@@ -12,7 +12,8 @@ std::shared_ptr<ProjectPalette> ProjectPaletteManager::GetPalette(int index) con
 
 gp::Color ProjectPaletteManager::GetTableColour(int index) const {
     const std::shared_ptr<ProjectPalette> palette = GetPalette(index);
-    if (!palette) throw gp::MissingReferenceError(gp::Str("the palette for level ", index, " has no table colour"));
+    if (!palette)
+        throw gp::MissingReferenceError(gp::Str("the palette for level ", index, " has no table colour"));
     return palette->tableColour;
 }
 

@@ -25,7 +25,8 @@ bool SimplePaletteScriptable::RegisterKind(const std::string& typeName, Factory 
     return true;
 }
 
-std::shared_ptr<SimplePaletteScriptable> SimplePaletteScriptable::Read(const gp::Json& json, const std::string& name) {
+std::shared_ptr<SimplePaletteScriptable> SimplePaletteScriptable::Read(const gp::Json& json,
+                                                                       const std::string& name) {
     if (!json.is_object()) throw gp::SerialError("expected an object, found " + gp::JsonTypeName(json));
     gp::Json fields = json;
     std::shared_ptr<SimplePaletteScriptable> palette;

@@ -38,7 +38,8 @@ GP_REFLECT(AutoPlayer) { t.Base<gp::Behaviour>(); }
 
 void AutoPlayer::AddFlags(gp::ProgramFlags& flags) {
     using Kind = gp::ProgramFlags::Kind;
-    flags.Add({AUTOPLAY_FLAG, Kind::SWITCH, "", "the built-in player plays (attract mode, end-to-end tests)", ""});
+    flags.Add(
+        {AUTOPLAY_FLAG, Kind::SWITCH, "", "the built-in player plays (attract mode, end-to-end tests)", ""});
     flags.Add({LEVELS_FLAG, Kind::COUNT, "N", "quit through the normal quit path after N completed levels",
                "a number of levels"});
 }

@@ -12,9 +12,8 @@ const std::array<std::vector<std::string>, Chunks::DIFFICULTY_COUNT> Chunks::Chu
 const std::vector<std::vector<std::string>> Chunks::LevelOverride;
 
 const std::array<std::string, 36> Chunks::SimpleLevels = {
-    "Avocado",   "Balloons",  "Banana",    "Bees",      "Bulb",         "Cactus",
-    "Cheetah",   "Circles",   "Clownfish", "Cupcake",   "DesertCar",    "Diamond",
-    "Earth",     "Eye",       "Fish",      "Hotdog",    "IceCream",     "IceCreamCone",
-    "Jellyfish", "Jungle",    "Lime",      "Meteor",    "Octopus",      "Pancakes",
-    "Pizza",     "Pug",       "Pumpkin",   "Rocket",    "Sanddunes",    "Squares",
-    "Sushi",     "Taco",      "Triangles", "Umbrella",  "Van",          "ZigZags"};
+    "Avocado",   "Balloons",     "Banana",    "Bees",    "Bulb",      "Cactus",  "Cheetah", "Circles",
+    "Clownfish", "Cupcake",      "DesertCar", "Diamond", "Earth",     "Eye",     "Fish",    "Hotdog",
+    "IceCream",  "IceCreamCone", "Jellyfish", "Jungle",  "Lime",      "Meteor",  "Octopus", "Pancakes",
+    "Pizza",     "Pug",          "Pumpkin",   "Rocket",  "Sanddunes", "Squares", "Sushi",   "Taco",
+    "Triangles", "Umbrella",     "Van",       "ZigZags"};

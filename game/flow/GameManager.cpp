@@ -42,7 +42,8 @@ int CheckedDisplayLevel(int stored, int levelIndex) {
 void GameManager::Init() {
     if (!m_canvas) {
         // Made on demand (see the header): the saved display level, but no screens and no level.
-        m_displayLevel = CheckedDisplayLevel(gp::Prefs::GetInt(DISPLAY_LEVEL_KEY, 1), GameProgressManager::Level());
+        m_displayLevel =
+            CheckedDisplayLevel(gp::Prefs::GetInt(DISPLAY_LEVEL_KEY, 1), GameProgressManager::Level());
         gp::Log::Info("GameManager: no canvas authored, so no screens and no level flow");
         return;
     }
@@ -98,7 +99,8 @@ void GameManager::GenerateScenario() {
     m_levelArrived = false;
     m_loadFailure.clear();
     ScenarioRequested.Raise(index);
-    ScenarioManager::Instance()->GenerateScenario(index, [this] { FinishedLoading_callback(); }, true);
+    ScenarioManager::Instance()->GenerateScenario(
+        index, [this] { FinishedLoading_callback(); }, true);
     m_currentScenarioGenerated = index;
 }
 

@@ -18,8 +18,8 @@ class GameplayEvents {
 public:
     GameplayEvents() {}
 
-    static IntDelegate FadeInArtLayer;           // layer index whose glue is being painted
-    static IntDelegate ArtLayerComplete;         // layer index just completed
+    static IntDelegate FadeInArtLayer;    // layer index whose glue is being painted
+    static IntDelegate ArtLayerComplete;  // layer index just completed
     static BasicDelegate PaintbrushFinishPainting;
     static BasicDelegate ShakeGlitter;
     static BasicDelegate LevelComplete;

@@ -39,8 +39,8 @@ void ScenarioManager::Init() {
     // nearest loop that exists is kept: 0 and below replay only the last picture (what -1 comes
     // closest to among the loops), above 36 the whole catalogue.
     m_loopedLevelbuffer = std::clamp(authored, 1, LEVEL_COUNT);
-    gp::Log::Error(gp::Str("ScenarioManager: m_loopedLevelbuffer ", authored, " is not -1 or 1 to ", LEVEL_COUNT,
-                           "; using ", m_loopedLevelbuffer));
+    gp::Log::Error(gp::Str("ScenarioManager: m_loopedLevelbuffer ", authored, " is not -1 or 1 to ",
+                           LEVEL_COUNT, "; using ", m_loopedLevelbuffer));
 }
 
 void ScenarioManager::LoadChunk(const std::string& name, int levelKey) {
@@ -50,7 +50,8 @@ void ScenarioManager::LoadChunk(const std::string& name, int levelKey) {
 }
 
 int ScenarioManager::LevelKey(int index) const {
-    if (m_loader == Loader::LOAD_SIMPLE && m_loopedLevelbuffer == STAY_ON_LAST_LEVEL && index >= LEVEL_COUNT) {
+    if (m_loader == Loader::LOAD_SIMPLE && m_loopedLevelbuffer == STAY_ON_LAST_LEVEL &&
+        index >= LEVEL_COUNT) {
         return LEVEL_COUNT - 1;
     }
     return index;
@@ -64,7 +65,9 @@ std::string ScenarioManager::DescribeScenario(int index) const {
     return text;
 }
 
-void ScenarioManager::CallNextFrame(Callback callback) { StartSequence(CallAfterOneFrame(std::move(callback))); }
+void ScenarioManager::CallNextFrame(Callback callback) {
+    StartSequence(CallAfterOneFrame(std::move(callback)));
+}
 
 void ScenarioManager::GenerateScenario(int scenarioIndex, Callback scenarioLoaded, bool resetPosition) {
     m_loadingScenario = scenarioIndex;
@@ -134,8 +137,8 @@ void ScenarioManager::GenerateScenario(int scenarioIndex, Callback scenarioLoade
     CallNextFrame(std::move(scenarioLoaded));
 }
 
-void ScenarioManager::GenerateSceneByName(int scenarioIndex, const std::string& sceneName, Callback scenarioLoaded,
-                                          bool resetPosition, bool keepSamePos) {
+void ScenarioManager::GenerateSceneByName(int scenarioIndex, const std::string& sceneName,
+                                          Callback scenarioLoaded, bool resetPosition, bool keepSamePos) {
     m_loadingScenario = scenarioIndex;
     if (keepSamePos) {
         m_lastPosition = m_firsPosition;
@@ -151,8 +154,8 @@ void ScenarioManager::GenerateSceneByName(int scenarioIndex, const std::string& 
 
 void ScenarioManager::RegisterChunk(Chunk* newChunk) {
     if (!newChunk) throw gp::MissingReferenceError("RegisterChunk: no chunk");
-    m_lastPosition = newChunk->GetTransform()->GetPosition() + newChunk->EndPoint() + Chunks::CHUNK_BETWEEN_OFFSET +
-                     Chunks::CHUNK_START_OFFSET;
+    m_lastPosition = newChunk->GetTransform()->GetPosition() + newChunk->EndPoint() +
+                     Chunks::CHUNK_BETWEEN_OFFSET + Chunks::CHUNK_START_OFFSET;
     m_loadedChunkRoots[m_loadingScenario].emplace_back(newChunk);
 }
 
@@ -183,7 +186,8 @@ void ScenarioManager::CleanAll(Callback callback) {
     CallNextFrame(std::move(callback));
 }
 
-void ScenarioManager::Configure(Loader loader, std::shared_ptr<::ScenarioDifficulty> difficulty, bool assureEveryChunk) {
+void ScenarioManager::Configure(Loader loader, std::shared_ptr<::ScenarioDifficulty> difficulty,
+                                bool assureEveryChunk) {
     m_loader = loader;
     m_difficultyOverride = std::move(difficulty);
     m_assureEveryChunk = assureEveryChunk;
@@ -228,7 +232,8 @@ void ScenarioManager::GenerateDifficultyArray(int scenarioIndex) {
     for (int& d : m_difficultyArray) d = std::max(0, gp::Random::Range(total - 2, total + 1));
     for (int n = size; n >= 2; --n) {
         const int k = gp::Random::Range(0, n);
-        std::swap(m_difficultyArray[static_cast<std::size_t>(n - 1)], m_difficultyArray[static_cast<std::size_t>(k)]);
+        std::swap(m_difficultyArray[static_cast<std::size_t>(n - 1)],
+                  m_difficultyArray[static_cast<std::size_t>(k)]);
     }
 }
 
@@ -243,7 +248,8 @@ int ScenarioManager::GetScenarioSize(int index) const {
 const std::vector<gp::Ref<Chunk>>& ScenarioManager::GetChunksForLevel(int levelIndex) const {
     auto it = m_loadedChunkRoots.find(levelIndex);
     if (it == m_loadedChunkRoots.end()) {
-        throw gp::KeyNotFoundError(gp::Str("GetChunksForLevel: no chunks are registered for level ", levelIndex));
+        throw gp::KeyNotFoundError(
+            gp::Str("GetChunksForLevel: no chunks are registered for level ", levelIndex));
     }
     return it->second;
 }
@@ -260,7 +266,9 @@ gp::Vec3 ScenarioManager::NextChunkPosition() { return Live().m_lastPosition; }
 
 gp::Vec3 ScenarioManager::CurrentChunkPosition() { return Live().m_firsPosition; }
 
-std::shared_ptr<ScenarioDifficulty> ScenarioManager::ScenarioDifficulty() { return Live().m_difficultyOverride; }
+std::shared_ptr<ScenarioDifficulty> ScenarioManager::ScenarioDifficulty() {
+    return Live().m_difficultyOverride;
+}
 
 int ScenarioManager::m_LoppedLevelBuffer() { return Live().m_loopedLevelbuffer; }
 

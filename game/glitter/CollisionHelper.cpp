@@ -5,9 +5,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 
-bool CollisionHelper::DoesIntersectWithOtherSpawnedObjects(gp::GameObject* target,
-                                                           const std::vector<gp::Ref<gp::GameObject>>& objectsToCheck,
-                                                           float distance) {
+bool CollisionHelper::DoesIntersectWithOtherSpawnedObjects(
+    gp::GameObject* target, const std::vector<gp::Ref<gp::GameObject>>& objectsToCheck, float distance) {
     gp::Collider* targetCollider = target ? target->GetComponent<gp::Collider>() : nullptr;
     if (!targetCollider) return true;
     if (objectsToCheck.empty()) return false;
@@ -28,8 +27,9 @@ bool CollisionHelper::DoesIntersectWithOtherSpawnedObjects(gp::GameObject* targe
         }
         gp::Vec3 direction;
         float depth = 0.0f;
-        if (gp::Physics::ComputePenetration(targetCollider, targetPosition, targetRotation, collider, position,
-                                            other->GetTransform()->GetRotation(), &direction, &depth)) {
+        if (gp::Physics::ComputePenetration(targetCollider, targetPosition, targetRotation, collider,
+                                            position, other->GetTransform()->GetRotation(), &direction,
+                                            &depth)) {
             return true;
         }
     }

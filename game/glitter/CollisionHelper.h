@@ -13,7 +13,6 @@ public:
     // overlapping; listed objects that are gone, the target itself, objects without a collider
     // and non-convex mesh colliders (logged) are passed over. The list holds handles: a list kept
     // across frames may name objects destroyed since.
-    static bool DoesIntersectWithOtherSpawnedObjects(gp::GameObject* target,
-                                                     const std::vector<gp::Ref<gp::GameObject>>& objectsToCheck,
-                                                     float distance);
+    static bool DoesIntersectWithOtherSpawnedObjects(
+        gp::GameObject* target, const std::vector<gp::Ref<gp::GameObject>>& objectsToCheck, float distance);
 };

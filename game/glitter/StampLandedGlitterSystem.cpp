@@ -31,7 +31,8 @@ void FitToPaper(gp::StampSurface& surface) {
     const gp::Vec3 x = toLocal * gp::Vec3(RemoveDeadSystem::PAPER_HALF_WIDTH, 0, 0);
     const gp::Vec3 z = toLocal * gp::Vec3(0, 0, RemoveDeadSystem::PAPER_HALF_DEPTH);
     const float m = StampLandedGlitterSystem::EDGE_MARGIN;
-    surface.SetRect(centre, {2 * (std::abs(x.x) + std::abs(z.x) + m), 2 * (std::abs(x.z) + std::abs(z.z) + m)});
+    surface.SetRect(centre,
+                    {2 * (std::abs(x.x) + std::abs(z.x) + m), 2 * (std::abs(x.z) + std::abs(z.z) + m)});
 }
 
 }  // namespace

@@ -48,10 +48,10 @@ private:
     // False when the surface did not take them all.
     bool StampAll(gp::EntityQuery& query);
 
-    gp::EntityQuery* m_fresh = nullptr;     // landed, not stamped yet
-    gp::EntityQuery* m_onPaper = nullptr;   // landed and stamped
-    gp::EntityQuery* m_stamped = nullptr;   // every stamped grain
-    gp::EntityQuery* m_leaving = nullptr;   // stamped, no longer landed
+    gp::EntityQuery* m_fresh = nullptr;    // landed, not stamped yet
+    gp::EntityQuery* m_onPaper = nullptr;  // landed and stamped
+    gp::EntityQuery* m_stamped = nullptr;  // every stamped grain
+    gp::EntityQuery* m_leaving = nullptr;  // stamped, no longer landed
     gp::Ref<gp::StampSurface> m_surface;
     bool m_stamping = true;
     std::size_t m_stampedCount = 0;

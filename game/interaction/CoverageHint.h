@@ -41,15 +41,15 @@ private:
     // nearest.
     SphereChecker* FindTarget(const ArtPiece& art, const gp::Vec3& from) const;
 
-    gp::Ref<GlitterPot> m_pot;          // authored: the pot whose pouring is watched
-    gp::Ref<gp::GameObject> m_marker;   // authored: the ring, a flat quad; switched off when hidden
-    gp::Ref<ArtPiece> m_artPiece;       // found in the current level
-    std::size_t m_probesLeft = 0;       // at the last look
-    float m_pouringWithoutHit = 0;      // seconds
-    float m_shownFor = 0;               // seconds
+    gp::Ref<GlitterPot> m_pot;         // authored: the pot whose pouring is watched
+    gp::Ref<gp::GameObject> m_marker;  // authored: the ring, a flat quad; switched off when hidden
+    gp::Ref<ArtPiece> m_artPiece;      // found in the current level
+    std::size_t m_probesLeft = 0;      // at the last look
+    float m_pouringWithoutHit = 0;     // seconds
+    float m_shownFor = 0;              // seconds
     bool m_showing = false;
     gp::Ref<SphereChecker> m_targetProbe;  // kept until it is hit, so the ring never flees
     gp::Vec3 m_target{0.0f};
-    gp::Vec3 m_ringAt{0.0f};            // world
+    gp::Vec3 m_ringAt{0.0f};             // world
     gp::Color m_ringColour{1, 1, 1, 1};  // the marker material's authored colour
 };

@@ -147,7 +147,8 @@ void GlitterPot::ShowGlitterLeft() {
             if (const auto& material = mesh->GetMaterial()) {
                 // From the authored line when full down to below the jar's floor when spent, so
                 // that not even the sloshing surface shows then.
-                const float floor = -mesh->GetMesh()->GetBounds().max.y * mesh->GetTransform()->GetLossyScale().y;
+                const float floor =
+                    -mesh->GetMesh()->GetBounds().max.y * mesh->GetTransform()->GetLossyScale().y;
                 const float empty = floor - EMPTY_FILL_BELOW_FLOOR;
                 material->SetFloat(FILL_AMOUNT, empty + (m_fullFill - empty) * left);
             }
@@ -160,7 +161,8 @@ void GlitterPot::ShowGlitterLeft() {
     }
     if (m_dragging) {
         ShowPourGuide(true);
-        spent ? LMAudio::SoundCue::StopLoop() : LMAudio::SoundCue::StartLoop(&LMAudio::AudioSoundList::GlitterPour);
+        spent ? LMAudio::SoundCue::StopLoop()
+              : LMAudio::SoundCue::StartLoop(&LMAudio::AudioSoundList::GlitterPour);
     }
 }
 

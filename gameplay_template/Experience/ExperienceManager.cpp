@@ -16,7 +16,8 @@ void ExperienceManager::Init() {
     // The level table comes with the Experience authored beside the manager; without one, every
     // use of the manager fails with a missing reference (an empty stand-in would hide the fault).
     m_xp = GetComponent<Experience>();
-    if (m_saveBetweenBoots) Holder().Init(gp::Prefs::GetInt(CURRENT_LEVEL, 0), gp::Prefs::GetInt(CURRENT_XP, 0));
+    if (m_saveBetweenBoots)
+        Holder().Init(gp::Prefs::GetInt(CURRENT_LEVEL, 0), gp::Prefs::GetInt(CURRENT_XP, 0));
 }
 
 void ExperienceManager::GiveXP(std::int32_t xp) {

@@ -62,7 +62,8 @@ public:
             } else if (i > n - 1) {
                 // Subtracting 0 or a negative m_loopLastX would never bring the index back.
                 if (m_loopLastX < 1)
-                    throw gp::IndexError("index " + std::to_string(index) + " is past the end and m_loopLastX is " +
+                    throw gp::IndexError("index " + std::to_string(index) +
+                                         " is past the end and m_loopLastX is " +
                                          std::to_string(m_loopLastX) + "; it must be -1 or at least 1");
                 // The same as subtracting m_loopLastX until inside the list, in one step.
                 i -= ((i - (n - 1) + m_loopLastX - 1) / m_loopLastX) * m_loopLastX;

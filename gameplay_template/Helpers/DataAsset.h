@@ -4,7 +4,8 @@
 // field `std::shared_ptr<ExpData> m_xpData` is authored as "m_xpData": "Data/Experience/Levels".
 //
 //   GP_REFLECT(LMGameplay::ExpData) { t.Field("levelData", &ExpData::levelData); }
-//   static const bool s_loader = LMGameplay::DataAsset::RegisterLoader<LMGameplay::ExpData>("experience table");
+//   static const bool s_loader = LMGameplay::DataAsset::RegisterLoader<LMGameplay::ExpData>("experience
+//   table");
 //
 // A file that is missing or not JSON, or a field that cannot be read, logs one error with the
 // path; the asset then does not load and the field that named it stays none.

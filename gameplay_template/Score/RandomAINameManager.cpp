@@ -36,12 +36,13 @@ std::vector<std::string> ReadList(const nlohmann::json& json, const char* key) {
 }
 
 const bool s_namesLoader = [] {
-    gp::JsonAssets::RegisterLoader<NameLists>(".json", "opponent names", [](const nlohmann::json& json, const std::string&) {
-        auto lists = std::make_shared<NameLists>();
-        lists->names = ReadList(json, "names");
-        lists->restricted = ReadList(json, "restricted");
-        return lists;
-    });
+    gp::JsonAssets::RegisterLoader<NameLists>(".json", "opponent names",
+                                              [](const nlohmann::json& json, const std::string&) {
+                                                  auto lists = std::make_shared<NameLists>();
+                                                  lists->names = ReadList(json, "names");
+                                                  lists->restricted = ReadList(json, "restricted");
+                                                  return lists;
+                                              });
     return true;
 }();
 

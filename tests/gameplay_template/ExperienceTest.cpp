@@ -188,9 +188,7 @@ TEST_F(ExperienceTest, TheBarFillsInStepsSnapsDownAndJumpsOnALevelUp) {
 
     // One step: a quarter of what is left, at least m_stepValue (0.02); less than that closes at once.
     auto* widget = Object("Bar")->GetComponent<LMGameplay::ExperienceWidget>();
-    const struct {
-        float rise, afterOneStep;
-    } steps[] = {{0.019f, 0.019f}, {0.021f, 0.02f}, {0.2f, 0.05f}};
+    const struct { float rise, afterOneStep; } steps[] = {{0.019f, 0.019f}, {0.021f, 0.02f}, {0.2f, 0.05f}};
     for (const auto& st : steps) {
         widget->SetValue(0.5f, false);
         widget->SetValue(0.5f + st.rise, true);

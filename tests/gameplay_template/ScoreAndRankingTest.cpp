@@ -1,6 +1,7 @@
 // Scores per placement and their widgets, the ranking's order and its once-a-frame re-sort, the
 // real-time rows and the generated opponent names.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/prefs/Prefs.h"

@@ -12,7 +12,7 @@ namespace gp::test {
 class RecordingAudioManager : public LMAudio::IAudioManager {
 public:
     struct Call {
-        std::string what;  // "Play", "PlayOneShot" or "Stop"
+        std::string what;   // "Play", "PlayOneShot" or "Stop"
         std::string sound;  // the sound list's name of the clip played; empty for Stop or an unknown clip
         int channel = 0;
         bool looping = false;

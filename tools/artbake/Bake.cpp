@@ -60,9 +60,12 @@ Rgb GlitterOf(Rgb c) {
     float h = 0;
     const float d = max - min;
     if (d > 0) {
-        if (max == r) h = std::fmod((g - b) / d + 6.0f, 6.0f);
-        else if (max == g) h = (b - r) / d + 2.0f;
-        else h = (r - g) / d + 4.0f;
+        if (max == r)
+            h = std::fmod((g - b) / d + 6.0f, 6.0f);
+        else if (max == g)
+            h = (b - r) / d + 2.0f;
+        else
+            h = (r - g) / d + 4.0f;
     }
     const float s = max > 0 ? d / max : 0;
     const float s2 = std::min(1.0f, s * 1.15f + (s > 0.05f ? 0.05f : 0.0f));
@@ -70,12 +73,24 @@ Rgb GlitterOf(Rgb c) {
     const float c2 = v2 * s2, x = c2 * (1 - std::fabs(std::fmod(h, 2.0f) - 1)), m = v2 - c2;
     float rr = 0, gg = 0, bb = 0;
     switch (int(h) % 6) {
-        case 0: rr = c2, gg = x; break;
-        case 1: rr = x, gg = c2; break;
-        case 2: gg = c2, bb = x; break;
-        case 3: gg = x, bb = c2; break;
-        case 4: rr = x, bb = c2; break;
-        default: rr = c2, bb = x; break;
+        case 0:
+            rr = c2, gg = x;
+            break;
+        case 1:
+            rr = x, gg = c2;
+            break;
+        case 2:
+            gg = c2, bb = x;
+            break;
+        case 3:
+            gg = x, bb = c2;
+            break;
+        case 4:
+            rr = x, bb = c2;
+            break;
+        default:
+            rr = c2, bb = x;
+            break;
     }
     auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {byte(rr + m), byte(gg + m), byte(bb + m)};
@@ -100,7 +115,7 @@ constexpr float MIN_GLUE_CONTRAST = 3.0f;
 // The dark glue for glitter too light to show on the art piece's pale one: nearly opaque, as
 // the paper's light would otherwise lift it towards the pale glitters.
 constexpr gp::Color DARK_GLUE{20 / 255.0f, 26 / 255.0f, 42 / 255.0f, 230 / 255.0f};  // #141A2AE6
-const gp::Color PAPER{0.973f, 0.961f, 0.933f};                 // Materials/Paper, #F8F5EE
+const gp::Color PAPER{0.973f, 0.961f, 0.933f};  // Materials/Paper, #F8F5EE
 // What lies under a layer counts when it covers at least this much of it (square units).
 constexpr float MIN_BACKDROP_AREA = 0.5f;
 
@@ -165,7 +180,8 @@ std::string HexWithAlpha(gp::Color c) {
 
 gp::Image MaskOf(const gp::Image& layer) {
     gp::Image mask = layer;
-    for (std::size_t i = 0; i < mask.pixels.size(); i += 4) mask.pixels[i] = mask.pixels[i + 1] = mask.pixels[i + 2] = 255;
+    for (std::size_t i = 0; i < mask.pixels.size(); i += 4)
+        mask.pixels[i] = mask.pixels[i + 1] = mask.pixels[i + 2] = 255;
     return mask;
 }
 
@@ -271,7 +287,8 @@ std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const 
     if (!doc) return std::nullopt;
     double boxWidth = 0, boxHeight = 0;
     if (!doc->ViewBox(&boxWidth, &boxHeight)) return fail("no viewBox");
-    if (std::fabs(boxHeight / boxWidth - 1.5) > 1e-6) return fail("the viewBox is not 2 wide to 3 high, as the paper");
+    if (std::fabs(boxHeight / boxWidth - 1.5) > 1e-6)
+        return fail("the viewBox is not 2 wide to 3 high, as the paper");
 
     const std::string base = "art/baked/" + name + "/";
     BakedPicture out;
@@ -304,10 +321,11 @@ std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const 
             const float onDark = WorstContrast(ColourOf(glitter), DARK_GLUE, backdrops);
             if (onDark < MIN_GLUE_CONTRAST) {
                 char why[200];
-                std::snprintf(why, sizeof why,
-                              ": the glitter %s stands out from neither glue (contrast %.2f on the pale one, %.2f "
-                              "on the dark one, %.0f needed); give it a swatch glitter%d that does",
-                              Hex(glitter).c_str(), onPale, onDark, MIN_GLUE_CONTRAST, i);
+                std::snprintf(
+                    why, sizeof why,
+                    ": the glitter %s stands out from neither glue (contrast %.2f on the pale one, %.2f "
+                    "on the dark one, %.0f needed); give it a swatch glitter%d that does",
+                    Hex(glitter).c_str(), onPale, onDark, MIN_GLUE_CONTRAST, i);
                 return fail(id + why);
             }
             glue = DARK_GLUE;
@@ -325,7 +343,8 @@ std::optional<BakedPicture> BakePicture(const std::filesystem::path& svg, const 
         layer["probes"] = probes;
         layers.push_back(layer);
         out.files.push_back({name + "/" + stem + ".png", masks[i], {}});
-        out.files.push_back({name + "/" + stem + ".material.json", std::nullopt, LayerMaterial(base + stem, i)});
+        out.files.push_back(
+            {name + "/" + stem + ".material.json", std::nullopt, LayerMaterial(base + stem, i)});
     }
     if (!doc->Has("#table")) return fail("no swatch #table for the table colour");
     std::string why;
@@ -425,7 +444,8 @@ void ComparePicture(const BakedPicture& picture, const std::filesystem::path& ba
         if (f.image) {
             std::string why;
             auto baked = gp::Image::LoadPng(path, &why);
-            if (!baked || !SameImage(*baked, *f.image)) differences->push_back(f.path + ": differs from its source");
+            if (!baked || !SameImage(*baked, *f.image))
+                differences->push_back(f.path + ": differs from its source");
             continue;
         }
         std::ifstream in(path);

@@ -67,11 +67,20 @@ bool WritePng(const gp::Image& image, const std::filesystem::path& path, std::st
                 const int c = x >= std::size_t(channels) ? up[x - channels] : 0;
                 int predicted = 0;
                 switch (filter) {
-                    case 1: predicted = a; break;
-                    case 2: predicted = b; break;
-                    case 3: predicted = (a + b) / 2; break;
-                    case 4: predicted = Paeth(a, b, c); break;
-                    default: break;
+                    case 1:
+                        predicted = a;
+                        break;
+                    case 2:
+                        predicted = b;
+                        break;
+                    case 3:
+                        predicted = (a + b) / 2;
+                        break;
+                    case 4:
+                        predicted = Paeth(a, b, c);
+                        break;
+                    default:
+                        break;
                 }
                 candidate[x] = std::uint8_t(row[x] - predicted);
                 sum += std::abs(int(std::int8_t(candidate[x])));
@@ -87,7 +96,8 @@ bool WritePng(const gp::Image& image, const std::filesystem::path& path, std::st
     }
     uLongf packedSize = compressBound(uLong(filtered.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, filtered.data(), uLong(filtered.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, filtered.data(), uLong(filtered.size()), Z_BEST_COMPRESSION) !=
+        Z_OK) {
         *error = "cannot compress " + path.string();
         return false;
     }
@@ -97,7 +107,8 @@ bool WritePng(const gp::Image& image, const std::filesystem::path& path, std::st
     std::vector<std::uint8_t> header;
     Put32(header, std::uint32_t(w));
     Put32(header, std::uint32_t(h));
-    header.insert(header.end(), {8, std::uint8_t(grey ? 4 : 6), 0, 0, 0});  // 8 bits, colour type, no interlace
+    header.insert(header.end(),
+                  {8, std::uint8_t(grey ? 4 : 6), 0, 0, 0});  // 8 bits, colour type, no interlace
     Chunk(file, "IHDR", header);
     Chunk(file, "IDAT", packed);
     Chunk(file, "IEND", {});

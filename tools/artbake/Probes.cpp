@@ -24,7 +24,9 @@ void Transform1D(const std::vector<double>& f, std::vector<double>& d, int n) {
     v[0] = 0;
     z[0] = -FAR * FAR;
     z[1] = FAR * FAR;
-    auto meet = [&](int q, int p) { return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * (q - p)); };
+    auto meet = [&](int q, int p) {
+        return ((f[q] + double(q) * q) - (f[p] + double(p) * p)) / (2.0 * (q - p));
+    };
     for (int q = 1; q < n; ++q) {
         double s = meet(q, v[k]);
         while (s <= z[k]) {  // never past k = 0, whose bound is below every meeting point
@@ -115,10 +117,12 @@ std::vector<gp::Vec2> PlaceProbes(const gp::Image& mask, const ProbeSettings& se
             const int y1 = int(std::floor(originY + (row + 1) * cellPixels));
             int area = 0;
             for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-                for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) area += covered[std::size_t(y) * w + x];
+                for (int x = std::max(x0, 0); x < std::min(x1, w); ++x)
+                    area += covered[std::size_t(y) * w + x];
             if (area < settings.minArea * cellPixels * cellPixels) continue;
             gp::Vec2 p;
-            if (bestIn(x0, y0, x1, y1, gp::Vec2((x0 + x1) * 0.5f, (y0 + y1) * 0.5f), &p)) probePixels.push_back(p);
+            if (bestIn(x0, y0, x1, y1, gp::Vec2((x0 + x1) * 0.5f, (y0 + y1) * 0.5f), &p))
+                probePixels.push_back(p);
         }
     }
 
@@ -169,7 +173,8 @@ std::vector<gp::Vec2> PlaceProbes(const gp::Image& mask, const ProbeSettings& se
 
     std::vector<gp::Vec2> probes;
     for (gp::Vec2 p : probePixels) {
-        const gp::Vec2 world = PaperFace::FromPicture((p.x + 0.5f) / float(w), (p.y + 0.5f) / float(h));        probes.push_back(world);
+        const gp::Vec2 world = PaperFace::FromPicture((p.x + 0.5f) / float(w), (p.y + 0.5f) / float(h));
+        probes.push_back(world);
     }
     return probes;
 }

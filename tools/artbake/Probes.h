@@ -12,11 +12,11 @@
 namespace artbake {
 
 struct ProbeSettings {
-    float cell = 1.25f;       // world units: one probe per square of this side
-    float minArea = 0.2f;     // share of a square the shape must fill to get a probe of its own
-    float depth = 0.35f;      // world units inside the edge that count as well inside
-    float spacing = 0.85f;    // world units: of two probes from neighbouring squares closer than this, one goes
-    float reach = 1.1f;       // every covered point is at most this far from a probe
+    float cell = 1.25f;     // world units: one probe per square of this side
+    float minArea = 0.2f;   // share of a square the shape must fill to get a probe of its own
+    float depth = 0.35f;    // world units inside the edge that count as well inside
+    float spacing = 0.85f;  // world units: of two probes from neighbouring squares closer than this, one goes
+    float reach = 1.1f;     // every covered point is at most this far from a probe
 };
 
 // `mask` covers the whole paper face (coverage in alpha); the result is world (x, z) on the face.

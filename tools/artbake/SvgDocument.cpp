@@ -83,7 +83,8 @@ bool SvgDocument::ViewBox(double* width, double* height) const {
     gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
     RsvgLength w, h;
     RsvgRectangle box;
-    rsvg_handle_get_intrinsic_dimensions(HandleOf(m_handle), &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
+    rsvg_handle_get_intrinsic_dimensions(HandleOf(m_handle), &hasWidth, &w, &hasHeight, &h, &hasViewBox,
+                                         &box);
     if (!hasViewBox) return false;
     *width = box.width;
     *height = box.height;

@@ -22,11 +22,13 @@ public:
     // Whether an element with this id ("#layer0") exists.
     bool Has(const std::string& id) const;
     // The element as it lies in the document, the whole view box filling width x height pixels.
-    std::optional<gp::Image> RenderLayer(const std::string& id, int width, int height, std::string* error) const;
+    std::optional<gp::Image> RenderLayer(const std::string& id, int width, int height,
+                                         std::string* error) const;
     // The whole document, its view box filling width x height pixels.
     std::optional<gp::Image> RenderDocument(int width, int height, std::string* error) const;
     // The element alone, scaled to fill width x height (for colour swatches).
-    std::optional<gp::Image> RenderElement(const std::string& id, int width, int height, std::string* error) const;
+    std::optional<gp::Image> RenderElement(const std::string& id, int width, int height,
+                                           std::string* error) const;
 
 private:
     SvgDocument() = default;

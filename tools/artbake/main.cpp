@@ -59,8 +59,10 @@ bool ParseSizes(const std::string& text, std::vector<int>* sizes) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (item.empty() || item.size() > 4 || item.find_first_not_of("0123456789") != std::string::npos) return false;
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.empty() || item.size() > 4 || item.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         sizes->push_back(std::stoi(item));
         if (comma == std::string::npos) return true;
         start = comma + 1;
@@ -70,7 +72,8 @@ bool ParseSizes(const std::string& text, std::vector<int>* sizes) {
 int BakeIconFiles(const fs::path& svg, const std::string& sizeList, const fs::path& out) {
     std::vector<int> sizes;
     if (!ParseSizes(sizeList, &sizes)) {
-        std::fprintf(stderr, "artbake: --sizes needs pixel sizes like 16,32,48, not '%s'\n", sizeList.c_str());
+        std::fprintf(stderr, "artbake: --sizes needs pixel sizes like 16,32,48, not '%s'\n",
+                     sizeList.c_str());
         return 2;
     }
     std::string error;
@@ -109,8 +112,9 @@ int main(int argc, char** argv) {
         } else if (!a.empty() && a[0] != '-') {
             only.push_back(a);
         } else {
-            std::fprintf(stderr, "usage: artbake [--check] [--art DIR] [--ui DIR --ui-out DIR] [NAME...]\n"
-                                 "       artbake --icon SVG --sizes N,... --out DIR\n");
+            std::fprintf(stderr,
+                         "usage: artbake [--check] [--art DIR] [--ui DIR --ui-out DIR] [NAME...]\n"
+                         "       artbake --icon SVG --sizes N,... --out DIR\n");
             return 2;
         }
     }
@@ -157,10 +161,11 @@ int main(int argc, char** argv) {
         }
     }
     if (check && failures + spriteFailures > 0) {
-        std::fprintf(stderr,
-                     "artbake: %d of %zu pictures and %d of %zu sprites differ from their sources; run artbake to "
-                     "bake them again\n",
-                     failures, names.size(), spriteFailures, sprites.size());
+        std::fprintf(
+            stderr,
+            "artbake: %d of %zu pictures and %d of %zu sprites differ from their sources; run artbake to "
+            "bake them again\n",
+            failures, names.size(), spriteFailures, sprites.size());
     } else if (!check) {
         std::printf("artbake: baked %zu pictures into %s and %zu sprites into %s\n", names.size() - failures,
                     baked.c_str(), sprites.size() - spriteFailures, uiOut.c_str());

@@ -56,12 +56,13 @@ struct Options {
 Json Vec(gp::Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
 Json Quad(const std::string& name, float lift, const std::string& material) {
-    return {{"name", name},
-            {"position", Vec(PaperFace::LocalPosition(lift))},
-            {"rotation", Vec(PaperFace::LOCAL_ROTATION)},
-            {"scale", Vec(PaperFace::QUAD_SCALE)},
-            {"components",
-             {{{"type", "MeshRenderer"}, {"fields", {{"m_mesh", "Builtin/Quad"}, {"m_material", material}}}}}}};
+    return {
+        {"name", name},
+        {"position", Vec(PaperFace::LocalPosition(lift))},
+        {"rotation", Vec(PaperFace::LOCAL_ROTATION)},
+        {"scale", Vec(PaperFace::QUAD_SCALE)},
+        {"components",
+         {{{"type", "MeshRenderer"}, {"fields", {{"m_mesh", "Builtin/Quad"}, {"m_material", material}}}}}}};
 }
 
 // The table, the paper with its outline and layers as a level scene has them, and a camera.
@@ -91,7 +92,8 @@ Json SceneOf(const ArtManifest& art, bool player, bool probes) {
                            {"fields", {{"m_mesh", "Builtin/Cube"}, {"m_material", "Materials/Paper"}}}}}}});
     children.push_back(Quad("Outline", PaperFace::OUTLINE_LIFT, art.outlineMaterial));
     for (int i = 0; i < ArtManifest::LAYER_COUNT; ++i)
-        children.push_back(Quad("Layer" + std::to_string(i), PaperFace::LayerLift(i), art.layers[i].material));
+        children.push_back(
+            Quad("Layer" + std::to_string(i), PaperFace::LayerLift(i), art.layers[i].material));
     paper["children"] = children;
     Json table{{"name", "Table"},
                {"position", {0, 0.35, 0}},
@@ -102,12 +104,13 @@ Json SceneOf(const ArtManifest& art, bool player, bool probes) {
     Json objects{camera, table, paper};
     for (int i = 0; probes && i < ArtManifest::LAYER_COUNT; ++i) {
         for (gp::Vec2 p : art.layers[i].probes) {
-            objects.push_back({{"name", "Probe" + std::to_string(i)},
-                               {"position", {p.x, PaperFace::TOP + 0.1f, p.y}},
-                               {"scale", 0.22},
-                               {"components",
-                                {{{"type", "MeshRenderer"},
-                                  {"fields", {{"m_mesh", "Builtin/Sphere"}, {"m_material", "Materials/Glitter"}}}}}}});
+            objects.push_back(
+                {{"name", "Probe" + std::to_string(i)},
+                 {"position", {p.x, PaperFace::TOP + 0.1f, p.y}},
+                 {"scale", 0.22},
+                 {"components",
+                  {{{"type", "MeshRenderer"},
+                    {"fields", {{"m_mesh", "Builtin/Sphere"}, {"m_material", "Materials/Glitter"}}}}}}});
         }
     }
     return {{"objects", objects}};
@@ -180,12 +183,14 @@ std::vector<std::string> BakedNames(const fs::path& assets) {
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: gallery --out DIR [--player] [--probes] [--bare] [--assets DIR] [NAME...]\n");
+        std::fprintf(stderr,
+                     "usage: gallery --out DIR [--player] [--probes] [--bare] [--assets DIR] [NAME...]\n");
         return 2;
     }
     const std::vector<std::string> names = options.only.empty() ? BakedNames(options.assets) : options.only;
     if (names.empty()) {
-        std::fprintf(stderr, "gallery: no baked pictures in %s\n", (options.assets / "art" / "baked").c_str());
+        std::fprintf(stderr, "gallery: no baked pictures in %s\n",
+                     (options.assets / "art" / "baked").c_str());
         return 1;
     }
     std::vector<ArtManifest> pictures;
@@ -225,7 +230,8 @@ int main(int argc, char** argv) {
     int status = 0;
     std::vector<Tile> tiles;
     if (!gp::Window::HasGraphics()) {
-        std::fprintf(stderr, "gallery: no GL context (is SDL_VIDEODRIVER=offscreen set and Mesa installed?)\n");
+        std::fprintf(stderr,
+                     "gallery: no GL context (is SDL_VIDEODRIVER=offscreen set and Mesa installed?)\n");
         status = 1;
     }
     for (const ArtManifest& art : pictures) {
@@ -260,7 +266,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gallery: %s\n", error.c_str());
             status = 1;
         } else {
-            std::printf("gallery: %zu pictures and the contact sheet in %s\n", tiles.size(), options.out.c_str());
+            std::printf("gallery: %zu pictures and the contact sheet in %s\n", tiles.size(),
+                        options.out.c_str());
         }
     }
     gp::Engine::Stop();

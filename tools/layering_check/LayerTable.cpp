@@ -39,9 +39,9 @@ std::string Folder(std::string word) {
 }  // namespace
 
 bool IsUnder(const std::string& path, const std::string& folder) {
-    return path.size() > folder.size() ? path.compare(0, folder.size(), folder) == 0 &&
-                                             path[folder.size()] == '/'
-                                       : path == folder;
+    return path.size() > folder.size()
+               ? path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/'
+               : path == folder;
 }
 
 LayerTable LayerTable::Parse(const std::string& text, std::vector<std::string>& errors) {
@@ -95,7 +95,8 @@ LayerTable LayerTable::Parse(const std::string& text, std::vector<std::string>& 
                 table.m_circles.push_back({names[1], names[2], why, lineNumber});
             }
         } else if (kind == "unlayered") {
-            for (auto it = words.begin() + 1; it != words.end(); ++it) table.m_unlayered.push_back(Folder(*it));
+            for (auto it = words.begin() + 1; it != words.end(); ++it)
+                table.m_unlayered.push_back(Folder(*it));
         } else {
             error(lineNumber, "cannot read \"" + line + "\"");
         }
@@ -106,8 +107,8 @@ LayerTable LayerTable::Parse(const std::string& text, std::vector<std::string>& 
         for (const std::string& folder : layer.folders) {
             auto [it, fresh] = folderLine.emplace(folder, layer.line);
             if (!fresh) {
-                error(layer.line, "folder " + folder + " is already in the layer of line " +
-                                      std::to_string(it->second));
+                error(layer.line,
+                      "folder " + folder + " is already in the layer of line " + std::to_string(it->second));
             }
         }
     }
@@ -157,7 +158,8 @@ LayerTable LayerTable::Parse(const std::string& text, std::vector<std::string>& 
         const Layer* b = table.Find(circle.second);
         const std::string names = circle.first + " " + circle.second;
         if (!a || !b) {
-            error(circle.line, "circle " + names + ": no layer is called " + (a ? circle.second : circle.first));
+            error(circle.line,
+                  "circle " + names + ": no layer is called " + (a ? circle.second : circle.first));
         } else if (a == b || a->peerGroup < 0 || a->peerGroup != b->peerGroup) {
             error(circle.line, "circle " + names + ": only two peers of one group can include each other");
         } else if (!circlePairs.insert(std::minmax(circle.first, circle.second)).second) {
@@ -205,7 +207,8 @@ LayerTable LayerTable::WithoutAllowance(int layer, int allowance, bool onlyTheEx
 
 const Circle* LayerTable::CircleOf(const std::string& a, const std::string& b) const {
     for (const Circle& circle : m_circles) {
-        if ((circle.first == a && circle.second == b) || (circle.first == b && circle.second == a)) return &circle;
+        if ((circle.first == a && circle.second == b) || (circle.first == b && circle.second == a))
+            return &circle;
     }
     return nullptr;
 }
@@ -248,10 +251,10 @@ void LayerTable::CheckCircles(std::vector<std::string>& errors) const {
             const size_t j = static_cast<size_t>(Find(name) - m_layers.data());
             if (m_reach[j].count(m_layers[i].name)) circle.insert(name);
         }
-        const bool onePeerGroup =
-            m_layers[i].peerGroup >= 0 &&
-            std::all_of(circle.begin(), circle.end(),
-                        [&](const std::string& name) { return Find(name)->peerGroup == m_layers[i].peerGroup; });
+        const bool onePeerGroup = m_layers[i].peerGroup >= 0 &&
+                                  std::all_of(circle.begin(), circle.end(), [&](const std::string& name) {
+                                      return Find(name)->peerGroup == m_layers[i].peerGroup;
+                                  });
         if (circle.size() < 2 || onePeerGroup || !reported.insert(circle).second) continue;
         std::string names;
         for (const std::string& name : circle) names += (names.empty() ? "" : ", ") + name;

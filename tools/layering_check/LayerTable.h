@@ -24,12 +24,12 @@ struct Allowance {
 
 struct Layer {
     std::string name;
-    std::vector<std::string> folders;    // relative to the source root, no trailing slash
-    std::vector<Allowance> allowances;   // in the order of the table
-    std::vector<std::string> uses;       // layers, wildcards expanded
-    std::set<std::string> libraries;     // every library it names
-    std::set<std::string> exported;      // the ones marked +
-    int peerGroup = -1;                  // index of its `peers` line, -1 for none
+    std::vector<std::string> folders;   // relative to the source root, no trailing slash
+    std::vector<Allowance> allowances;  // in the order of the table
+    std::vector<std::string> uses;      // layers, wildcards expanded
+    std::set<std::string> libraries;    // every library it names
+    std::set<std::string> exported;     // the ones marked +
+    int peerGroup = -1;                 // index of its `peers` line, -1 for none
     int line = 0;
 };
 

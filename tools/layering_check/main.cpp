@@ -24,10 +24,10 @@
 #include "tools/layering_check/TableAudit.h"
 
 namespace fs = std::filesystem;
-using gp::layering::Layer;
-using gp::layering::LayerTable;
 using gp::layering::Finding;
 using gp::layering::IncludeUse;
+using gp::layering::Layer;
+using gp::layering::LayerTable;
 using gp::layering::Library;
 
 namespace {
@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
                 const fs::path beside = (fs::path(rel).parent_path() / include.path).lexically_normal();
                 if (fs::exists(root / beside)) target = beside.generic_string();
             }
-            const std::string spelled = include.quoted ? "\"" + include.path + "\"" : "<" + include.path + ">";
+            const std::string spelled =
+                include.quoted ? "\"" + include.path + "\"" : "<" + include.path + ">";
             const std::string where = rel + ":" + std::to_string(include.line) + ": #include " + spelled;
             IncludeUse use{rel, include.line, spelled, table.IndexOf(*layer), -1, "", IsHeader(path)};
             if (const Layer* to = table.LayerOf(target)) {
@@ -158,15 +159,15 @@ int main(int argc, char** argv) {
                     ++problems;
                 }
             } else if (table.IsUnlayered(target)) {
-                std::cout << where << ": layer " << layer->name
-                          << " may not include a program, test or tool " << Rule(tableName, *layer) << "\n";
+                std::cout << where << ": layer " << layer->name << " may not include a program, test or tool "
+                          << Rule(tableName, *layer) << "\n";
                 ++problems;
             } else if (const Library* library = table.LibraryOf(include.path)) {
                 use.library = library->name;
                 uses.push_back(use);
                 if (!table.MayUse(*layer, *library)) {
-                    std::cout << where << ": layer " << layer->name << " may not use library " << library->name
-                              << " " << Rule(tableName, *layer) << "\n";
+                    std::cout << where << ": layer " << layer->name << " may not use library "
+                              << library->name << " " << Rule(tableName, *layer) << "\n";
                     ++problems;
                 }
             }
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
             for (const Finding& finding : gp::layering::TableAudit::ListCircles(table, uses)) print(finding);
         }
     }
-    std::cout << "layering_check: " << files << " files in " << table.Layers().size() << " layers, " << problems
-              << (problems == 1 ? " problem\n" : " problems\n");
+    std::cout << "layering_check: " << files << " files in " << table.Layers().size() << " layers, "
+              << problems << (problems == 1 ? " problem\n" : " problems\n");
     return problems == 0 ? 0 : 1;
 }

@@ -25,13 +25,20 @@ struct Shape {
 
 Shape ShapeOf(const Note& n) {
     switch (n.instrument) {
-        case Instrument::BELL: return {0.003, n.length / 4, 0.0};
-        case Instrument::MARIMBA: return {0.002, n.length / 4, 0.0};
-        case Instrument::TICK: return {0.001, n.length / 5, 0.0};
-        case Instrument::KICK: return {0.002, n.length / 4, 0.0};
-        case Instrument::SOFT_SQUARE: return {0.006, 0.0, 0.025};
-        case Instrument::PAD: return {std::min(0.6, n.length * 0.3), 0.0, 0.5};
-        case Instrument::BASS: return {0.012, n.length * 1.5, 0.08};
+        case Instrument::BELL:
+            return {0.003, n.length / 4, 0.0};
+        case Instrument::MARIMBA:
+            return {0.002, n.length / 4, 0.0};
+        case Instrument::TICK:
+            return {0.001, n.length / 5, 0.0};
+        case Instrument::KICK:
+            return {0.002, n.length / 4, 0.0};
+        case Instrument::SOFT_SQUARE:
+            return {0.006, 0.0, 0.025};
+        case Instrument::PAD:
+            return {std::min(0.6, n.length * 0.3), 0.0, 0.5};
+        case Instrument::BASS:
+            return {0.012, n.length * 1.5, 0.08};
     }
     return {0.005, 0.0, 0.02};
 }
@@ -53,7 +60,9 @@ double Envelope(const Shape& s, const Note& n, double t) {
 struct Partials {
     double f;
     double nyquist;
-    double operator()(double k, double phase) const { return k * f < 0.9 * nyquist ? std::sin(k * phase) : 0.0; }
+    double operator()(double k, double phase) const {
+        return k * f < 0.9 * nyquist ? std::sin(k * phase) : 0.0;
+    }
 };
 
 double Wave(const Note& n, const Partials& p, double phase, double phase2, double t) {
@@ -85,7 +94,8 @@ double Wave(const Note& n, const Partials& p, double phase, double phase2, doubl
 
 SoundBuffer::SoundBuffer(double seconds, int frequency, bool loop)
     : m_samples(static_cast<std::size_t>(std::llround(seconds * frequency))),
-      m_frequency(frequency), m_loop(loop) {}
+      m_frequency(frequency),
+      m_loop(loop) {}
 
 void SoundBuffer::Put(long long index, double value) {
     const auto size = static_cast<long long>(m_samples.size());
@@ -126,8 +136,8 @@ void SoundBuffer::AddNoise(double start, double decay, double amplitude) {
         const double bright = white - previous;  // first difference: keeps the hiss, drops the rumble
         previous = white;
         const double t = static_cast<double>(i) / m_frequency;
-        const double e = SmoothStep(t / 0.002) * std::exp(-t / decay) *
-                         (1.0 - SmoothStep((t - decay * 5) / decay));
+        const double e =
+            SmoothStep(t / 0.002) * std::exp(-t / decay) * (1.0 - SmoothStep((t - decay * 5) / decay));
         Put(first + i, amplitude * 0.5 * bright * e);
     }
 }

@@ -131,15 +131,18 @@ SoundBuffer Sounds::MusicMenu() {
     SoundBuffer b(16 * BEAT, RATE, true);
     SoundBuffer bells(16 * BEAT, RATE, true);
     const char* bass[] = {"F2", "E2", "D2", "C2"};
-    const char* chords[4][4] = {
-        {"F4", "A4", "C5", "E5"}, {"E4", "G4", "B4", "D5"}, {"D4", "F4", "A4", "C5"}, {"C4", "E4", "G4", "B4"}};
+    const char* chords[4][4] = {{"F4", "A4", "C5", "E5"},
+                                {"E4", "G4", "B4", "D5"},
+                                {"D4", "F4", "A4", "C5"},
+                                {"C4", "E4", "G4", "B4"}};
     const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
     for (int bar = 0; bar < 4; ++bar) {
         const double t0 = bar * 4 * BEAT;
         b.Add(N(t0, bass[bar], 4 * BEAT - 0.1, 0.35, Instrument::BASS));
         for (int i = 0; i < 3; ++i) b.Add(N(t0, chords[bar][i], 4 * BEAT, 0.05, Instrument::PAD));
         for (int i = 0; i < 8; ++i) {
-            bells.Add(N(t0 + i * 0.5 * BEAT, chords[bar][order[i]], 1.2, i == 0 ? 0.3 : 0.2, Instrument::BELL));
+            bells.Add(
+                N(t0 + i * 0.5 * BEAT, chords[bar][order[i]], 1.2, i == 0 ? 0.3 : 0.2, Instrument::BELL));
         }
     }
     bells.Echo(0.75 * BEAT, 0.3, 3);
@@ -154,10 +157,12 @@ SoundBuffer Sounds::GlitterPour() {
     constexpr double LENGTH = 2.0;
     SoundBuffer b(LENGTH, RATE, true);
     Scatter scatter(7);
-    for (int i = 0; i < 140; ++i) b.AddNoise(scatter.Next() * LENGTH, 0.004 + 0.006 * scatter.Next(), 0.25 + 0.35 * scatter.Next());
+    for (int i = 0; i < 140; ++i)
+        b.AddNoise(scatter.Next() * LENGTH, 0.004 + 0.006 * scatter.Next(), 0.25 + 0.35 * scatter.Next());
     const char* glints[] = {"E7", "G7", "B7", "D8", "A7", "F#7"};
     for (int i = 0; i < 9; ++i) {
-        b.Add(N(scatter.Next() * LENGTH, glints[i % 6], 0.12, 0.06 + 0.04 * scatter.Next(), Instrument::BELL));
+        b.Add(
+            N(scatter.Next() * LENGTH, glints[i % 6], 0.12, 0.06 + 0.04 * scatter.Next(), Instrument::BELL));
     }
     b.Normalize(0.45);
     return b;
@@ -180,7 +185,8 @@ SoundBuffer Sounds::ShakeTap() {
     b.Add(N(0.0, "C4", 0.16, 0.5, Instrument::MARIMBA));
     b.Add(N(0.0, "C3", 0.12, 0.35, Instrument::KICK));
     Scatter scatter(3);
-    for (int i = 0; i < 26; ++i) b.AddNoise(0.01 + 0.2 * scatter.Next() * scatter.Next(), 0.005, 0.3 + 0.3 * scatter.Next());
+    for (int i = 0; i < 26; ++i)
+        b.AddNoise(0.01 + 0.2 * scatter.Next() * scatter.Next(), 0.005, 0.3 + 0.3 * scatter.Next());
     return Effect(std::move(b));
 }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "Sounds.h"
-#include "engine/platform/Paths.h"
 #include "engine/audio/WavFile.h"
+#include "engine/platform/Paths.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path out = gp::Paths::FindAssetsDirectory() / "audio";

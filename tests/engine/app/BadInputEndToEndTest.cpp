@@ -2,8 +2,8 @@
 // defined exit code and says what went wrong in the line it is known by, never a crash.
 #include <fcntl.h>
 #include <grp.h>
-#include <sched.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -42,7 +42,8 @@ GameRun RunGame(const TempDir& data, const TempDir& assets, std::vector<std::str
                 gp::test::ProcessLimits limits = {}) {
     for (std::string& a : args) {
         for (const auto& [key, dir] : {std::pair{"{data}", &data}, std::pair{"{assets}", &assets}}) {
-            if (const auto at = a.find(key); at != std::string::npos) a.replace(at, std::string(key).size(), dir->Path().string());
+            if (const auto at = a.find(key); at != std::string::npos)
+                a.replace(at, std::string(key).size(), dir->Path().string());
         }
     }
     std::vector<std::string> all = {"--headless", "--frames", "3", "--data-dir", data.Path().string()};
@@ -137,35 +138,48 @@ TEST(BadInputEndToEnd, AssetsAndNamesEndInTheirDefinedOutcome) {
     };
     const std::string longName(300, 'a');
     const std::vector<Case> cases = {
-        {"a scene name too long for a file name", {}, {"--assets-dir", "{assets}", "--scene", longName}, 2,
+        {"a scene name too long for a file name",
+         {},
+         {"--assets-dir", "{assets}", "--scene", longName},
+         2,
          "glitterpot: no scene named 'aaaa"},
-        {"an assets folder path too long for the file system", {},
-         {"--assets-dir", "{assets}/" + std::string(200, 'b') + "/" + std::string(200, 'c')}, 2,
+        {"an assets folder path too long for the file system",
+         {},
+         {"--assets-dir", "{assets}/" + std::string(200, 'b') + "/" + std::string(200, 'c')},
+         2,
          "glitterpot: no scene named 'Main'"},
         {"a prefab that places itself",
-         {{"resources/Loop.prefab.json", R"({"objects": [{"name": "Loop", "children": [{"name": "In", "prefab": "Loop"}]}]})"},
+         {{"resources/Loop.prefab.json",
+           R"({"objects": [{"name": "Loop", "children": [{"name": "In", "prefab": "Loop"}]}]})"},
           {"scenes/Cycle.scene.json", R"({"objects": [{"name": "C", "prefab": "Loop"}]})"}},
-         {"--assets-dir", "{assets}", "--scene", "Cycle"}, 0,
+         {"--assets-dir", "{assets}", "--scene", "Cycle"},
+         0,
          "Loop.prefab.json: /Loop/In: cannot load resource \"Loop\": it contains itself (Loop -> Loop)"},
         {"children 20,000 deep",
          {{"scenes/Deep.scene.json", R"({"objects": [)" + Nested(20000) + "]}"}},
-         {"--assets-dir", "{assets}", "--scene", "Deep"}, 0, "objects nest deeper than 64 levels"},
+         {"--assets-dir", "{assets}", "--scene", "Deep"},
+         0,
+         "objects nest deeper than 64 levels"},
         {"a first scene cut off in the middle",
          {{"scenes/Cut.scene.json", R"({"objects": [{"name": "A"},)"}},
-         {"--assets-dir", "{assets}", "--scene", "Cut"}, 2,
+         {"--assets-dir", "{assets}", "--scene", "Cut"},
+         2,
          "cannot load scene \"Cut\": "},
         {"a first scene without objects",
          {{"scenes/Empty.scene.json", R"({"name": "Empty"})"}},
-         {"--assets-dir", "{assets}", "--scene", "Empty"}, 2,
+         {"--assets-dir", "{assets}", "--scene", "Empty"},
+         2,
          "Empty.scene.json: not a scene or prefab file (no \"objects\" list)"},
         {"a file as the assets folder",
          {{"file.txt", "x"}},
-         {"--assets-dir", "{assets}/file.txt"}, 2,
+         {"--assets-dir", "{assets}/file.txt"},
+         2,
          "glitterpot: the assets folder "},
         {"a grain count that would exhaust memory",
          {{"scenes/Grains.scene.json",
            R"({"objects": [{"name": "G", "components": [{"type": "Showcase", "fields": {"m_grainCount": 2000000000}}]}]})"}},
-         {"--assets-dir", "{assets}", "--scene", "Grains"}, 0,
+         {"--assets-dir", "{assets}", "--scene", "Grains"},
+         0,
          "Grains.scene.json: /G (Showcase): field m_grainCount: 2000000000 is out of range (0 to 1000000)"},
     };
     for (const Case& c : cases) {
@@ -285,7 +299,10 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
          "line 1: x \"1e308\" is beyond the range of a coordinate",
          nothing},
         {"an input file that begins with a byte-order mark",
-         [](const Path& data) { std::ofstream(data / "in.txt") << "\xEF\xBB\xBF" "10 tap 1 2\n"; },
+         [](const Path& data) {
+             std::ofstream(data / "in.txt") << "\xEF\xBB\xBF"
+                                               "10 tap 1 2\n";
+         },
          {"--input", "{data}/in.txt"},
          -1,
          2,
@@ -314,14 +331,16 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
          nothing},
         {"a folder where the save file's journal goes",
          [&](const Path& data) {
-             SqlExec(save(data), ourTable + "INSERT INTO prefs VALUES('BUCKET_GAMEPLAYSUBMODULE', 'string', " +
+             SqlExec(save(data), ourTable +
+                                     "INSERT INTO prefs VALUES('BUCKET_GAMEPLAYSUBMODULE', 'string', " +
                                      Quoted(WrappedRecord(R"({"progress_manager_level":4})")) + ")");
              std::filesystem::create_directory(data / "prefs.sqlite3-journal");
          },
          {},
          -1,
          0,
-         "cannot be written (its journal cannot be made: prefs.sqlite3-journal is a folder); the saved game is "
+         "cannot be written (its journal cannot be made: prefs.sqlite3-journal is a folder); the saved game "
+         "is "
          "loaded, but nothing is saved this run",
          nothing,
          "requesting level index 4"},
@@ -392,10 +411,12 @@ TEST(BadInputEndToEnd, SavesAndOutputsEndInTheirDefinedOutcome) {
         EXPECT_NE(first, std::string::npos) << c.what << "\n" << run.output.substr(0, 4000);
         EXPECT_EQ(run.output.find(c.line, first + 1), std::string::npos) << c.what << ": said more than once";
         EXPECT_LT(run.output.size(), 64u << 10) << c.what << ": the output echoes the input";
-        EXPECT_NE(run.output.find(c.alsoSaid), std::string::npos) << c.what << "\n" << run.output.substr(0, 4000);
+        EXPECT_NE(run.output.find(c.alsoSaid), std::string::npos) << c.what << "\n"
+                                                                  << run.output.substr(0, 4000);
         // A store that cannot be used says so once, not again at every save.
         int storeLines = 0;
-        for (auto at = run.output.find("] prefs: "); at != std::string::npos; at = run.output.find("] prefs: ", at + 1))
+        for (auto at = run.output.find("] prefs: "); at != std::string::npos;
+             at = run.output.find("] prefs: ", at + 1))
             ++storeLines;
         EXPECT_LE(storeLines, 1) << c.what << "\n" << run.output.substr(0, 4000);
         c.after(data.Path());
@@ -434,13 +455,15 @@ TEST(BadInputEndToEnd, ALevelThatCannotBeAssembledIsSkippedAndNoneLeftEndsTheRun
          0, skipped + "its scene \"Avocado\" did not load (cannot open ", balloons},
         {"its scene beyond the 64 MiB bound", write(avocado, std::string((64 << 20) + 1, ' ')), 0,
          skipped + "its scene \"Avocado\" did not load (", balloons},
-        {"its scene without a level", write(avocado, R"({"objects": [{"name": "Avocado", "components": [{"type": "Chunk"}]}]})"),
-         0, skipped + "its scene holds no level; it is skipped for this run", balloons},
+        {"its scene without a level",
+         write(avocado, R"({"objects": [{"name": "Avocado", "components": [{"type": "Chunk"}]}]})"), 0,
+         skipped + "its scene holds no level; it is skipped for this run", balloons},
         {"a broken glitter pot prefab", write("resources/Prefabs/Level/GlitterPot.prefab.json", "{"), 2,
          noneLeft, ""},
         {"a broken paintbrush prefab", write("resources/Prefabs/Level/Paintbrush.prefab.json", "{"), 2,
          noneLeft, ""},
-        {"a broken hands animation controller", write("animation/Hands.controller.json", "{"), 2, noneLeft, ""},
+        {"a broken hands animation controller", write("animation/Hands.controller.json", "{"), 2, noneLeft,
+         ""},
         {"a broken paintbrush animation controller", write("animation/Paintbrush.controller.json", "[]"), 2,
          noneLeft, ""},
         {"a broken gameplay screen prefab", write("resources/Prefabs/Screens/GameScreen.prefab.json", "{"), 2,
@@ -458,18 +481,18 @@ TEST(BadInputEndToEnd, ALevelThatCannotBeAssembledIsSkippedAndNoneLeftEndsTheRun
     };
     for (const Case& c : cases) {
         TempDir data, assets;
-        std::filesystem::copy(std::filesystem::path(GP_SOURCE_DIR) / "assets", assets.Path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            std::filesystem::path(GP_SOURCE_DIR) / "assets", assets.Path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         c.damage(assets.Path());
-        const auto r = gp::test::RunProcess(
-            gp::test::GlitterpotExe(),
-            {"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string(), "--assets-dir",
-             assets.Path().string()},
-            {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, [] {
-                gp::test::ProcessLimits limits;
-                limits.timeoutSeconds = 240;
-                return limits;
-            }());
+        const auto r = gp::test::RunProcess(gp::test::GlitterpotExe(),
+                                            {"--headless", "--autoplay", "--levels", "1", "--data-dir",
+                                             data.Path().string(), "--assets-dir", assets.Path().string()},
+                                            {"ALSOFT_DRIVERS=null", "SDL_AUDIODRIVER=dummy"}, [] {
+                                                gp::test::ProcessLimits limits;
+                                                limits.timeoutSeconds = 240;
+                                                return limits;
+                                            }());
         const std::string& out = r.output;
         EXPECT_EQ(r.exitCode, c.exitCode) << c.what << "\n" << out.substr(0, 4000);
         const auto first = out.find(c.line);
@@ -726,8 +749,9 @@ TEST(BadInputEndToEnd, AProcessOrAddressSpaceLimitLeavesFewerWorkersNotAnAbort) 
     };
     // The game wants a worker a core it may run on (taskset), not a core of the machine.
     cpu_set_t usable;
-    const int cores = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable)
-                                                                        : int(std::thread::hardware_concurrency());
+    const int cores = sched_getaffinity(0, sizeof usable, &usable) == 0
+                          ? CPU_COUNT(&usable)
+                          : int(std::thread::hardware_concurrency());
     const bool manyCores = cores >= 4;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -761,12 +785,15 @@ TEST(BadInputEndToEnd, MemoryThatStaysShortEndsTheRunInOneLine) {
     for (const rlim_t kib : {40000ull, 60000ull}) {
         SCOPED_TRACE(kib);
         TempDir data;
-        const GameRun run = RunLimited({"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string()},
-                                       RLIMIT_AS, kib << 10, std::nullopt, {"ASAN_OPTIONS=detect_leaks=0"});
-        EXPECT_EQ(run.exitCode, 2) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+        const GameRun run =
+            RunLimited({"--headless", "--autoplay", "--levels", "1", "--data-dir", data.Path().string()},
+                       RLIMIT_AS, kib << 10, std::nullopt, {"ASAN_OPTIONS=detect_leaks=0"});
+        EXPECT_EQ(run.exitCode, 2) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000
+                                                                                 : 0);
         EXPECT_EQ(run.output.find("terminate called"), std::string::npos);
         // Short of memory at start, the first failure itself ends the run.
-        EXPECT_TRUE(run.output.find("out of memory: allocations have failed in every tick") != std::string::npos ||
+        EXPECT_TRUE(run.output.find("out of memory: allocations have failed in every tick") !=
+                        std::string::npos ||
                     run.output.find("stopped by an unexpected error: std::bad_alloc") != std::string::npos);
         EXPECT_LT(std::count(run.output.begin(), run.output.end(), '\n'), 20000);
     }
@@ -776,14 +803,16 @@ TEST(BadInputEndToEnd, MemoryThatStaysShortEndsTheRunInOneLine) {
 // ever for one it was refused; the window gives it what the system grants and the game plays on.
 TEST(BadInputEndToEnd, AProcessLimitDoesNotHangTheSoftwareRenderedWindow) {
     if (geteuid() != 0) GTEST_SKIP() << "only the root can run as another user";
-    if (std::thread::hardware_concurrency() < 4) GTEST_SKIP() << "the renderer wants fewer threads than the limit";
+    if (std::thread::hardware_concurrency() < 4)
+        GTEST_SKIP() << "the renderer wants fewer threads than the limit";
     TempDir data;
     std::filesystem::permissions(data.Path(), std::filesystem::perms::all);
-    const GameRun run = RunLimited({"--frames", "120", "--data-dir", data.Path().string()}, RLIMIT_NPROC, 8,
-                                   std::optional<uid_t>(65534),
-                                   {"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen"});
+    const GameRun run =
+        RunLimited({"--frames", "120", "--data-dir", data.Path().string()}, RLIMIT_NPROC, 8,
+                   std::optional<uid_t>(65534), {"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=offscreen"});
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
-    EXPECT_NE(run.output.find("so a software renderer gets "), std::string::npos) << run.output.substr(0, 4000);
+    EXPECT_NE(run.output.find("so a software renderer gets "), std::string::npos)
+        << run.output.substr(0, 4000);
 }
 
 }  // namespace

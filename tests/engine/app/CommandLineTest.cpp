@@ -91,17 +91,20 @@ TEST(CommandLine, AProgramAddsItsOwnFlagsWithTheirHelp) {
     program.appName = "demo";
     program.firstScene = "Title";
     program.programFlags.Add({"--attract", Kind::SWITCH, "", "plays by itself", ""});
-    program.programFlags.Add({"--rounds", Kind::COUNT, "N", "stop after N rounds\nof play", "a number of rounds"});
+    program.programFlags.Add(
+        {"--rounds", Kind::COUNT, "N", "stop after N rounds\nof play", "a number of rounds"});
     program.programFlags.Add({"--profile", Kind::TEXT, "NAME", "whose save to play", "a profile name"});
     program.programFlags.Add({"--headless", Kind::SWITCH, "", "the program's own", ""});  // the engine's wins
 
     // After the engine's own, in the engine's layout; the first scene is the program's.
     const std::string usage = CommandLine::Usage(program);
-    EXPECT_NE(usage.find("  --scene NAME           first scene (default Title)\n"), std::string::npos) << usage;
-    const std::size_t own = usage.find("  --attract              plays by itself\n"
-                                       "  --rounds N             stop after N rounds\n"
-                                       "                         of play\n"
-                                       "  --profile NAME         whose save to play\n");
+    EXPECT_NE(usage.find("  --scene NAME           first scene (default Title)\n"), std::string::npos)
+        << usage;
+    const std::size_t own = usage.find(
+        "  --attract              plays by itself\n"
+        "  --rounds N             stop after N rounds\n"
+        "                         of play\n"
+        "  --profile NAME         whose save to play\n");
     ASSERT_NE(own, std::string::npos) << usage;
     EXPECT_LT(usage.find("--assets-dir"), own) << usage;
     EXPECT_EQ(CommandLine::Usage(EngineSettings{}).find("(default Title)"), std::string::npos);
@@ -140,8 +143,9 @@ TEST(CommandLine, AProgramAddsItsOwnFlagsWithTheirHelp) {
 TEST(ScriptedInput, ParsesTimelinesAndRejectsBadLines) {
     std::vector<ScriptedEvent> events;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("# drag\n3 press 10 20\n4 move 15 20   # right\n\n5 release\n2 pause\n2 resume\n9 tap 1 2\n",
-                                     events, &error))
+    ASSERT_TRUE(ScriptedInput::Parse(
+        "# drag\n3 press 10 20\n4 move 15 20   # right\n\n5 release\n2 pause\n2 resume\n9 tap 1 2\n", events,
+        &error))
         << error;
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].kind, ScriptedEvent::Kind::PAUSE) << "sorted by frame";
@@ -204,9 +208,8 @@ TEST(Numbers, CommandLineTimelinesAndShadersReadTheSameInAnyLocale) {
 
 TEST(Device, LocaleGivesLanguageAndRegion) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"de_AT.UTF-8", "de", "AT"}, {"en_US", "en", "US"}, {"fr", "fr", ""},
-        {"C", "", ""},              {"pt_br.utf8@euro", "pt", "BR"}, {"", "", ""},
-        {"C.UTF-8", "", ""},        {"POSIX", "", ""},
+        {"de_AT.UTF-8", "de", "AT"},     {"en_US", "en", "US"}, {"fr", "fr", ""},    {"C", "", ""},
+        {"pt_br.utf8@euro", "pt", "BR"}, {"", "", ""},          {"C.UTF-8", "", ""}, {"POSIX", "", ""},
     };
     for (auto& [locale, lang, region] : cases) {
         std::string l, r;
@@ -218,12 +221,15 @@ TEST(Device, LocaleGivesLanguageAndRegion) {
 
 TEST(Glitterpot, HeadlessRunLeavesTheSaveFile) {
     test::TempDir dir;
-    auto r = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "30", "--data-dir", dir.Path().string()});
+    auto r = RunProcess(test::GlitterpotExe(),
+                        {"--headless", "--frames", "30", "--data-dir", dir.Path().string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'prefs'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'prefs'", -1, &st, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     EXPECT_NE(sql.find("key TEXT PRIMARY KEY NOT NULL"), std::string::npos) << sql;
@@ -261,8 +267,10 @@ TEST(Glitterpot, BadFlagsExitWithCodeTwoAndOneLine) {
         {"--no-such-flag"},
         {"--frames", "-3"},
         {"--headless", "--frames", "1", "--data-dir", dir.Path().string(), "--scene", "NoSuchScene"},
-        {"--headless", "--frames", "1", "--data-dir", dir.Path().string(), "--input", (dir / "missing.txt").string()},
-        {"--headless", "--frames", "1", "--data-dir", dir.Path().string(), "--input", (dir / "bad-input.txt").string()},
+        {"--headless", "--frames", "1", "--data-dir", dir.Path().string(), "--input",
+         (dir / "missing.txt").string()},
+        {"--headless", "--frames", "1", "--data-dir", dir.Path().string(), "--input",
+         (dir / "bad-input.txt").string()},
         {"--headless", "--frames", "1", "--data-dir", (dir / "bad-input.txt").string()},
     };
     for (const auto& args : cases) {
@@ -297,17 +305,20 @@ TEST(Glitterpot, VersionIsPrintedAndIsTheLogsFirstLine) {
         if (rest.empty()) return true;
         if (rest.rfind(open, 0) != 0 || rest.size() < open.size() + 13) return false;
         const std::string hash = rest.substr(open.size(), 12), tail = rest.substr(open.size() + 12);
-        return hash.find_first_not_of("0123456789abcdef") == std::string::npos && (tail == ")" || tail == ", modified)");
+        return hash.find_first_not_of("0123456789abcdef") == std::string::npos &&
+               (tail == ")" || tail == ", modified)");
     };
     EXPECT_TRUE(isVersionLine(line)) << line;
 
     test::TempDir dir;
-    const auto run = RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "1", "--data-dir", dir.Path().string()});
+    const auto run =
+        RunProcess(test::GlitterpotExe(), {"--headless", "--frames", "1", "--data-dir", dir.Path().string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream log(dir / "glitterpot.log");
     std::string first;
     std::getline(log, first);
-    EXPECT_TRUE(first.size() > line.size() && first.compare(first.size() - line.size(), line.size(), line) == 0 &&
+    EXPECT_TRUE(first.size() > line.size() &&
+                first.compare(first.size() - line.size(), line.size(), line) == 0 &&
                 first.find("[info] ") != std::string::npos)
         << first;
 }

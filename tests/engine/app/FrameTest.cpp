@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/base/AppEvents.h"
 #include "engine/base/FrameStages.h"
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameObject.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sequence/Sequence.h"
 #include "tests/support/EngineFixture.h"
@@ -42,14 +41,15 @@ TEST_F(FrameTest, StagesRunInTheFixedOrder) {
     Trace().clear();
     for (int s = 0; s < static_cast<int>(FrameStage::COUNT); ++s) {
         const auto stage = static_cast<FrameStage>(s);
-        FrameStages::Add(stage, [stage] { Trace().push_back(std::string("[") + FrameStageName(stage) + "]"); }, -1000);
+        FrameStages::Add(
+            stage, [stage] { Trace().push_back(std::string("[") + FrameStageName(stage) + "]"); }, -1000);
     }
     GameObject::Create("probe")->AddComponent<Probe>();
     Frame(1, 1.0 / 60.0);
     const std::vector<std::string> expected = {
-        "[time]", "[scene update]", "[input]", "[ui events]", "[ecs init]", "[behaviours]", "Start", "FixedUpdate",
-        "Update", "[sequences]", "[ecs simulation]", "[late update]", "LateUpdate", "[presentation]", "[render]",
-        "[end of frame]"};
+        "[time]",     "[scene update]", "[input]",  "[ui events]",   "[ecs init]",       "[behaviours]",
+        "Start",      "FixedUpdate",    "Update",   "[sequences]",   "[ecs simulation]", "[late update]",
+        "LateUpdate", "[presentation]", "[render]", "[end of frame]"};
     EXPECT_EQ(Trace(), expected);
     Trace().clear();
     Frame(1, 0.05);  // three fixed steps' worth of time
@@ -69,7 +69,8 @@ TEST_F(FrameTest, ScriptedTimelineDrivesPointerAndPauseAtItsFrames) {
         Frame();
         std::vector<std::string> notable;
         for (auto& t : Trace()) {
-            if (t != "Update" && t != "LateUpdate" && t != "FixedUpdate" && t != "Start") notable.push_back(t);
+            if (t != "Update" && t != "LateUpdate" && t != "FixedUpdate" && t != "Start")
+                notable.push_back(t);
         }
         perFrame.push_back(notable);
     }

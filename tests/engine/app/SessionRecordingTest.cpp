@@ -391,13 +391,20 @@ TEST(ScriptedInput, ReadsARecordingsHeaderAndItsOwnEvents) {
     EXPECT_EQ(events[5].kind, ScriptedEvent::Kind::QUIT);
 
     const std::pair<const char*, const char*> bad[] = {
-        {"# seed: -1\n", "bad seed"},        {"# window: 540\n", "bad window size"},
-        {"# clock: soon\n", "bad clock"},    {"# save: many rows\n", "bad save digest"},
-        {"1 resize 0 10", "resize needs"},   {"1 resize 10", "resize needs"},
-        {"1 clock 1.5", "clock needs"},      {"1 quit now", "quit takes nothing"},
-        {"1 quit\n2 quit", "a second quit"}, {"0 press 1 2", "start at 1"},
-        {"1 key Escape", "key needs"},       {"1 key Hyper down", "unknown key \"Hyper\""},
-        {"1 key A sideways", "not \"sideways\""}, {"1 key A down meta", "unknown modifier \"meta\""},
+        {"# seed: -1\n", "bad seed"},
+        {"# window: 540\n", "bad window size"},
+        {"# clock: soon\n", "bad clock"},
+        {"# save: many rows\n", "bad save digest"},
+        {"1 resize 0 10", "resize needs"},
+        {"1 resize 10", "resize needs"},
+        {"1 clock 1.5", "clock needs"},
+        {"1 quit now", "quit takes nothing"},
+        {"1 quit\n2 quit", "a second quit"},
+        {"0 press 1 2", "start at 1"},
+        {"1 key Escape", "key needs"},
+        {"1 key Hyper down", "unknown key \"Hyper\""},
+        {"1 key A sideways", "not \"sideways\""},
+        {"1 key A down meta", "unknown modifier \"meta\""},
         {"1 rebase 3 4", "rebase takes nothing"},
     };
     for (auto& [text, part] : bad) {

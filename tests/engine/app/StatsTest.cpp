@@ -14,23 +14,31 @@ using gp::test::RunProcess;
 TEST(Stats, HeadlessRunsLogTheCounterOnceASecond) {
     gp::test::TempDir dir;
     // Headless frames are 1/60 s of the game's clock: 150 frames are two seconds and a half.
-    const auto r = RunProcess(gp::test::GlitterpotExe(),
-                              {"--headless", "--stats", "--frames", "150", "--data-dir", dir.Path().string()});
+    const auto r = RunProcess(gp::test::GlitterpotExe(), {"--headless", "--stats", "--frames", "150",
+                                                          "--data-dir", dir.Path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::regex line(R"(stats: [0-9.]+ fps at 60 Hz, [0-9]+ ticks/s, [0-9.]+ ms a frame: simulation [0-9.]+, )"
-                          R"(scene update [0-9.]+, )"
-                          R"(render [0-9.]+, UI [0-9.]+)");
-    const auto lines = std::distance(std::sregex_iterator(r.output.begin(), r.output.end(), line), std::sregex_iterator());
+    const std::regex line(
+        R"(stats: [0-9.]+ fps at 60 Hz, [0-9]+ ticks/s, [0-9.]+ ms a frame: simulation [0-9.]+, )"
+        R"(scene update [0-9.]+, )"
+        R"(render [0-9.]+, UI [0-9.]+)");
+    const auto lines =
+        std::distance(std::sregex_iterator(r.output.begin(), r.output.end(), line), std::sregex_iterator());
     EXPECT_EQ(lines, 2) << r.output;
-    const auto plain = RunProcess(gp::test::GlitterpotExe(), {"--headless", "--frames", "150", "--data-dir", dir.Path().string()});
+    const auto plain = RunProcess(gp::test::GlitterpotExe(),
+                                  {"--headless", "--frames", "150", "--data-dir", dir.Path().string()});
     EXPECT_EQ(plain.output.find("stats:"), std::string::npos) << "off by default";
 }
 
 TEST(Stats, TheCounterIsDrawnAtTheTopLeft) {
     gp::test::TempDir dir;
     const auto shot = [&](bool stats) {
-        std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", dir.Path().string(),
-                                         "--screenshot", (dir / "shot.png").string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--frames",
+                                         "5",
+                                         "--data-dir",
+                                         dir.Path().string(),
+                                         "--screenshot",
+                                         (dir / "shot.png").string()};
         if (stats) args.push_back("--stats");
         const auto r = RunProcess(gp::test::GlitterpotExe(), args);
         EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -10,8 +10,8 @@
 
 #include "AudioTestHelpers.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/Assets.h"
 #include "engine/audio/WavFile.h"
+#include "engine/scene/Assets.h"
 
 using namespace gp;
 
@@ -26,9 +26,9 @@ nlohmann::json SoundList() {
 
 TEST(AudioAssets, SoundListNamesEveryGameSoundInOrder) {
     const nlohmann::json list = SoundList();
-    const std::vector<std::string> expected = {"Example",   "ButtonPositive", "ButtonNegative", "AutoButton",
-                                               "Talk",      "NewRecord",      "MusicMain",      "MusicMenu",
-                                               "GlitterPour", "LayerComplete", "ShakeTap",      "LevelComplete"};
+    const std::vector<std::string> expected = {
+        "Example",   "ButtonPositive", "ButtonNegative", "AutoButton",    "Talk",     "NewRecord",
+        "MusicMain", "MusicMenu",      "GlitterPour",    "LayerComplete", "ShakeTap", "LevelComplete"};
     ASSERT_EQ(list["sounds"].size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& entry = list["sounds"][i];

@@ -19,7 +19,9 @@ AudioMixerPtr GameMixer() {
     return mixer;
 }
 
-float Effective(const AudioMixerPtr& mixer, const char* group) { return mixer->FindGroup(group)->EffectiveVolume(); }
+float Effective(const AudioMixerPtr& mixer, const char* group) {
+    return mixer->FindGroup(group)->EffectiveVolume();
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ TEST(AudioMixer, VolumesMultiplyDownTheTree) {
         {"name": "Master", "volume": 0.5},
         {"name": "SFX", "parent": "Master", "volume": 0.5},
         {"name": "UI", "parent": "SFX", "volume": 0.8},
-        {"name": "Music", "parent": "Master"}]})", "tree");
+        {"name": "Music", "parent": "Master"}]})",
+                                                  "tree");
     EXPECT_FLOAT_EQ(Effective(mixer, "Master"), 0.5f);
     EXPECT_FLOAT_EQ(Effective(mixer, "SFX"), 0.25f);
     EXPECT_FLOAT_EQ(Effective(mixer, "UI"), 0.2f);
@@ -102,8 +105,10 @@ TEST(AudioMixer, TransitionsBlendOverTimeAndLandOnTheTarget) {
 }
 
 TEST(AudioMixer, SnapshotLeavesGroupsItDoesNotName) {
-    const AudioMixerPtr mixer = AudioMixer::Parse(R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}],
-        "snapshots": [{"name": "Quiet", "volumes": {"Music": 0.2}}]})", "partial");
+    const AudioMixerPtr mixer =
+        AudioMixer::Parse(R"({"groups": [{"name": "Master"}, {"name": "Music", "parent": "Master"}],
+        "snapshots": [{"name": "Quiet", "volumes": {"Music": 0.2}}]})",
+                          "partial");
     mixer->FindGroup("Master")->SetVolume(0.6f);
     mixer->FindSnapshot("Quiet")->TransitionTo(0);
     EXPECT_FLOAT_EQ(mixer->FindGroup("Master")->Volume(), 0.6f);
@@ -142,8 +147,10 @@ TEST(AudioMixer, MalformedAssetsAreRejectedWithTheReason) {
         {R"({"groups": [{"name": "A"}, {"name": "A", "parent": "A"}]})", "listed twice"},
         {R"({"groups": [{"name": "A", "volume": -0.5}]})", "volumes run from 0 to 1"},
         {R"({"groups": [{"name": "A", "volume": "loud"}]})", "must be a number"},
-        {R"({"groups": [{"name": "A"}], "snapshots": [{"name": "S", "volumes": {"B": 1}}]})", "names no group 'B'"},
-        {R"({"groups": [{"name": "A"}], "snapshots": [{"name": "S"}, {"name": "S"}]})", "snapshot 'S' is listed twice"},
+        {R"({"groups": [{"name": "A"}], "snapshots": [{"name": "S", "volumes": {"B": 1}}]})",
+         "names no group 'B'"},
+        {R"({"groups": [{"name": "A"}], "snapshots": [{"name": "S"}, {"name": "S"}]})",
+         "snapshot 'S' is listed twice"},
         {R"({"groups": [{"name": "A"}], "startSnapshot": "S"})", "names no snapshot"},
     };
     for (const Case& c : cases) {

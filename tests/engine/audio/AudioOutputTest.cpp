@@ -18,8 +18,8 @@ using namespace gp;
 namespace {
 
 constexpr int RATE = 44100;
-constexpr double AUDIBLE_RMS = 0.02;   // about -34 dBFS
-constexpr double SILENT_RMS = 1e-4;    // -80 dBFS
+constexpr double AUDIBLE_RMS = 0.02;  // about -34 dBFS
+constexpr double SILENT_RMS = 1e-4;   // -80 dBFS
 
 class LoopbackOutput : public ::testing::Test {
 protected:
@@ -61,8 +61,8 @@ TEST_F(LoopbackOutput, SnapshotsSilenceTheirGroups) {
     for (const Case& c : {Case{"All", true, true}, Case{"None", false, false}, Case{"Music", true, false},
                           Case{"SFX", false, true}}) {
         m_mixer->FindSnapshot(c.snapshot)->TransitionTo(0);
-        for (const auto& [group, clip, heard] : {std::tuple{"Music", music, c.musicHeard},
-                                                std::tuple{"SFX", effect, c.effectHeard}}) {
+        for (const auto& [group, clip, heard] :
+             {std::tuple{"Music", music, c.musicHeard}, std::tuple{"SFX", effect, c.effectHeard}}) {
             SCOPED_TRACE(std::string(c.snapshot) + " / " + group);
             AudioSource source;
             source.SetClip(clip);
@@ -101,9 +101,10 @@ TEST_F(LoopbackOutput, GroupSourceAndOneShotVolumesMultiplyInTheMix) {
         float master, sfx, volume, oneShotScale;
         double expected;
     };
-    for (const Case& c : {Case{0.5f, 1, 1, 0, 0.5}, Case{0.5f, 0.5f, 0.5f, 0, 0.125}, Case{1, 0.8f, 1, 0, 0.8},
-                          Case{1, 1, 0.5f, 0.5f, 0.25}, Case{0.5f, 1, 1, 1, 0.5}}) {
-        SCOPED_TRACE(testing::Message() << c.master << " x " << c.sfx << " x " << c.volume << " x " << c.oneShotScale);
+    for (const Case& c : {Case{0.5f, 1, 1, 0, 0.5}, Case{0.5f, 0.5f, 0.5f, 0, 0.125},
+                          Case{1, 0.8f, 1, 0, 0.8}, Case{1, 1, 0.5f, 0.5f, 0.25}, Case{0.5f, 1, 1, 1, 0.5}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.master << " x " << c.sfx << " x " << c.volume << " x " << c.oneShotScale);
         EXPECT_NEAR(measure(c.master, c.sfx, c.volume, c.oneShotScale) / full, c.expected, 0.01);
     }
 }
@@ -185,7 +186,8 @@ TEST(WaveFileOutput, EffectIsHeardUnderAllAndSilentUnderNone) {
 TEST(NoSoundDevice, StartsSilentWithOneLineAndSourcesKeepTime) {
     for (const char* drivers : {"null", "no-such-driver"}) {
         SCOPED_TRACE(drivers);
-        const auto child = test::RunChild(GP_CHILD_audio_record_child, {"nodevice"}, {{"ALSOFT_DRIVERS", drivers}});
+        const auto child =
+            test::RunChild(GP_CHILD_audio_record_child, {"nodevice"}, {{"ALSOFT_DRIVERS", drivers}});
         ASSERT_EQ(child.exitCode, 0) << child.output;
         EXPECT_NE(child.output.find("started=1 silent=1 device=silent audio_lines=1"), std::string::npos)
             << child.output;

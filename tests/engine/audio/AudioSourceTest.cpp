@@ -11,7 +11,9 @@
 using namespace gp;
 
 namespace gp {
-void PrintTo(AudioOutput output, std::ostream* os) { *os << (output == AudioOutput::SILENT ? "silent" : "OpenAL loopback"); }
+void PrintTo(AudioOutput output, std::ostream* os) {
+    *os << (output == AudioOutput::SILENT ? "silent" : "OpenAL loopback");
+}
 }  // namespace gp
 
 namespace {
@@ -138,7 +140,7 @@ TEST_P(AudioSourceTest, DelayedPlayWaitsThenPlaysAndLoopsWithoutTheDelay) {
 TEST_P(AudioSourceTest, DelayedPlayWithoutLoopEndsAfterDelayAndClip) {
     AudioSource source;
     source.SetClip(m_clip);
-    source.SetPitch(2);  // the wait is real time; only the clip plays faster
+    source.SetPitch(2);                           // the wait is real time; only the clip plays faster
     source.PlayDelayed(m_clip->Frequency() / 5);  // 0.2 s
     Advance(0.4f);
     EXPECT_TRUE(source.IsPlaying());
@@ -226,7 +228,8 @@ TEST_P(AudioSourceTest, BusyVoicesCutOffTheOldestOneShotButNeverALoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioSourceTest,
-                         ::testing::Values(AudioOutput::SILENT, AudioOutput::LOOPBACK),
-                         [](const auto& info) { return info.param == AudioOutput::SILENT ? "Silent" : "OpenAL"; });
+                         ::testing::Values(AudioOutput::SILENT, AudioOutput::LOOPBACK), [](const auto& info) {
+                             return info.param == AudioOutput::SILENT ? "Silent" : "OpenAL";
+                         });
 
 }  // namespace

@@ -25,15 +25,15 @@ public:
     WavBuilder() { Tag("RIFF"), U32(0), Tag("WAVE"); }
     WavBuilder& Format(int tag, int channels, int rate, int bits, int blockAlign = -1) {
         if (blockAlign < 0) blockAlign = channels * bits / 8;
-        Tag("fmt "), U32(16), U16(tag), U16(channels), U32(rate), U32(rate * blockAlign),
-            U16(blockAlign), U16(bits);
+        Tag("fmt "), U32(16), U16(tag), U16(channels), U32(rate), U32(rate * blockAlign), U16(blockAlign),
+            U16(bits);
         return *this;
     }
     // The extensible header with the sub-format tag in the first two bytes of its GUID.
     WavBuilder& Extensible(int subFormat, int channels, int rate, int bits) {
         const int blockAlign = channels * bits / 8;
-        Tag("fmt "), U32(40), U16(0xFFFE), U16(channels), U32(rate), U32(rate * blockAlign),
-            U16(blockAlign), U16(bits), U16(22), U16(bits), U32(channels == 2 ? 3 : 4), U16(subFormat);
+        Tag("fmt "), U32(40), U16(0xFFFE), U16(channels), U32(rate), U32(rate * blockAlign), U16(blockAlign),
+            U16(bits), U16(22), U16(bits), U32(channels == 2 ? 3 : 4), U16(subFormat);
         const std::uint8_t guidRest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         for (std::uint8_t b : guidRest) m_bytes.push_back(b);
@@ -70,7 +70,8 @@ private:
 
 inline std::vector<std::uint8_t> Le16(std::initializer_list<int> values) {
     std::vector<std::uint8_t> out;
-    for (int v : values) out.push_back(static_cast<std::uint8_t>(v)), out.push_back(static_cast<std::uint8_t>(v >> 8));
+    for (int v : values)
+        out.push_back(static_cast<std::uint8_t>(v)), out.push_back(static_cast<std::uint8_t>(v >> 8));
     return out;
 }
 
@@ -131,7 +132,8 @@ inline ChildResult RunChild(const std::string& program, const std::vector<std::s
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -25,20 +25,48 @@ struct GoodCase {
 std::vector<GoodCase> GoodCases() {
     return {
         // 8-bit is unsigned around 128.
-        {"8-bit mono", WavBuilder().Format(1, 1, 8000, 8).Chunk("data", {0x80, 0xFF, 0x00}).Bytes(),
-         1, 8000, 8, {0, 127 * 256, -32768}},
-        {"8-bit stereo", WavBuilder().Format(1, 2, 11025, 8).Chunk("data", {0x80, 0x40, 0xC0, 0x81}).Bytes(),
-         2, 11025, 8, {0, -64 * 256, 64 * 256, 256}},
-        {"16-bit mono", WavBuilder().Format(1, 1, 22050, 16).Chunk("data", Le16({0, 32767, -32768, -1})).Bytes(),
-         1, 22050, 16, {0, 32767, -32768, -1}},
-        {"16-bit stereo", WavBuilder().Format(1, 2, 48000, 16).Chunk("data", Le16({100, -100, 7, 8})).Bytes(),
-         2, 48000, 16, {100, -100, 7, 8}},
+        {"8-bit mono",
+         WavBuilder().Format(1, 1, 8000, 8).Chunk("data", {0x80, 0xFF, 0x00}).Bytes(),
+         1,
+         8000,
+         8,
+         {0, 127 * 256, -32768}},
+        {"8-bit stereo",
+         WavBuilder().Format(1, 2, 11025, 8).Chunk("data", {0x80, 0x40, 0xC0, 0x81}).Bytes(),
+         2,
+         11025,
+         8,
+         {0, -64 * 256, 64 * 256, 256}},
+        {"16-bit mono",
+         WavBuilder().Format(1, 1, 22050, 16).Chunk("data", Le16({0, 32767, -32768, -1})).Bytes(),
+         1,
+         22050,
+         16,
+         {0, 32767, -32768, -1}},
+        {"16-bit stereo",
+         WavBuilder().Format(1, 2, 48000, 16).Chunk("data", Le16({100, -100, 7, 8})).Bytes(),
+         2,
+         48000,
+         16,
+         {100, -100, 7, 8}},
         // Other chunks, odd-sized ones padded to even, are skipped.
-        {"extra chunks", WavBuilder().Chunk("LIST", {1, 2, 3}).Format(1, 1, 44100, 16).Chunk("fact", {0, 0, 0, 0})
-                             .Chunk("data", Le16({5, 6})).Bytes(),
-         1, 44100, 16, {5, 6}},
-        {"extensible PCM", WavBuilder().Extensible(1, 2, 44100, 16).Chunk("data", Le16({1, 2})).Bytes(),
-         2, 44100, 16, {1, 2}},
+        {"extra chunks",
+         WavBuilder()
+             .Chunk("LIST", {1, 2, 3})
+             .Format(1, 1, 44100, 16)
+             .Chunk("fact", {0, 0, 0, 0})
+             .Chunk("data", Le16({5, 6}))
+             .Bytes(),
+         1,
+         44100,
+         16,
+         {5, 6}},
+        {"extensible PCM",
+         WavBuilder().Extensible(1, 2, 44100, 16).Chunk("data", Le16({1, 2})).Bytes(),
+         2,
+         44100,
+         16,
+         {1, 2}},
     };
 }
 
@@ -66,21 +94,31 @@ TEST(WavFile, RejectsOtherEncodingsAndDamagedFiles) {
     const Case cases[] = {
         {"empty", {}, "not a RIFF/WAVE file"},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'}, "not a RIFF/WAVE file"},
-        {"AIFF-like", [] { auto b = WavBuilder().Bytes(); b[8] = 'A'; return b; }(), "not a RIFF/WAVE file"},
-        {"float", WavBuilder().Format(3, 1, 22050, 32).Chunk("data", {0, 0, 0, 0}).Bytes(), "format tag 3 (IEEE float)"},
-        {"extensible float", WavBuilder().Extensible(3, 2, 44100, 32).Chunk("data", {}).Bytes(), "format tag 3"},
+        {"AIFF-like",
+         [] {
+             auto b = WavBuilder().Bytes();
+             b[8] = 'A';
+             return b;
+         }(),
+         "not a RIFF/WAVE file"},
+        {"float", WavBuilder().Format(3, 1, 22050, 32).Chunk("data", {0, 0, 0, 0}).Bytes(),
+         "format tag 3 (IEEE float)"},
+        {"extensible float", WavBuilder().Extensible(3, 2, 44100, 32).Chunk("data", {}).Bytes(),
+         "format tag 3"},
         {"ADPCM", WavBuilder().Format(2, 1, 22050, 4, 1).Chunk("data", {0}).Bytes(), "format tag 2 (ADPCM)"},
         {"24-bit", WavBuilder().Format(1, 1, 22050, 24).Chunk("data", {0, 0, 0}).Bytes(), "24-bit samples"},
         {"6 channels", WavBuilder().Format(1, 6, 22050, 16).Chunk("data", {}).Bytes(), "6 channels"},
         {"rate 0", WavBuilder().Format(1, 1, 0, 16).Chunk("data", {}).Bytes(), "sample rate is 0"},
         {"bad block size", WavBuilder().Format(1, 2, 22050, 16, 2).Chunk("data", {}).Bytes(), "block size 2"},
-        {"data first", WavBuilder().Chunk("data", Le16({1})).Format(1, 1, 22050, 16).Bytes(), "before any 'fmt '"},
+        {"data first", WavBuilder().Chunk("data", Le16({1})).Format(1, 1, 22050, 16).Bytes(),
+         "before any 'fmt '"},
         {"no data", WavBuilder().Format(1, 1, 22050, 16).Bytes(), "no 'data' chunk"},
         {"no fmt", WavBuilder().Chunk("LIST", {1, 2}).Bytes(), "no 'fmt ' chunk"},
         {"data cut short", cut(good.size() - 1), "truncated: chunk 'data' holds 6 bytes but 5 remain"},
         {"header cut short", cut(40), "truncated: chunk header"},
         {"fmt cut short", cut(30), "truncated: chunk 'fmt '"},
-        {"half a frame", WavBuilder().Format(1, 2, 22050, 16).Chunk("data", Le16({1, 2, 3})).Bytes(), "inside a sample frame"},
+        {"half a frame", WavBuilder().Format(1, 2, 22050, 16).Chunk("data", Le16({1, 2, 3})).Bytes(),
+         "inside a sample frame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,7 +38,8 @@ int Record(const char* snapshotName) {
         Engine::RunFrame(0.01);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::printf("played=%.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    std::printf("played=%.3f\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return 0;
 }
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     EngineSettings settings;
     settings.headless = true;
     settings.firstScene.clear();
-    settings.dataDir = std::filesystem::temp_directory_path() / ("gp_audio_child_" + std::to_string(getpid()));
+    settings.dataDir =
+        std::filesystem::temp_directory_path() / ("gp_audio_child_" + std::to_string(getpid()));
     std::string error;
     if (!Engine::Start(settings, &error)) {
         std::printf("engine did not start: %s\n", error.c_str());

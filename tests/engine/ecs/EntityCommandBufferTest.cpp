@@ -81,7 +81,7 @@ TEST(EntityCommandBuffer, CommandsOnEntitiesThatAreGoneAreSkipped) {
     cb.SetComponent(a, Position{9});
     cb.DestroyEntity(a);
     cb.SetComponent(b, Position{3});
-    s.DestroyEntity(b);  // gone before playback
+    s.DestroyEntity(b);                                // gone before playback
     const Entity c = s.CreateEntityWith(Position{7});  // may reuse a slot: must not be touched
     const int errors = Log::Count(LogLevel::ERROR);
     cb.Playback(s);

@@ -114,9 +114,15 @@ TEST(EntityStore, BatchAddAndRemoveOverMixedArchetypes) {
     std::vector<Entity> es;
     for (int i = 0; i < 900; ++i) {
         switch (i % 3) {
-            case 0: es.push_back(s.CreateEntityWith(Position{float(i)})); break;
-            case 1: es.push_back(s.CreateEntityWith(Position{float(i)}, Health{i})); break;
-            case 2: es.push_back(s.CreateEntityWith(Position{float(i)}, Marked{}, Team{i % 2})); break;
+            case 0:
+                es.push_back(s.CreateEntityWith(Position{float(i)}));
+                break;
+            case 1:
+                es.push_back(s.CreateEntityWith(Position{float(i)}, Health{i}));
+                break;
+            case 2:
+                es.push_back(s.CreateEntityWith(Position{float(i)}, Marked{}, Team{i % 2}));
+                break;
         }
     }
     // Every other entity, plus duplicates.
@@ -228,8 +234,7 @@ TEST(EntityStore, SharedValuesGroupChunksAndMoveEntitiesWhenChanged) {
         std::multiset<int> ids;
         for (const ChunkView& c : q.Chunks()) {
             for (std::uint32_t i = 0; i < c.Count(); ++i) {
-                EXPECT_EQ(s.GetSharedComponent<Team>(c.Entities()[i]).id,
-                          c.GetShared<Team>().id);
+                EXPECT_EQ(s.GetSharedComponent<Team>(c.Entities()[i]).id, c.GetShared<Team>().id);
             }
             ids.insert(c.GetShared<Team>().id);
         }
@@ -287,10 +292,11 @@ TEST(EntityStore, QueriesFilterByRequiredExcludedAndOptionalTypes) {
 
     // Optional columns: present or empty per chunk.
     std::size_t withVelocity = 0;
-    s.CreateQuery(QueryDesc().Read<Position>().ReadOptional<Velocity>()).ForEachChunk([&](const ChunkView& c) {
-        EXPECT_EQ(c.Read<Velocity>().size(), c.Has<Velocity>() ? c.Count() : 0u);
-        withVelocity += c.Read<Velocity>().size();
-    });
+    s.CreateQuery(QueryDesc().Read<Position>().ReadOptional<Velocity>())
+        .ForEachChunk([&](const ChunkView& c) {
+            EXPECT_EQ(c.Read<Velocity>().size(), c.Has<Velocity>() ? c.Count() : 0u);
+            withVelocity += c.Read<Velocity>().size();
+        });
     EXPECT_EQ(withVelocity, 2u);
 }
 

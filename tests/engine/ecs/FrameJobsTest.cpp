@@ -49,8 +49,7 @@ TEST_F(FrameJobsTest, SmallJobsRunInlineAfterTheirDependencies) {
 // grains cost nothing, and any write, move or new row brings a chunk back.
 TEST_F(FrameJobsTest, WorldTransformsAreRemadeOnlyForChangedChunks) {
     auto& store = gp::World::Default().Store();
-    const gp::Entity t =
-        store.CreatePrefab(gp::ComponentSet::Of<gp::Translation, gp::LocalToWorld>());
+    const gp::Entity t = store.CreatePrefab(gp::ComponentSet::Of<gp::Translation, gp::LocalToWorld>());
     std::vector<gp::Entity> es(10);
     store.Instantiate(t, es);
     store.SetComponent(es[3], gp::Translation{gp::Vec3(1, 2, 3)});
@@ -67,7 +66,8 @@ TEST_F(FrameJobsTest, WorldTransformsAreRemadeOnlyForChangedChunks) {
 
     store.SetComponent(es[5], gp::Translation{gp::Vec3(4, 0, 0)});
     Frame();
-    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).value[3], gp::Vec4(1, 2, 3, 1)) << "changed: remade";
+    EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).value[3], gp::Vec4(1, 2, 3, 1))
+        << "changed: remade";
     EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[5]).value[3], gp::Vec4(4, 0, 0, 1));
 
     // A job that writes positions counts as a change too.
@@ -75,9 +75,11 @@ TEST_F(FrameJobsTest, WorldTransformsAreRemadeOnlyForChangedChunks) {
         for (auto& m : c.WriteDerived<gp::LocalToWorld>()) m.value[3].w = 7.0f;
     });
     auto& positions = store.CreateQuery(gp::QueryDesc().Write<gp::Translation>());
-    positions.ScheduleParallel([](const gp::ChunkView& c) {
-        for (auto& p : c.Write<gp::Translation>()) p.value.y += 1;
-    }).Complete();
+    positions
+        .ScheduleParallel([](const gp::ChunkView& c) {
+            for (auto& p : c.Write<gp::Translation>()) p.value.y += 1;
+        })
+        .Complete();
     Frame();
     EXPECT_EQ(store.GetComponent<gp::LocalToWorld>(es[3]).value[3], gp::Vec4(1, 3, 3, 1));
 }

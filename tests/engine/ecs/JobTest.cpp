@@ -54,12 +54,11 @@ TEST(Jobs, AReaderScheduledAfterAWriterSeesAllItsWrites) {
     MakeMovers(s);
     ScheduleWriter(s, 2.0f);
     // No handle passed: the scheduler orders the reader after the writer of Position.
-    s.CreateQuery(QueryDesc().Read<Position>().Write<Counter>())
-        .ScheduleParallel([](const ChunkView& c) {
-            auto p = c.Read<Position>();
-            auto n = c.Write<Counter>();
-            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(p[i].x);
-        });
+    s.CreateQuery(QueryDesc().Read<Position>().Write<Counter>()).ScheduleParallel([](const ChunkView& c) {
+        auto p = c.Read<Position>();
+        auto n = c.Write<Counter>();
+        for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(p[i].x);
+    });
     int wrong = 0;
     s.CreateQuery(QueryDesc().Read<Velocity, Counter>()).ForEach([&](const Velocity& v, const Counter& n) {
         wrong += n.value != std::int64_t(v.x * 2.0f);
@@ -71,13 +70,12 @@ TEST(Jobs, AWriterWaitsForEarlierReaders) {
     EntityStore s;
     MakeMovers(s);
     // The reader copies Velocity.x (slowly on chunk 0); the writer then overwrites Velocity.
-    s.CreateQuery(QueryDesc().Read<Velocity>().Write<Counter>())
-        .ScheduleParallel([](const ChunkView& c) {
-            if (c.ChunkIndex() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            auto v = c.Read<Velocity>();
-            auto n = c.Write<Counter>();
-            for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(v[i].x);
-        });
+    s.CreateQuery(QueryDesc().Read<Velocity>().Write<Counter>()).ScheduleParallel([](const ChunkView& c) {
+        if (c.ChunkIndex() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto v = c.Read<Velocity>();
+        auto n = c.Write<Counter>();
+        for (std::uint32_t i = 0; i < c.Count(); ++i) n[i].value = std::int64_t(v[i].x);
+    });
     s.CreateQuery(QueryDesc().Write<Velocity>()).ScheduleParallel([](const ChunkView& c) {
         for (Velocity& v : c.Write<Velocity>()) v.x = -1;
     });
@@ -99,14 +97,16 @@ TEST(Jobs, MainThreadAccessCompletesTheJobsItDependsOn) {
     const Case cases[] = {
         {"GetComponent", [&] { return s.GetComponent<Position>(last).x; }},
         {"GetComponentRW", [&] { return s.GetComponentRW<Position>(last).x; }},
-        {"ForEach", [&] {
+        {"ForEach",
+         [&] {
              float x = 0;
              s.CreateQuery(QueryDesc().Read<Position>()).ForEach([&](Entity e, const Position& p) {
                  if (e == last) x = p.x;
              });
              return x;
          }},
-        {"structural change", [&] {
+        {"structural change",
+         [&] {
              s.AddComponent<Marked>(es[0]);
              s.RemoveComponent<Marked>(es[0]);
              return s.GetComponent<Position>(last).x;
@@ -141,9 +141,11 @@ TEST(Jobs, HandlesCombineAndOrderJobsWithoutSharedColumns) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         firstDone = 1;
     });
-    const JobHandle b = qb.ScheduleOnChunks([&](std::span<const ChunkView>) {
-        if (!firstDone) ++sawFirstUnfinished;
-    }, a);
+    const JobHandle b = qb.ScheduleOnChunks(
+        [&](std::span<const ChunkView>) {
+            if (!firstDone) ++sawFirstUnfinished;
+        },
+        a);
     JobHandle both = JobHandle::Combine(a, b);
     both.Complete();
     EXPECT_TRUE(a.IsCompleted());

@@ -61,9 +61,9 @@ TEST(World, PhasesRunTheirSystemsInOrderAndDestroyThemInReverse) {
     }
     Log::SetStderrEnabled(true);
     const std::vector<std::string> expected = {
-        "create late",    "create first",   "create init",     "create second",  "create draw",
-        "update first",   "update second",  "update late",     "update init",    "destroy draw",
-        "destroy second", "destroy init",   "destroy first",   "destroy late"};
+        "create late",    "create first",  "create init",   "create second", "create draw",
+        "update first",   "update second", "update late",   "update init",   "destroy draw",
+        "destroy second", "destroy init",  "destroy first", "destroy late"};
     EXPECT_EQ(g_calls, expected);
     EXPECT_EQ(Log::Count(LogLevel::ERROR), errors + 1) << "the failing system is logged, the phase goes on";
 }
@@ -193,8 +193,7 @@ TEST(TransformSystem, ComposesTranslationRotationAndScale) {
         {"translation rotation", s.CreateEntityWith(LocalToWorld{}, Translation{t}, Rotation{r}), T * R},
         {"all", s.CreateEntityWith(LocalToWorld{}, Translation{t}, Rotation{r}, NonUniformScale{sc}),
          T * R * S},
-        {"translation scale", s.CreateEntityWith(LocalToWorld{}, Translation{t}, NonUniformScale{sc}),
-         T * S},
+        {"translation scale", s.CreateEntityWith(LocalToWorld{}, Translation{t}, NonUniformScale{sc}), T * S},
     };
     const Entity noMatrix = s.CreateEntityWith(Translation{t});
     w.Update(SystemPhase::SIMULATION);

@@ -25,15 +25,38 @@ TEST(ColliderGeometry, SphereAgainstEachShape) {
         {"capsule side", ColliderShape::Capsule(0.5f, 1), lying, {0.7f, 1.0f, 0}, 0.25f, 0.25f, {0, 1, 0}},
         {"capsule end cap", ColliderShape::Capsule(0.5f, 1), lying, {2.0f, 0, 0}, 0.25f, 0.25f, {1, 0, 0}},
         {"box face", ColliderShape::Box({1, 0.5f, 2}), none, {0.3f, 0.8f, -1}, 0.1f, 0.2f, {0, 1, 0}},
-        {"box edge", ColliderShape::Box({1, 1, 1}), none, {2, 2, 0}, 0.1f, std::sqrt(2.0f) - 0.1f, {s2, s2, 0}},
-        {"box corner", ColliderShape::Box({1, 1, 1}), none, {-2, -2, -2}, 0.0f, std::sqrt(3.0f),
+        {"box edge",
+         ColliderShape::Box({1, 1, 1}),
+         none,
+         {2, 2, 0},
+         0.1f,
+         std::sqrt(2.0f) - 0.1f,
+         {s2, s2, 0}},
+        {"box corner",
+         ColliderShape::Box({1, 1, 1}),
+         none,
+         {-2, -2, -2},
+         0.0f,
+         std::sqrt(3.0f),
          -glm::normalize(Vec3(1))},
-        {"centre inside a box leaves by the nearest face", ColliderShape::Box({1, 1, 1}), none, {0.2f, 0, -0.9f}, 0.05f,
-         -0.15f, {0, 0, -1}},
-        {"turned box", ColliderShape::Box({1, 1, 1}), turned, {2, 0, 0}, 0.0f, 2.0f - std::sqrt(2.0f), {1, 0, 0}},
+        {"centre inside a box leaves by the nearest face",
+         ColliderShape::Box({1, 1, 1}),
+         none,
+         {0.2f, 0, -0.9f},
+         0.05f,
+         -0.15f,
+         {0, 0, -1}},
+        {"turned box",
+         ColliderShape::Box({1, 1, 1}),
+         turned,
+         {2, 0, 0},
+         0.0f,
+         2.0f - std::sqrt(2.0f),
+         {1, 0, 0}},
     };
     for (const Case& c : cases) {
-        const SphereContact r = SphereVsShape(c.center, c.radius, c.shape, Vec3(0.0f), c.rotation, glm::conjugate(c.rotation));
+        const SphereContact r =
+            SphereVsShape(c.center, c.radius, c.shape, Vec3(0.0f), c.rotation, glm::conjugate(c.rotation));
         EXPECT_NEAR(r.separation, c.separation, 1e-5f) << c.name;
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(r.normal[a], c.normal[a], 1e-5f) << c.name;
     }

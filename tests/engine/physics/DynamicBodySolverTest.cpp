@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
 
 #include <cmath>
 #include <cstring>
-
-#include <tbb/global_control.h>
 
 #include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/DynamicBodyBuffer.h"
@@ -27,7 +26,8 @@ BodyDef Ball(const Vec3& position, const Vec3& velocity, float radius, const Phy
     return d;
 }
 
-void StepN(DynamicBodySolver& solver, DynamicBodyBuffer& bodies, const StaticColliderSet& statics, int steps) {
+void StepN(DynamicBodySolver& solver, DynamicBodyBuffer& bodies, const StaticColliderSet& statics,
+           int steps) {
     for (int i = 0; i < steps; ++i) solver.Step(bodies.Columns(), statics, DT);
 }
 
@@ -40,12 +40,9 @@ TEST(DynamicBodySolver, FreeFallFollowsGravityFactorAndDamping) {
         Vec3 v0;
     };
     const Case cases[] = {
-        {"plain fall", 1.0f, 0.0f, {0, 0, 0}},
-        {"thrown sideways", 1.0f, 0.0f, {3, 2, -1}},
-        {"half gravity", 0.5f, 0.0f, {0, -2, 0}},
-        {"weightless", 0.0f, 0.0f, {1, 0, 0}},
-        {"double gravity", 2.0f, 0.0f, {0, 0, 0}},
-        {"damped, weightless", 0.0f, 2.0f, {4, 0, 0}},
+        {"plain fall", 1.0f, 0.0f, {0, 0, 0}},     {"thrown sideways", 1.0f, 0.0f, {3, 2, -1}},
+        {"half gravity", 0.5f, 0.0f, {0, -2, 0}},  {"weightless", 0.0f, 0.0f, {1, 0, 0}},
+        {"double gravity", 2.0f, 0.0f, {0, 0, 0}}, {"damped, weightless", 0.0f, 2.0f, {4, 0, 0}},
     };
     for (const Case& c : cases) {
         DynamicBodyBuffer bodies;
@@ -103,12 +100,22 @@ TEST(DynamicBodySolver, RestsOnStaticCollidersWithoutJitter) {
     };
     const PhysicsMaterial grippy{0.8f, 0.0f, 1.0f};
     const Case cases[] = {
-        {"flat box", {ColliderShape::Box({2, 0.05f, 2}), grippy}, {0, 0, 0}, Quat(1, 0, 0, 0), {0.3f, 0.2f, 0}},
-        {"box tilted 20 degrees", {ColliderShape::Box({2, 0.05f, 2}), grippy}, {0, 0, 0},
-         glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)), {0.0f, 0.2f, 0}},
+        {"flat box",
+         {ColliderShape::Box({2, 0.05f, 2}), grippy},
+         {0, 0, 0},
+         Quat(1, 0, 0, 0),
+         {0.3f, 0.2f, 0}},
+        {"box tilted 20 degrees",
+         {ColliderShape::Box({2, 0.05f, 2}), grippy},
+         {0, 0, 0},
+         glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)),
+         {0.0f, 0.2f, 0}},
         {"top of a sphere", {ColliderShape::Sphere(0.5f), grippy}, {0, 0, 0}, Quat(1, 0, 0, 0), {0, 0.7f, 0}},
-        {"top of a lying capsule", {ColliderShape::Capsule(0.3f, 1.0f), grippy}, {0, 0, 0},
-         glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)), {0.4f, 0.5f, 0}},
+        {"top of a lying capsule",
+         {ColliderShape::Capsule(0.3f, 1.0f), grippy},
+         {0, 0, 0},
+         glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)),
+         {0.4f, 0.5f, 0}},
     };
     for (const Case& c : cases) {
         StaticColliderSet statics;
@@ -128,8 +135,9 @@ TEST(DynamicBodySolver, RestsOnStaticCollidersWithoutJitter) {
         EXPECT_LT(speed, 1e-3f) << c.name;
         // It rests on the surface, not in it.
         const StaticCollider& s = statics.Enabled()[0];
-        const float gap = SphereVsShape(bodies.Positions()[0], 0.04f, s.shape, s.position, s.rotation,
-                                        s.inverseRotation).separation;
+        const float gap =
+            SphereVsShape(bodies.Positions()[0], 0.04f, s.shape, s.position, s.rotation, s.inverseRotation)
+                .separation;
         EXPECT_NEAR(gap, 0.0f, 0.003f) << c.name;
     }
 }
@@ -153,7 +161,8 @@ TEST(DynamicBodySolver, FastBodiesDoNotTunnelThroughAThinBox) {
     };
     for (const Case& c : cases) {
         StaticColliderSet statics;
-        statics.Add({ColliderShape::Box({1.5f, 0.05f, 1.5f}), {0.5f, 0.0f, 0.0f}}, {0, 0, 0}, c.plateRotation);
+        statics.Add({ColliderShape::Box({1.5f, 0.05f, 1.5f}), {0.5f, 0.0f, 0.0f}}, {0, 0, 0},
+                    c.plateRotation);
         DynamicBodyBuffer bodies;
         bodies.Add(Ball(c.start, c.velocity, c.radius));
         const Quat toPlate = glm::conjugate(c.plateRotation);
@@ -166,7 +175,8 @@ TEST(DynamicBodySolver, FastBodiesDoNotTunnelThroughAThinBox) {
             const Vec3 local = toPlate * bodies.Positions()[0];
             if (std::abs(local.x) > 1.5f || std::abs(local.z) > 1.5f) continue;
             ++overPlate;
-            ASSERT_GT(side * local.y, 0.05f + c.radius - 0.005f) << c.name << ": into the plate at step " << i;
+            ASSERT_GT(side * local.y, 0.05f + c.radius - 0.005f)
+                << c.name << ": into the plate at step " << i;
         }
         EXPECT_GT(overPlate, 10) << c.name;
     }
@@ -184,8 +194,11 @@ TEST(DynamicBodySolver, SlidesOffCurvedStaticCollidersOntoTheGround) {
     };
     const Case cases[] = {
         {"sphere", ColliderShape::Sphere(0.5f), Quat(1, 0, 0, 0), {0.35f, 1.6f, 0}, 0},
-        {"capsule along x", ColliderShape::Capsule(0.4f, 1.0f), glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)),
-         {0.5f, 1.6f, 0.3f}, 2},
+        {"capsule along x",
+         ColliderShape::Capsule(0.4f, 1.0f),
+         glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1)),
+         {0.5f, 1.6f, 0.3f},
+         2},
     };
     for (const Case& c : cases) {
         StaticColliderSet statics;
@@ -212,7 +225,8 @@ TEST(DynamicBodySolver, RestitutionDecidesTheBounce) {
         StaticColliderSet statics;
         statics.Add({ColliderShape::Box({1, 0.1f, 1}), {0.5f, c.restitution, 0.0f}}, {0, -0.1f, 0});
         DynamicBodyBuffer bodies;
-        BodyDef d = Ball({0, 0.1f + c.approach * DT * 0.5f, 0}, {0, -c.approach, 0}, 0.1f, {0.5f, c.restitution, 0.0f});
+        BodyDef d = Ball({0, 0.1f + c.approach * DT * 0.5f, 0}, {0, -c.approach, 0}, 0.1f,
+                         {0.5f, c.restitution, 0.0f});
         d.gravityFactor.value = 0.0f;
         bodies.Add(d);
         DynamicBodySolver solver;
@@ -239,14 +253,16 @@ TEST(DynamicBodySolver, HeadOnPairConservesMomentum) {
         EXPECT_NEAR(a + b, 2.0f, 1e-4f) << "e=" << c.restitution;
         EXPECT_NEAR(a, c.expectA, 0.02f) << "e=" << c.restitution;
         EXPECT_NEAR(b, c.expectB, 0.02f) << "e=" << c.restitution;
-        EXPECT_GE(bodies.Positions()[1].x - bodies.Positions()[0].x, 0.2f - 0.005f) << "they never pass through";
+        EXPECT_GE(bodies.Positions()[1].x - bodies.Positions()[0].x, 0.2f - 0.005f)
+            << "they never pass through";
     }
 }
 
 TEST(DynamicBodySolver, DisabledOrRemovedCollidersStopColliding) {
     StaticColliderSet statics;
     const StaticColliderId floor = statics.Add({ColliderShape::Box({1, 0.1f, 1}), {}}, {0, -0.1f, 0});
-    const StaticColliderId ledge = statics.Add({ColliderShape::Box({1, 0.1f, 1}), {}}, {0, 1.0f, 0}, Quat(1, 0, 0, 0), false);
+    const StaticColliderId ledge =
+        statics.Add({ColliderShape::Box({1, 0.1f, 1}), {}}, {0, 1.0f, 0}, Quat(1, 0, 0, 0), false);
     DynamicBodyBuffer bodies;
     bodies.Add(Ball({0, 1.5f, 0}, {0, 0, 0}, 0.1f));
     DynamicBodySolver solver;
@@ -340,8 +356,10 @@ TEST(DynamicBodySolver, DeterministicAcrossThreadsTaskSizesAndRuns) {
             continue;
         }
         ASSERT_EQ(positions.size(), reference.size());
-        EXPECT_EQ(std::memcmp(positions.data(), reference.data(), positions.size() * sizeof(Vec3)), 0) << s.name;
-        EXPECT_EQ(std::memcmp(velocities.data(), referenceV.data(), velocities.size() * sizeof(PhysicsVelocity)), 0)
+        EXPECT_EQ(std::memcmp(positions.data(), reference.data(), positions.size() * sizeof(Vec3)), 0)
+            << s.name;
+        EXPECT_EQ(
+            std::memcmp(velocities.data(), referenceV.data(), velocities.size() * sizeof(PhysicsVelocity)), 0)
             << s.name;
     }
 }

@@ -23,9 +23,9 @@ TEST(GlitterTuning, DroppedGrainSettlesWithinHalfASecondOfTouchingThePaper) {
     };
     // Straight drops from the spout and the sideways speeds grains pick up from each other.
     const Case cases[] = {
-        {0.05f, {0, -2, 0}, 0.03f},   {1.0f, {0, -5, 0}, 0.05f},    {3.0f, {0, -3, 0}, 0.04f},
-        {6.0f, {0, -5, 0}, 0.04f},    {2.0f, {1.5f, -3, 0}, 0.04f}, {0.5f, {-2, -4, 1.5f}, 0.03f},
-        {0.2f, {3, -1, -3}, 0.05f},   {0.1f, {-3, -0.5f, 3}, 0.04f}, {0.0f, {2, 0, 2}, 0.04f},
+        {0.05f, {0, -2, 0}, 0.03f}, {1.0f, {0, -5, 0}, 0.05f},     {3.0f, {0, -3, 0}, 0.04f},
+        {6.0f, {0, -5, 0}, 0.04f},  {2.0f, {1.5f, -3, 0}, 0.04f},  {0.5f, {-2, -4, 1.5f}, 0.03f},
+        {0.2f, {3, -1, -3}, 0.05f}, {0.1f, {-3, -0.5f, 3}, 0.04f}, {0.0f, {2, 0, 2}, 0.04f},
     };
     for (const Case& c : cases) {
         PourSim sim;
@@ -33,8 +33,9 @@ TEST(GlitterTuning, DroppedGrainSettlesWithinHalfASecondOfTouchingThePaper) {
         sim.RunUntilFrozen();
         ASSERT_EQ(sim.FrozenGrains().size(), 1u);
         const PourSim::Frozen& g = sim.FrozenGrains()[0];
-        const std::string what = "drop from " + std::to_string(c.height) + " at (" + std::to_string(c.velocity.x) +
-                                 ", " + std::to_string(c.velocity.y) + ", " + std::to_string(c.velocity.z) + ")";
+        const std::string what = "drop from " + std::to_string(c.height) + " at (" +
+                                 std::to_string(c.velocity.x) + ", " + std::to_string(c.velocity.y) + ", " +
+                                 std::to_string(c.velocity.z) + ")";
         EXPECT_GE(g.framesFromFirstContact, 0) << what;
         EXPECT_LE(g.framesFromFirstContact, HALF_SECOND) << what;
         EXPECT_NEAR(HeightAbovePaper(g.position, g.radius), 0.0f, 0.003f) << what << ": lies on the paper";
@@ -99,8 +100,11 @@ TEST(GlitterTuning, OverlappingSpawnsSeparateWithoutFlingingGrains) {
         }
         ASSERT_EQ(sim.FrozenGrains().size(), 30u) << c.name;
         for (const PourSim::Frozen& g : sim.FrozenGrains()) {
-            EXPECT_TRUE(OnPaperRect(g.position)) << c.name << ": grain at " << g.position.x << ", " << g.position.z;
-            EXPECT_LT(glm::length(Vec2(g.position.x - c.center.x, g.position.z - c.center.z)), c.spread + 0.1f) << c.name;
+            EXPECT_TRUE(OnPaperRect(g.position))
+                << c.name << ": grain at " << g.position.x << ", " << g.position.z;
+            EXPECT_LT(glm::length(Vec2(g.position.x - c.center.x, g.position.z - c.center.z)),
+                      c.spread + 0.1f)
+                << c.name;
         }
         EXPECT_LT(fastestSideways, 1.5f) << c.name << ": overlap must not turn into speed";
     }
@@ -120,13 +124,15 @@ TEST(GlitterTuning, GrainsOnThePaperAreNotKnockedOffByLaterOnes) {
     for (const PourSim::Frozen& g : sim.FrozenGrains()) {
         if (g.framesFromFirstContact < 0 || !OnPaperRect(g.firstContact)) continue;
         ++touched;
-        const float slide = glm::length(Vec2(g.position.x - g.firstContact.x, g.position.z - g.firstContact.z));
-        const float fromEdge = std::min(PAPER_HALF_X - std::abs(g.firstContact.x), PAPER_HALF_Z - std::abs(g.firstContact.z));
+        const float slide =
+            glm::length(Vec2(g.position.x - g.firstContact.x, g.position.z - g.firstContact.z));
+        const float fromEdge =
+            std::min(PAPER_HALF_X - std::abs(g.firstContact.x), PAPER_HALF_Z - std::abs(g.firstContact.z));
         EXPECT_LT(slide, 0.15f) << "touched at " << g.firstContact.x << ", " << g.firstContact.z;
         if (fromEdge >= 0.1f) {
-            EXPECT_TRUE(OnPaperRect(g.position)) << "touched the paper at " << g.firstContact.x << ", "
-                                                 << g.firstContact.z << " and froze at " << g.position.x << ", "
-                                                 << g.position.z;
+            EXPECT_TRUE(OnPaperRect(g.position))
+                << "touched the paper at " << g.firstContact.x << ", " << g.firstContact.z << " and froze at "
+                << g.position.x << ", " << g.position.z;
         }
     }
     EXPECT_GT(touched, 1000);

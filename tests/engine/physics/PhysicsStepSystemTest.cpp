@@ -28,7 +28,8 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Time::Reset();
-        m_physics = &m_world.AddSystem<PhysicsStepSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER});
+        m_physics =
+            &m_world.AddSystem<PhysicsStepSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER});
     }
     void TearDown() override { Time::Reset(); }
 
@@ -69,12 +70,14 @@ private:
 
 TEST_F(WorldTest, GrainEntitiesRestOnStaticEntitiesAndRegisteredColliders) {
     // The paper as a static entity, a ball as a registered collider.
-    Store().CreateEntityWith(Translation{{0, PAPER_TOP - 0.01f, 0}},
-                             PhysicsCollider{ColliderShape::Box({PAPER_HALF_X, 0.01f, PAPER_HALF_Z}), PaperMaterial()});
+    Store().CreateEntityWith(
+        Translation{{0, PAPER_TOP - 0.01f, 0}},
+        PhysicsCollider{ColliderShape::Box({PAPER_HALF_X, 0.01f, PAPER_HALF_Z}), PaperMaterial()});
     m_physics->SceneColliders().Add({ColliderShape::Sphere(0.5f), PaperMaterial()}, {3, 1, 0});
     std::vector<Entity> onPaper;
     for (int i = 0; i < 200; ++i) {
-        onPaper.push_back(AddGrain({-2.0f + 0.2f * (i % 20), 1.5f + 0.01f * (i % 7), -1.0f + 0.2f * (i / 20)}, {0, -3, 0}));
+        onPaper.push_back(
+            AddGrain({-2.0f + 0.2f * (i % 20), 1.5f + 0.01f * (i % 7), -1.0f + 0.2f * (i / 20)}, {0, -3, 0}));
     }
     const Entity onBall = AddGrain({3, 2, 0}, {0, -1, 0});
     // A frozen grain (no body left) lying inside the paper, and a grain template: neither moves.
@@ -101,8 +104,10 @@ TEST_F(WorldTest, GrainEntitiesRestOnStaticEntitiesAndRegisteredColliders) {
 // chunk, so a missing dependency shows.
 TEST_F(WorldTest, StepIsOrderedAgainstJobsOnTheSameComponents) {
     m_world.AddSystem<JobSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER - 10},
-                                 QueryDesc().Write<Translation>().With<PhysicsVelocity>(), [](const ChunkView& c) {
-                                     if (c.ChunkIndex() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                 QueryDesc().Write<Translation>().With<PhysicsVelocity>(),
+                                 [](const ChunkView& c) {
+                                     if (c.ChunkIndex() == 0)
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
                                      for (Translation& t : c.Write<Translation>()) t.value.x += 1.0f;
                                  });
     m_world.AddSystem<JobSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER + 10},
@@ -111,13 +116,15 @@ TEST_F(WorldTest, StepIsOrderedAgainstJobsOnTheSameComponents) {
                                      const auto t = c.Read<Translation>();
                                      const auto v = c.Read<PhysicsVelocity>();
                                      const auto seen = c.Write<SeenAfterStep>();
-                                     for (std::uint32_t i = 0; i < c.Count(); ++i) seen[i] = {t[i].value, v[i].linear};
+                                     for (std::uint32_t i = 0; i < c.Count(); ++i)
+                                         seen[i] = {t[i].value, v[i].linear};
                                  });
     // Weightless bodies drifting along z: 0.1 per step. Enough of them for many chunks.
     std::vector<Entity> bodies;
     for (int i = 0; i < 5000; ++i) {
-        bodies.push_back(Store().CreateEntityWith(Translation{{0, float(i), 0}}, PhysicsVelocity{{0, 0, 6}, Vec3(0.0f)},
-                                                  PhysicsMass{}, PhysicsGravityFactor{0.0f}, SeenAfterStep{}));
+        bodies.push_back(Store().CreateEntityWith(Translation{{0, float(i), 0}},
+                                                  PhysicsVelocity{{0, 0, 6}, Vec3(0.0f)}, PhysicsMass{},
+                                                  PhysicsGravityFactor{0.0f}, SeenAfterStep{}));
     }
     Frame();
     m_world.CompleteAllJobs();
@@ -125,7 +132,8 @@ TEST_F(WorldTest, StepIsOrderedAgainstJobsOnTheSameComponents) {
     for (Entity e : bodies) {
         const SeenAfterStep s = Store().GetComponent<SeenAfterStep>(e);
         const Vec3 expected(1.0f, Store().GetComponent<Translation>(e).value.y, 0.1f);
-        wrong += glm::length(s.position - expected) > 1e-5f || glm::length(s.velocity - Vec3(0, 0, 6)) > 1e-5f;
+        wrong +=
+            glm::length(s.position - expected) > 1e-5f || glm::length(s.velocity - Vec3(0, 0, 6)) > 1e-5f;
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -147,8 +155,8 @@ TEST_F(WorldTest, StepsFollowTheFrameTime) {
         World world{c.name};
         PhysicsStepSystem& physics =
             world.AddSystem<PhysicsStepSystem>({SystemPhase::SIMULATION, PhysicsStepSystem::ORDER});
-        const Entity body = world.Store().CreateEntityWith(Translation{}, PhysicsVelocity{{6, 0, 0}, Vec3(0.0f)},
-                                                           PhysicsMass{}, PhysicsGravityFactor{0.0f});
+        const Entity body = world.Store().CreateEntityWith(
+            Translation{}, PhysicsVelocity{{6, 0, 0}, Vec3(0.0f)}, PhysicsMass{}, PhysicsGravityFactor{0.0f});
         Time::Reset();
         int total = 0;
         for (std::size_t f = 0; f < c.steps.size(); ++f) {

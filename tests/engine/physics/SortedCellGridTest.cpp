@@ -50,8 +50,9 @@ TEST(SortedCellGrid, FindsExactlyThePairsThatBruteForceFinds) {
             std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
             const std::size_t per = (grid.Size() + split - 1) / split;
             for (std::size_t begin = 0; begin < grid.Size(); begin += per) {
-                grid.ForEachClosePair(begin, std::min(grid.Size(), begin + per), margin,
-                                      [&](std::uint32_t a, std::uint32_t b) { found.push_back(std::minmax(a, b)); });
+                grid.ForEachClosePair(
+                    begin, std::min(grid.Size(), begin + per), margin,
+                    [&](std::uint32_t a, std::uint32_t b) { found.push_back(std::minmax(a, b)); });
             }
             const std::set<std::pair<std::uint32_t, std::uint32_t>> unique(found.begin(), found.end());
             EXPECT_EQ(unique.size(), found.size()) << c.name << ": a pair was reported twice";

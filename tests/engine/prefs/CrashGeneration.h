@@ -41,8 +41,7 @@ inline std::string CheckGeneration(const PrefStore& store, int generation) {
     for (int i = 0; i < CRASH_KEYS; ++i) {
         const std::string n = std::to_string(i);
         if (generation == 0) {
-            if (store.HasKey("int " + n) || store.HasKey("float " + n) ||
-                store.HasKey("string " + n)) {
+            if (store.HasKey("int " + n) || store.HasKey("float " + n) || store.HasKey("string " + n)) {
                 return "key " + n + " exists before the first commit";
             }
             continue;

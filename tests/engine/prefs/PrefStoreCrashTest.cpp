@@ -128,8 +128,7 @@ TEST(PrefStoreCrash, KilledWhileFlushingKeepsExactlyOneCommittedGeneration) {
     EXPECT_TRUE(CorruptFiles(dir.Path()).empty());
     // Without this the kills would not have tested anything.
     EXPECT_GT(killedMidFlush, 0);
-    std::printf("kills: %d, inside a flush: %d, generations committed: %d\n", KILLS, killedMidFlush,
-                stored);
+    std::printf("kills: %d, inside a flush: %d, generations committed: %d\n", KILLS, killedMidFlush, stored);
 }
 
 TEST(PrefStoreCrash, ChangesAfterTheLastFlushDieWithTheProcess) {

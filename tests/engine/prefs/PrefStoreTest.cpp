@@ -39,8 +39,7 @@ void ExpectStored(const PrefStore& store, const Entry& e) {
         EXPECT_EQ(store.GetInt(e.key, 12345), *i);
     }
     if (auto* f = std::get_if<float>(&e.value)) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat(e.key, 12345.0f)),
-                  std::bit_cast<uint32_t>(*f));
+        EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat(e.key, 12345.0f)), std::bit_cast<uint32_t>(*f));
     }
     if (auto* s = std::get_if<std::string>(&e.value)) {
         EXPECT_EQ(store.GetString(e.key, "?"), *s);
@@ -60,8 +59,7 @@ std::string RealDatabase(const TempDir& dir) {
     {
         PrefStore store(file);
         for (int i = 0; i < 300; ++i) {
-            store.SetString("key" + std::to_string(i),
-                            std::string(100, static_cast<char>('a' + i % 26)));
+            store.SetString("key" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
         }
         EXPECT_TRUE(store.Flush());
     }
@@ -87,8 +85,7 @@ TEST(PrefStore, EveryTypeRoundTripsAcrossReopenWithAnyKeyText) {
         {"float minus infinity", -std::numeric_limits<float>::infinity()},
         {"string empty", std::string()},
         {"string sql", std::string("it's \"quoted\"'); DROP TABLE prefs; --")},
-        {"string unicode",
-         std::string("glitter \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\x89\n\t")},
+        {"string unicode", std::string("glitter \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\x89\n\t")},
         {"string long", std::string(100000, 'g')},
         {"", 1},
         {"'", 2},
@@ -498,8 +495,8 @@ TEST(PrefStore, DamagedFileInAReadOnlyFolderIsLeftAlone) {
     const auto file = dir / "prefs.sqlite3";
     const std::string garbage = RandomBytes(4096, 20);
     WriteBytes(file, garbage);
-    std::filesystem::permissions(
-        dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ProblemLog log;
     PrefStore store(file);
     EXPECT_FALSE(store.IsPersistent());

@@ -10,7 +10,8 @@ namespace {
 
 TEST(Curve, IsLinearBetweenKeysAndFlatOutside) {
     const Curve c({{1.0f, 0.0f}, {0.0f, 2.0f}, {0.5f, 1.0f}});  // keys out of order
-    const std::pair<float, float> cases[] = {{-1, 2}, {0, 2}, {0.25f, 1.5f}, {0.5f, 1}, {0.75f, 0.5f}, {1, 0}, {3, 0}};
+    const std::pair<float, float> cases[] = {{-1, 2},       {0, 2}, {0.25f, 1.5f}, {0.5f, 1},
+                                             {0.75f, 0.5f}, {1, 0}, {3, 0}};
     for (auto [t, v] : cases) EXPECT_FLOAT_EQ(c.Evaluate(t), v) << "t = " << t;
     EXPECT_FLOAT_EQ(Curve(0.3f).Evaluate(0.9f), 0.3f) << "a constant";
 }
@@ -25,11 +26,14 @@ TEST(Gradient, BlendsOrStepsBetweenKeys) {
     };
     const Case cases[] = {
         // Fixed: the first key at or after t; past the last key, the last.
-        {GradientMode::FIXED, 0.0f, red},   {GradientMode::FIXED, 0.333f, red},
-        {GradientMode::FIXED, 0.4f, green}, {GradientMode::FIXED, 0.9f, blue},
+        {GradientMode::FIXED, 0.0f, red},
+        {GradientMode::FIXED, 0.333f, red},
+        {GradientMode::FIXED, 0.4f, green},
+        {GradientMode::FIXED, 0.9f, blue},
         {GradientMode::FIXED, 1.5f, blue},
         // Blend: linear between the keys around t, the end keys' colour beyond them.
-        {GradientMode::BLEND, 0.1f, red},   {GradientMode::BLEND, 0.4995f, Color(0.5f, 0.5f, 0)},
+        {GradientMode::BLEND, 0.1f, red},
+        {GradientMode::BLEND, 0.4995f, Color(0.5f, 0.5f, 0)},
         {GradientMode::BLEND, 1.0f, blue},
     };
     for (const Case& c : cases) {

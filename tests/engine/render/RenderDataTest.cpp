@@ -145,10 +145,13 @@ Vec3 DecodeNormal(const Image& img, int x, int y) {
 
 TEST(ProceduralTextures, NoiseTilesAndFlatHeightsGiveFlatNormals) {
     for (const float v : {0.0f, 0.3f, 0.77f}) {
-        EXPECT_FLOAT_EQ(ProceduralTextures::TileNoise(0.0f, v, 4, 9), ProceduralTextures::TileNoise(1.0f, v, 4, 9));
-        EXPECT_FLOAT_EQ(ProceduralTextures::TileNoise(v, 0.0f, 4, 9), ProceduralTextures::TileNoise(v, 1.0f, 4, 9));
+        EXPECT_FLOAT_EQ(ProceduralTextures::TileNoise(0.0f, v, 4, 9),
+                        ProceduralTextures::TileNoise(1.0f, v, 4, 9));
+        EXPECT_FLOAT_EQ(ProceduralTextures::TileNoise(v, 0.0f, 4, 9),
+                        ProceduralTextures::TileNoise(v, 1.0f, 4, 9));
     }
-    const Image flat = ProceduralTextures::NormalMapFromHeights(std::vector<float>(16 * 8, 0.4f), 16, 8, 5.0f);
+    const Image flat =
+        ProceduralTextures::NormalMapFromHeights(std::vector<float>(16 * 8, 0.4f), 16, 8, 5.0f);
     EXPECT_LT(glm::distance(DecodeNormal(flat, 3, 5), Vec3(0, 0, 1)), 0.01f);
     // A slope up along u leans the normal back along -x.
     std::vector<float> ramp(16 * 8);
@@ -194,7 +197,8 @@ TEST(RenderAssets, MaterialFilesSetShaderValuesAndState) {
         "textures": { "_BumpMap": "Builtin/FlatNormal" },
         "keywords": ["_NORMALMAP"],
         "blend": "alpha", "cull": "off", "queue": 3100, "zwrite": false
-    })", "Materials/Glue", &error);
+    })",
+                                         "Materials/Glue", &error);
     ASSERT_TRUE(m) << error;
     EXPECT_EQ(m->Name(), "Materials/Glue");
     const Color c = m->GetColor();

@@ -5,19 +5,19 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/render/MaterialSlot.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderMesh.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderProgram.h"
-#include "engine/render/ProceduralTextures.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layers.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/support/GraphicsTest.h"
 
@@ -74,14 +74,30 @@ TEST_F(RenderTest, QuadLandsWhereTheCameraSays) {
     // camera sees 10 * tan(30 deg) units above the centre at the quad's distance.
     const float perUnit = 50.0f / (10.0f * std::tan(glm::radians(30.0f)));
     const QuadCase cases[] = {
-        {"ortho, +x is right, +y is up", gp::test::OrthoCamera(), {5, 2.5f, 0}, Quat(1, 0, 0, 0),
-         {150, 75}, 10},
-        {"ortho, looking back along -z mirrors x", LookingBack(), {5, 2.5f, 0},
-         EulerDegrees(0, 180, 0), {50, 75}, 10},
-        {"ortho, looking down at the x-z plane", LookingDown(), {5, 0, 2.5f},
-         EulerDegrees(90, 0, 0), {150, 75}, 10},
-        {"perspective", Perspective(), {5, -2, 0}, Quat(1, 0, 0, 0),
-         {100 + 5 * perUnit, 50 - 2 * perUnit}, perUnit},
+        {"ortho, +x is right, +y is up",
+         gp::test::OrthoCamera(),
+         {5, 2.5f, 0},
+         Quat(1, 0, 0, 0),
+         {150, 75},
+         10},
+        {"ortho, looking back along -z mirrors x",
+         LookingBack(),
+         {5, 2.5f, 0},
+         EulerDegrees(0, 180, 0),
+         {50, 75},
+         10},
+        {"ortho, looking down at the x-z plane",
+         LookingDown(),
+         {5, 0, 2.5f},
+         EulerDegrees(90, 0, 0),
+         {150, 75},
+         10},
+        {"perspective",
+         Perspective(),
+         {5, -2, 0},
+         Quat(1, 0, 0, 0),
+         {100 + 5 * perUnit, 50 - 2 * perUnit},
+         perUnit},
     };
     auto material = gp::test::ColorMaterial("Unlit", RED);
     ASSERT_TRUE(material);
@@ -221,8 +237,8 @@ TEST_F(RenderTest, InstancedGrainsAreOneDrawCallInTheirMaterialsColour) {
     for (int i = 0; i < N; ++i) {
         batch[i].position = {rng.Range(-4.0f, 4.0f), rng.Range(-2.0f, 2.0f), 0};
         batch[i].scale = Vec3(0.35f);
-        batch[i].rotation = EulerDegrees(rng.Range(-40.0f, 40.0f), rng.Range(-40.0f, 40.0f),
-                                         rng.Range(0.0f, 360.0f));
+        batch[i].rotation =
+            EulerDegrees(rng.Range(-40.0f, 40.0f), rng.Range(-40.0f, 40.0f), rng.Range(0.0f, 360.0f));
     }
     RenderTarget target(200, 100);
     const CameraView cam = gp::test::OrthoCamera(5, BLACK);
@@ -356,9 +372,9 @@ TEST_F(RenderTest, EveryShaderVariantBuilds) {
         bool instanced;
     };
     const Case cases[] = {
-        {"Unlit", nullptr, false},  {"Unlit", nullptr, true},    {"Paper", nullptr, false},
+        {"Unlit", nullptr, false},      {"Unlit", nullptr, true},      {"Paper", nullptr, false},
         {"Paper", "_NORMALMAP", false}, {"Paper", "_NORMALMAP", true}, {"Glitter", nullptr, true},
-        {"Glitter", nullptr, false}, {"Pot", nullptr, false},    {"Pot", nullptr, true},
+        {"Glitter", nullptr, false},    {"Pot", nullptr, false},       {"Pot", nullptr, true},
     };
     const int errorsBefore = Log::Count(LogLevel::ERROR);
     for (const Case& c : cases) {
@@ -405,8 +421,9 @@ TEST_F(RenderTest, NormalMapKeywordGivesTheSurfaceItsRelief) {
     std::vector<float> ridges(64 * 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) ridges[std::size_t(y) * 64 + x] = float((x + y) % 4) / 3.0f;
-    paper->SetTexture("_BumpMap",
-                      std::make_shared<Texture>(ProceduralTextures::NormalMapFromHeights(ridges, 64, 64, 3.0f), "ridges"));
+    paper->SetTexture(
+        "_BumpMap",
+        std::make_shared<Texture>(ProceduralTextures::NormalMapFromHeights(ridges, 64, 64, 3.0f), "ridges"));
     RenderTarget target(200, 100);
     auto spread = [&] {
         RenderQueue queue;
@@ -446,7 +463,7 @@ TEST_F(RenderTest, PotShowsItsContentsBelowTheTiltedFillLine) {
     // Tilted: the line rises by half a unit per unit of x.
     pot->SetFloat("_WobbleX", -0.5f);
     img = draw();
-    EXPECT_GT(MeanAround(img, 108, 53, 1).r, 0.3f);  // x = +0.8: the line is at y = +0.4
+    EXPECT_GT(MeanAround(img, 108, 53, 1).r, 0.3f);        // x = +0.8: the line is at y = +0.4
     EXPECT_TRUE(Near(MeanAround(img, 92, 53, 1), BLACK));  // x = -0.8: at y = -0.4
 }
 
@@ -518,7 +535,8 @@ TEST_F(RenderTest, AQuadOverAlphaDrawsWhatTheWholeQuadDraws) {
     RenderTarget target(200, 100);
     const auto draw = [&](const Mesh& mesh) {
         RenderQueue queue;
-        queue.Add(mesh, *material, Trs({0, 0, 0}, glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0)), Vec3(9)));
+        queue.Add(mesh, *material,
+                  Trs({0, 0, 0}, glm::angleAxis(glm::radians(50.0f), Vec3(1, 0, 0)), Vec3(9)));
         Renderer::Render(Perspective(), queue, target);
         return target.ReadPixels();
     };
@@ -528,7 +546,8 @@ TEST_F(RenderTest, AQuadOverAlphaDrawsWhatTheWholeQuadDraws) {
         for (int x = 0; x < whole.width; ++x) {
             const Color a = whole.GetPixel(x, y), b = over.GetPixel(x, y);
             shown += a.r > 0.3f;
-            differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2.0f / 255.0f;
+            differing +=
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 2.0f / 255.0f;
         }
     EXPECT_GT(shown, 20) << "the picture shows";
     // Elsewhere only the rounding of the interpolated UVs differs. The quad's own edge, which the
@@ -537,7 +556,8 @@ TEST_F(RenderTest, AQuadOverAlphaDrawsWhatTheWholeQuadDraws) {
     EXPECT_LE(differing, 4);
 
     // An opaque picture keeps the whole quad; one without alpha anywhere draws nothing.
-    EXPECT_EQ(MeshPrimitives::CreateQuadOverAlpha(Image(16, 16, Color::White()), 8, 2), MeshPrimitives::Quad());
+    EXPECT_EQ(MeshPrimitives::CreateQuadOverAlpha(Image(16, 16, Color::White()), 8, 2),
+              MeshPrimitives::Quad());
     EXPECT_EQ(MeshPrimitives::CreateQuadOverAlpha(Image(16, 16, Color::Clear()), 8, 2)->TriangleCount(), 0u);
 }
 

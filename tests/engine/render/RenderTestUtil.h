@@ -34,8 +34,8 @@ inline Color MeanAround(const Image& img, float x, float y, int half) {
 }
 
 inline ::testing::AssertionResult Near(Color actual, Color expected, float tolerance = 0.04f) {
-    const float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                              std::abs(actual.b - expected.b)});
+    const float d = std::max(
+        {std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not near ("

@@ -71,9 +71,9 @@ protected:
 // file and the object path, and everything else loads.
 TEST_F(AuthoredDataTest, ABadValueCostsOnlyThatValue) {
     struct Case {
-        const char* object;    // the first root object
-        const char* logged;    // in the one error line
-        int count, number;     // Gauge fields of the first object afterwards
+        const char* object;  // the first root object
+        const char* logged;  // in the one error line
+        int count, number;   // Gauge fields of the first object afterwards
         float ratio;
     };
     const Case cases[] = {
@@ -105,9 +105,10 @@ TEST_F(AuthoredDataTest, ABadValueCostsOnlyThatValue) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "Bad" + std::to_string(n++);
-        m_assets.Write("scenes/" + name + ".scene.json",
-                       std::string(R"({"objects": [)") + c.object +
-                           R"(, {"name": "Good", "components": [{"type": "Gauge", "fields": {"m_number": 5}}]}]})");
+        m_assets.Write(
+            "scenes/" + name + ".scene.json",
+            std::string(R"({"objects": [)") + c.object +
+                R"(, {"name": "Good", "components": [{"type": "Gauge", "fields": {"m_number": 5}}]}]})");
         test::LogCapture log;
         Scene* scene = Load(name);
         ASSERT_NE(scene, nullptr) << c.object;
@@ -131,9 +132,12 @@ TEST_F(AuthoredDataTest, ABadValueCostsOnlyThatValue) {
 // Authored trees that would recurse without bound are cut at the bound with one error naming the
 // file and object path; the rest of the file loads.
 TEST_F(AuthoredDataTest, PrefabCyclesAndDeepTreesAreRefused) {
-    m_assets.Write("resources/Self.prefab.json", R"({"objects": [{"name": "Self", "children": [{"name": "Again", "prefab": "Self"}]}]})");
-    m_assets.Write("resources/Ping.prefab.json", R"({"objects": [{"name": "Ping", "children": [{"name": "ToPong", "prefab": "Pong"}]}]})");
-    m_assets.Write("resources/Pong.prefab.json", R"({"objects": [{"name": "Pong", "children": [{"name": "ToPing", "prefab": "Ping"}]}]})");
+    m_assets.Write("resources/Self.prefab.json",
+                   R"({"objects": [{"name": "Self", "children": [{"name": "Again", "prefab": "Self"}]}]})");
+    m_assets.Write("resources/Ping.prefab.json",
+                   R"({"objects": [{"name": "Ping", "children": [{"name": "ToPong", "prefab": "Pong"}]}]})");
+    m_assets.Write("resources/Pong.prefab.json",
+                   R"({"objects": [{"name": "Pong", "children": [{"name": "ToPing", "prefab": "Ping"}]}]})");
     std::string deep;
     const int levels = 20000;
     for (int i = 0; i < levels; ++i) deep += R"({"name": "n", "children": [)";
@@ -157,8 +161,11 @@ TEST_F(AuthoredDataTest, PrefabCyclesAndDeepTreesAreRefused) {
         const char* logged;
     };
     const Case cases[] = {
-        {R"({"name": "S", "prefab": "Self"})", "Self.prefab.json: /Self/Again: cannot load resource \"Self\": it contains itself (Self -> Self)"},
-        {R"({"name": "P", "prefab": "Ping"})", "Pong.prefab.json: /Pong/ToPing: cannot load resource \"Ping\": it contains itself (Ping -> Pong -> Ping)"},
+        {R"({"name": "S", "prefab": "Self"})",
+         "Self.prefab.json: /Self/Again: cannot load resource \"Self\": it contains itself (Self -> Self)"},
+        {R"({"name": "P", "prefab": "Ping"})",
+         "Pong.prefab.json: /Pong/ToPing: cannot load resource \"Ping\": it contains itself (Ping -> Pong -> "
+         "Ping)"},
         {deep, "objects nest deeper than 64 levels; this one is skipped with its children"},
         {R"({"name": "Low", "children": [{"name": "Mid", "children": [{"name": "T", "prefab": "Tall"}]}]})",
          "/Low/Mid/T: the copy of prefab \"Tall\" would nest objects deeper than 64 levels"},
@@ -167,8 +174,9 @@ TEST_F(AuthoredDataTest, PrefabCyclesAndDeepTreesAreRefused) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "Tree" + std::to_string(n++);
-        m_assets.Write("scenes/" + name + ".scene.json",
-                       R"({"objects": [)" + c.objects + R"(, {"name": "Good", "components": [{"type": "Gauge"}]}]})");
+        m_assets.Write(
+            "scenes/" + name + ".scene.json",
+            R"({"objects": [)" + c.objects + R"(, {"name": "Good", "components": [{"type": "Gauge"}]}]})");
         test::LogCapture log;
         Scene* scene = Load(name);
         ASSERT_NE(scene, nullptr) << c.logged;
@@ -187,16 +195,24 @@ TEST_F(AuthoredDataTest, AuthoredPathsStayInsideTheAssetsFolder) {
         bool inside;
     };
     const Case cases[] = {
-        {"Textures/Paper", true},        {"resources/../scenes/Main", true}, {"./a/./b", true},
-        {"/etc/passwd", false},          {"../secret", false},               {"a/../../secret", false},
-        {"a/b/../../../secret", false},  {"", true},
+        {"Textures/Paper", true},
+        {"resources/../scenes/Main", true},
+        {"./a/./b", true},
+        {"/etc/passwd", false},
+        {"../secret", false},
+        {"a/../../secret", false},
+        {"a/b/../../../secret", false},
+        {"", true},
     };
     for (const Case& c : cases) {
         std::filesystem::path out;
         std::string error;
-        EXPECT_EQ(Assets::JoinInside("/game/assets", c.path, &out, &error), c.inside) << c.path << ": " << error;
-        if (c.inside) EXPECT_EQ(out.string().rfind("/game/assets", 0), 0u) << out;
-        else EXPECT_FALSE(error.empty());
+        EXPECT_EQ(Assets::JoinInside("/game/assets", c.path, &out, &error), c.inside)
+            << c.path << ": " << error;
+        if (c.inside)
+            EXPECT_EQ(out.string().rfind("/game/assets", 0), 0u) << out;
+        else
+            EXPECT_FALSE(error.empty());
     }
     EXPECT_THROW(Assets::Resolve("../../etc/passwd"), AssetPathError);
 

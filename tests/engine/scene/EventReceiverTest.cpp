@@ -97,7 +97,8 @@ TEST_F(EventReceiverTest, ADestroyedReceiverIsNeverCalledAgain) {
             case How::END_OF_FRAME:
                 Object::Destroy(object);
                 s_event.Raise(0);
-                EXPECT_EQ(Calls(), (std::vector<std::string>{"r0", "plain0"})) << "alive until the frame ends";
+                EXPECT_EQ(Calls(), (std::vector<std::string>{"r0", "plain0"}))
+                    << "alive until the frame ends";
                 Calls().clear();
                 Frame();
                 break;
@@ -109,9 +110,9 @@ TEST_F(EventReceiverTest, ADestroyedReceiverIsNeverCalledAgain) {
                 break;
         }
         s_event.Raise(1);
-        const std::vector<std::string> expected =
-            c.how == How::BY_AN_EARLIER_HANDLER ? std::vector<std::string>{"killer", "plain1"}
-                                                : std::vector<std::string>{"plain1"};
+        const std::vector<std::string> expected = c.how == How::BY_AN_EARLIER_HANDLER
+                                                      ? std::vector<std::string>{"killer", "plain1"}
+                                                      : std::vector<std::string>{"plain1"};
         EXPECT_EQ(Calls(), expected);
         const std::size_t others = c.how == How::BY_AN_EARLIER_HANDLER ? 2u : 1u;
         EXPECT_EQ(s_event.Count(), others) << "the gone receiver no longer counts";

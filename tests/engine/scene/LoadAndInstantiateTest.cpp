@@ -178,7 +178,8 @@ TEST_F(LoadTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsOutsideOnes) {
 
     // Copies of copies, and of a live object, work the same way.
     GameObject* again = Resources::Instantiate(copy);
-    EXPECT_EQ(again->GetComponent<Holder>()->m_inner.Get(), again->GetTransform()->Find("Inner")->GetGameObject());
+    EXPECT_EQ(again->GetComponent<Holder>()->m_inner.Get(),
+              again->GetTransform()->Find("Inner")->GetGameObject());
     Holder* viaComponent = Resources::Instantiate(copy->GetComponent<Holder>());
     ASSERT_NE(viaComponent, nullptr);
     EXPECT_NE(viaComponent, h);
@@ -229,7 +230,9 @@ TEST_F(LoadTest, BadAuthoredDataIsLoggedAndTheRestLoads) {
 
 TEST_F(LoadTest, ScenesLoadAtTheNextSceneUpdateInRequestOrderAndUnloadLater) {
     auto scene = [](const std::string& root) {
-        return json{{"objects", json::array({json{{"name", root}, {"components", json::array({json{{"type", "Holder"}}})}}})}};
+        return json{
+            {"objects",
+             json::array({json{{"name", root}, {"components", json::array({json{{"type", "Holder"}}})}}})}};
     };
     SceneManager::RegisterScene("A", scene("a"));
     SceneManager::RegisterScene("B", scene("b"));

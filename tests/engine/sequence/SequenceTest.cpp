@@ -78,16 +78,43 @@ TEST_F(SequenceTest, WaitKindsResumeAtTheRightFrame) {
         long long resumeFrame;
     };
     const Case cases[] = {
-        {"next frame", [](long long* f) -> Sequence { co_await NextFrame{}; *f = Time::FrameCount(); }, 1, 1},
-        {"0.3 s game time", [](long long* f) -> Sequence { co_await WaitSeconds(0.3); *f = Time::FrameCount(); }, 1, 3},
-        {"0 s waits a frame", [](long long* f) -> Sequence { co_await WaitSeconds(0); *f = Time::FrameCount(); }, 1, 1},
-        {"game time at half speed", [](long long* f) -> Sequence { co_await WaitSeconds(0.3); *f = Time::FrameCount(); }, 0.5f, 6},
-        {"real time ignores the scale", [](long long* f) -> Sequence { co_await WaitRealSeconds(0.3); *f = Time::FrameCount(); }, 0.0f, 3},
-        {"until a condition", [](long long* f) -> Sequence {
+        {"next frame",
+         [](long long* f) -> Sequence {
+             co_await NextFrame{};
+             *f = Time::FrameCount();
+         },
+         1, 1},
+        {"0.3 s game time",
+         [](long long* f) -> Sequence {
+             co_await WaitSeconds(0.3);
+             *f = Time::FrameCount();
+         },
+         1, 3},
+        {"0 s waits a frame",
+         [](long long* f) -> Sequence {
+             co_await WaitSeconds(0);
+             *f = Time::FrameCount();
+         },
+         1, 1},
+        {"game time at half speed",
+         [](long long* f) -> Sequence {
+             co_await WaitSeconds(0.3);
+             *f = Time::FrameCount();
+         },
+         0.5f, 6},
+        {"real time ignores the scale",
+         [](long long* f) -> Sequence {
+             co_await WaitRealSeconds(0.3);
+             *f = Time::FrameCount();
+         },
+         0.0f, 3},
+        {"until a condition",
+         [](long long* f) -> Sequence {
              const long long start = Time::FrameCount();
              co_await WaitUntil([start] { return Time::FrameCount() >= start + 4; });
              *f = Time::FrameCount();
-         }, 1, 4},
+         },
+         1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

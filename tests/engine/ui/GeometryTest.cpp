@@ -58,7 +58,8 @@ protected:
     }
     // A label in the default font, laid out from the canvas's lower left.
     Text* MakeLabel(const char* text) {
-        Text* label = RectTransform::Create("Label", canvas->GetTransform())->GetGameObject()->AddComponent<Text>();
+        Text* label =
+            RectTransform::Create("Label", canvas->GetTransform())->GetGameObject()->AddComponent<Text>();
         label->SetFont(Font::Load(std::filesystem::path(GP_SOURCE_DIR) / "assets" / Font::DEFAULT_PATH));
         label->SetText(text);
         return label;
@@ -196,7 +197,8 @@ TEST_F(GeometryTest, ALabelsShadowAndOutlineLieUnderItsGlyphs) {
     EXPECT_EQ(v[0].color, Color(0, 0, 0, 0.4f)) << "fades with the label";
     EXPECT_NEAR(glm::distance(v[8].position, plain[0].position), 2.0f, 1e-3f) << "the first outline copy";
     EXPECT_EQ(v[8].color, Color(1, 0, 0, 0.5f));
-    for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(v[v.size() - plain.size() + i].position, plain[i].position);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(v[v.size() - plain.size() + i].position, plain[i].position);
 
     label->SetOutline({1, 0, 0, 0}, 4);
     label->SetShadow({0, 0, 0, 0}, {6, -4});

@@ -169,14 +169,17 @@ TEST_F(LayoutTest, AnAspectRatioFitterKeepsTheLargestCentredRectangleOfItsRatio)
     for (const Case& c : cases) {
         Canvas::SetScreenSizeOverride(c.screen);
         Canvas* canvas = MakeCanvas();
-        RectTransform* frame = test::Element(canvas->GetTransform(), {{0, 0}, {1, 1}, c.pivot, {5, 5}, {0, 0}});
+        RectTransform* frame =
+            test::Element(canvas->GetTransform(), {{0, 0}, {1, 1}, c.pivot, {5, 5}, {0, 0}});
         auto* fitter = frame->GetGameObject()->AddComponent<AspectRatioFitter>();
         fitter->SetAspectMode(AspectRatioFitter::AspectMode::FIT_IN_PARENT);
         fitter->SetAspectRatio(c.ratio);
-        RectTransform* top = test::Element(frame->GetTransform(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 50}});
+        RectTransform* top =
+            test::Element(frame->GetTransform(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 50}});
         Canvas::ForceUpdateCanvases();
         EXPECT_TRUE(RectNear(frame->GetCanvasRect(), c.expected, 0.05f)) << c.name;
-        EXPECT_NEAR(top->GetCanvasRect().Max().y, c.expected.Max().y, 0.05f) << c.name << ": a child at its top";
+        EXPECT_NEAR(top->GetCanvasRect().Max().y, c.expected.Max().y, 0.05f)
+            << c.name << ": a child at its top";
         // Off, the element keeps its own layout: here the whole canvas less nothing, moved by 5.
         fitter->SetAspectMode(AspectRatioFitter::AspectMode::NONE);
         frame->SetAnchors({0, 0}, {1, 1});

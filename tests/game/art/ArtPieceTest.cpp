@@ -107,7 +107,8 @@ TEST_F(ArtPieceTest, ALayerWithAGlueOfItsOwnFadesItInInstead) {
     EXPECT_TRUE(near(LayerMaterial(1)->GetColor("_Color"), dark));
     GameplayEvents::SendFadeInArtLayerEvent(2);
     Frame(95);
-    EXPECT_TRUE(near(LayerMaterial(2)->GetColor("_Color"), ArtPiece::GLUE_COLOUR)) << "the others keep the art piece's";
+    EXPECT_TRUE(near(LayerMaterial(2)->GetColor("_Color"), ArtPiece::GLUE_COLOUR))
+        << "the others keep the art piece's";
 }
 
 TEST_F(ArtPieceTest, TheLastProbeCompletesTheLayerOnePointTwoSecondsLater) {

@@ -92,7 +92,8 @@ TEST(ArtTextures, GlitterFlakesAreIrregularTiltedAndTile) {
     EXPECT_GT(maxTilt, 20.0f);
     // Seamless: across the wrap neighbours share flakes as often as inside.
     int wrapSame = 0;
-    for (int y = 0; y < img.height; ++y) wrapSame += DecodeNormal(img, img.width - 1, y) == DecodeNormal(img, 0, y);
+    for (int y = 0; y < img.height; ++y)
+        wrapSame += DecodeNormal(img, img.width - 1, y) == DecodeNormal(img, 0, y);
     EXPECT_GT(wrapSame, img.height / 2);
 }
 

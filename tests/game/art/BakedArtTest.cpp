@@ -9,8 +9,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/Image.h"
 #include "engine/reflect/Serializers.h"
+#include "engine/render/Image.h"
 #include "game/art/ArtManifest.h"
 #include "game/art/ArtPiece.h"
 #include "game/art/PaperFace.h"
@@ -38,7 +38,9 @@ float Distance(gp::Color a, gp::Color b) {
 struct Mask {
     gp::Image image;
     float pixelsPerUnit = 0;
-    float Alpha(int x, int y) const { return image.pixels[(std::size_t(y) * image.width + x) * 4 + 3] / 255.0f; }
+    float Alpha(int x, int y) const {
+        return image.pixels[(std::size_t(y) * image.width + x) * 4 + 3] / 255.0f;
+    }
     gp::Vec2 World(int x, int y) const {
         return PaperFace::FromPicture((x + 0.5f) / image.width, (y + 0.5f) / image.height);
     }
@@ -54,7 +56,8 @@ protected:
         for (int i = 0; i < ArtManifest::LAYER_COUNT; ++i) {
             auto img = gp::Image::LoadPng(Assets() / (m_art.layers[i].mask + ".png"), &error);
             ASSERT_TRUE(img) << error;
-            ASSERT_EQ(img->width * 3, img->height * 2) << "layer " << i << ": a mask covers the whole paper face";
+            ASSERT_EQ(img->width * 3, img->height * 2)
+                << "layer " << i << ": a mask covers the whole paper face";
             m_masks[i] = {std::move(*img), img->width / (2 * PaperFace::HALF_WIDTH)};
         }
     }
@@ -73,9 +76,11 @@ TEST_P(BakedArtTest, ManifestNamesItsPictureAndFilesThatExist) {
         ASSERT_TRUE(in) << "layer " << i << ": no material " << m_art.layers[i].material;
         const auto material = nlohmann::json::parse(in);
         EXPECT_EQ(material["textures"]["_MainTex"], m_art.layers[i].mask) << "layer " << i;
-        EXPECT_EQ(material["colors"]["_Color"], nlohmann::json::array({1, 1, 1, 0})) << "layer " << i << " starts unseen";
+        EXPECT_EQ(material["colors"]["_Color"], nlohmann::json::array({1, 1, 1, 0}))
+            << "layer " << i << " starts unseen";
         EXPECT_EQ(material["blend"], "alpha");
-        EXPECT_GT(material["queue"].get<int>(), previousQueue) << "layer " << i << " draws over the one below";
+        EXPECT_GT(material["queue"].get<int>(), previousQueue)
+            << "layer " << i << " draws over the one below";
         previousQueue = material["queue"].get<int>();
     }
 }
@@ -93,9 +98,11 @@ TEST_P(BakedArtTest, LayersShowInDistinctColoursOnThePaperWithGlitterOfTheirOwn)
             }
         }
         EXPECT_GE(visible / (m.pixelsPerUnit * m.pixelsPerUnit), MIN_VISIBLE_AREA) << "layer " << i;
-        EXPECT_GE(Distance(m_art.layers[i].colour, PAPER), 0.15f) << "layer " << i << " stands out from the paper";
+        EXPECT_GE(Distance(m_art.layers[i].colour, PAPER), 0.15f)
+            << "layer " << i << " stands out from the paper";
         for (int j = 0; j < i; ++j)
-            EXPECT_GE(Distance(m_art.layers[i].colour, m_art.layers[j].colour), 0.15f) << "layers " << j << " and " << i;
+            EXPECT_GE(Distance(m_art.layers[i].colour, m_art.layers[j].colour), 0.15f)
+                << "layers " << j << " and " << i;
         // Close to the finished colour, so the grains read as the layer they make.
         EXPECT_LE(Distance(m_art.layers[i].glitter, m_art.layers[i].colour), 0.35f) << "layer " << i;
     }
@@ -126,7 +133,8 @@ TEST_P(BakedArtTest, ProbesLieOnTheirLayerAndWatchAllOfIt) {
             const gp::Vec2 uv = PaperFace::ToPicture(p);
             const int x = int(uv.x * m.image.width), y = int(uv.y * m.image.height);
             ASSERT_TRUE(x >= 0 && y >= 0 && x < m.image.width && y < m.image.height) << "layer " << i;
-            EXPECT_GE(m.Alpha(x, y), 0.5f) << "layer " << i << ": probe (" << p.x << ", " << p.y << ") off the shape";
+            EXPECT_GE(m.Alpha(x, y), 0.5f)
+                << "layer " << i << ": probe (" << p.x << ", " << p.y << ") off the shape";
         }
         int unwatched = 0;
         for (int y = 0; y < m.image.height; y += 2) {
@@ -180,7 +188,8 @@ TEST_P(BakedArtTest, GlitterStandsOutFromTheGlueItIsPouredOn) {
         const ArtManifest::Layer& layer = m_art.layers[i];
         const gp::Color glue = layer.glue.value_or(ArtPiece::GLUE_COLOUR);
         if (layer.glue) {
-            EXPECT_EQ(gp::ParseColor(records[i].at("glueColour")), *layer.glue) << "layer " << i << " in the scene";
+            EXPECT_EQ(gp::ParseColor(records[i].at("glueColour")), *layer.glue)
+                << "layer " << i << " in the scene";
         } else {
             EXPECT_FALSE(records[i].contains("glueColour")) << "layer " << i << ": the art piece's glue";
         }
@@ -201,7 +210,8 @@ TEST_P(BakedArtTest, GlitterStandsOutFromTheGlueItIsPouredOn) {
             const gp::Color backdrop = paper ? PAPER : m_art.layers[k].colour;
             const gp::Color drawn = gp::Color::Lerp(backdrop, gp::Color(glue.r, glue.g, glue.b), glue.a);
             EXPECT_GE(ContrastRatio(layer.glitter, drawn), 3.0f)
-                << "layer " << i << ": its glitter on its glue over " << (paper ? "the paper" : "layer " + std::to_string(k));
+                << "layer " << i << ": its glitter on its glue over "
+                << (paper ? "the paper" : "layer " + std::to_string(k));
         }
     }
 }

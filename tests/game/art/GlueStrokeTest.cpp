@@ -34,7 +34,9 @@ TEST_F(GlueStrokeTest, TheGlueShowsWhereTheBrushHasBeenAndAllOfItAfterwards) {
     SetField(stroke, "m_layerMeshes", layers);
     const gp::Transform* tip = brush->GetTransform()->Find("Tip");
     ASSERT_NE(tip, nullptr);
-    const auto reveal = [&](int layer) { return layers[layer]->GetMaterial()->GetFloat(GlueStroke::REVEAL_Z); };
+    const auto reveal = [&](int layer) {
+        return layers[layer]->GetMaterial()->GetFloat(GlueStroke::REVEAL_Z);
+    };
 
     float previous = 1e9f, lowestTip = 1e9f;
     for (int frame = 0; frame < 120; ++frame) {  // two seconds: the brush is still on the paper

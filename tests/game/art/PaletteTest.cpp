@@ -34,14 +34,16 @@ protected:
         // The table's material needs a real shader.
         std::filesystem::copy(std::filesystem::path(GP_SOURCE_DIR) / "assets/shaders", m_assets / "shaders",
                               std::filesystem::copy_options::recursive);
-        m_assets.Write("Materials/Table.material.json", R"({"shader": "Unlit", "colors": {"_Color": "#808080"}})");
+        m_assets.Write("Materials/Table.material.json",
+                       R"({"shader": "Unlit", "colors": {"_Color": "#808080"}})");
     }
 
     // A scene with the palette manager (these palettes), then objects of `others`.
     void LoadMain(const json& palettes, const json& others = json::array()) {
-        json objects = json::array({json{{"name", "Palettes"},
-                                         {"components", json::array({json{{"type", "ProjectPaletteManager"},
-                                                                          {"fields", {{"m_palettes", palettes}}}}})}}});
+        json objects =
+            json::array({json{{"name", "Palettes"},
+                              {"components", json::array({json{{"type", "ProjectPaletteManager"},
+                                                               {"fields", {{"m_palettes", palettes}}}}})}}});
         for (const json& o : others) objects.push_back(o);
         gp::SceneManager::RegisterScene("Main", json{{"objects", objects}});
         gp::SceneManager::LoadScene("Main");
@@ -90,18 +92,20 @@ TEST_F(PaletteTest, BadPaletteFilesAreReportedByName) {
 
 TEST_F(PaletteTest, RecolourGivesTheTableTheColourOfTheCurrentLevel) {
     GameProgressManager::Instance()->SetLevel(5);
-    const json table = {{"name", "Table"},
-                        {"components", json::array({json{{"type", "MeshRenderer"},
-                                                         {"fields", {{"m_mesh", "Builtin/Cube"},
-                                                                     {"m_material", "Materials/Table"}}}},
-                                                    json{{"type", "Recolour"}}})}};
+    const json table = {
+        {"name", "Table"},
+        {"components",
+         json::array({json{{"type", "MeshRenderer"},
+                           {"fields", {{"m_mesh", "Builtin/Cube"}, {"m_material", "Materials/Table"}}}},
+                      json{{"type", "Recolour"}}})}};
     LoadMain(FourPalettes(), json::array({table}));
     auto* recolour = gp::FindObjectOfType<Recolour>();
     ASSERT_NE(recolour, nullptr);
     auto* renderer = recolour->GetComponent<gp::MeshRenderer>();
     ASSERT_TRUE(renderer->HasMaterialInstance()) << "its own copy, not the shared material";
     EXPECT_EQ(renderer->GetDrawnMaterial()->GetColor(), COLOURS[1]);
-    EXPECT_EQ(renderer->GetSharedMaterial()->GetColor(), gp::Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
+    EXPECT_EQ(renderer->GetSharedMaterial()->GetColor(),
+              gp::Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
 }
 
 TEST_F(PaletteTest, TheGamesOwnPalettesLoadWithDistinctTableColours) {

@@ -27,8 +27,9 @@ protected:
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 20; ++x) mask.SetPixel(x, y, Color(1, 1, 1, 1));
         ASSERT_TRUE(mask.SavePng(m_assets / "art/Mark.png"));
-        WriteMaterial("Materials/Mark", "Unlit", "#E61A1A",
-                      R"(, "textures": {"_MainTex": "art/Mark"}, "blend": "alpha", "cull": "off", "queue": 3001)");
+        WriteMaterial(
+            "Materials/Mark", "Unlit", "#E61A1A",
+            R"(, "textures": {"_MainTex": "art/Mark"}, "blend": "alpha", "cull": "off", "queue": 3001)");
         WriteMaterial("Materials/Paper", "Unlit", "#FFFFFF");
     }
 };
@@ -38,12 +39,14 @@ TEST_F(PictureOrientation, TopLeftOfThePictureIsTopLeftForThePlayer) {
     const Json quad{{"name", "Layer"},
                     {"scale", Vec(PaperFace::QUAD_SCALE)},
                     {"components",
-                     {{{"type", "MeshRenderer"}, {"fields", {{"m_mesh", "Builtin/Quad"}, {"m_material", "Materials/Mark"}}}}}}};
+                     {{{"type", "MeshRenderer"},
+                       {"fields", {{"m_mesh", "Builtin/Quad"}, {"m_material", "Materials/Mark"}}}}}}};
     const Json board{{"name", "Board"},
                      {"position", {0, PaperFace::TOP - 0.05f, 0}},
                      {"scale", {2 * PaperFace::HALF_WIDTH, 0.1, 2 * PaperFace::HALF_DEPTH}},
                      {"components",
-                      {{{"type", "MeshRenderer"}, {"fields", {{"m_mesh", "Builtin/Cube"}, {"m_material", "Materials/Paper"}}}}}}};
+                      {{{"type", "MeshRenderer"},
+                        {"fields", {{"m_mesh", "Builtin/Cube"}, {"m_material", "Materials/Paper"}}}}}}};
     const Json camera{{"name", "Main Camera"},
                       {"tag", "MainCamera"},
                       {"position", {0, 16, -12}},

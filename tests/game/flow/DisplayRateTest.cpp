@@ -52,7 +52,8 @@ std::string RasterScript() {
     const auto moveTo = [&](float tx, float ty) {
         const float dx = tx - x, dy = ty - y;
         const int steps = std::max(1, int(std::max(std::abs(dx), std::abs(dy)) / 12));
-        for (int i = 1; i <= steps; ++i) out << ++tick << " move " << x + dx * i / steps << " " << y + dy * i / steps << "\n";
+        for (int i = 1; i <= steps; ++i)
+            out << ++tick << " move " << x + dx * i / steps << " " << y + dy * i / steps << "\n";
         x = tx;
         y = ty;
     };

@@ -17,8 +17,9 @@ class GameProgressTest : public gp::test::EngineTest {
 protected:
     void StartGame() {
         gp::Engine::Stop();
-        m_assets.Write("scenes/Main.scene.json",
-                       startuptest::MainScene({startuptest::InactiveObject(2, "Progress", "GameProgressManager")}));
+        m_assets.Write(
+            "scenes/Main.scene.json",
+            startuptest::MainScene({startuptest::InactiveObject(2, "Progress", "GameProgressManager")}));
         gp::EngineSettings settings = m_settings;
         settings.firstScene = "Main";
         StartEngine(settings);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Umbrella.h"
 #include "engine/animation/Animator.h"
 #include "engine/ecs/World.h"
 #include "engine/input/Input.h"
@@ -18,14 +19,13 @@
 #include "engine/ui/Text.h"
 #include "game/art/ArtPiece.h"
 #include "game/art/Level.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameProgressManager.h"
 #include "game/flow/GameplayEvents.h"
-#include "game/autoplay/AutoPlayer.h"
 #include "game/interaction/GlitterPot.h"
 #include "game/interaction/HandyHands.h"
 #include "tests/support/EngineFixture.h"
-#include "core/Umbrella.h"
 #include "tests/support/RecordingAudioManager.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ScreenManager.h"
@@ -249,9 +249,8 @@ TEST_F(GameScreenFlowTest, TheGameplayScreenCountsTheShakeTapsOfEachLayer) {
         ~Unhook() { LMCore::Umbrella::Instance().InitialiseAudioUmbrella(nullptr); }
     } unhook;
     const auto heard = [&](const char* sound) {
-        return std::count_if(audio.calls.begin(), audio.calls.end(), [&](const auto& c) {
-            return c.what == "PlayOneShot" && c.sound == sound;
-        });
+        return std::count_if(audio.calls.begin(), audio.calls.end(),
+                             [&](const auto& c) { return c.what == "PlayOneShot" && c.sound == sound; });
     };
     GameScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
@@ -340,7 +339,8 @@ TEST_F(GameScreenFlowTest, ATapWhileTheHandsAreNotReadyIsNotCounted) {
         EXPECT_EQ(screen->Tap(), hands->Tap()) << "tap " << i;
         Frame(9);
     }
-    EXPECT_NE(dynamic_cast<LevelCompleteScreen*>(Top()), nullptr) << "tapping on reaches the end of the level";
+    EXPECT_NE(dynamic_cast<LevelCompleteScreen*>(Top()), nullptr)
+        << "tapping on reaches the end of the level";
 }
 
 TEST_F(GameScreenFlowTest, ALaterLevelShowsItsNumberAndNoHint) {

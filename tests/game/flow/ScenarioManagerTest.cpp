@@ -39,17 +39,19 @@ protected:
         names.insert("Template");
         for (const std::string& name : names) {
             gp::SceneManager::RegisterScene(
-                name, json{{"objects", json::array({json{
-                                           {"name", name},
-                                           {"components", json::array({json{
-                                                              {"type", "Chunk"},
-                                                              {"fields", {{"m_endPoint", {0, CHUNK_HEIGHT, 0}}}}}})}}})}});
+                name,
+                json{{"objects",
+                      json::array({json{
+                          {"name", name},
+                          {"components",
+                           json::array({json{{"type", "Chunk"},
+                                             {"fields", {{"m_endPoint", {0, CHUNK_HEIGHT, 0}}}}}})}}})}});
         }
         gp::SceneManager::RegisterScene(
-            "Managers", json{{"objects", json::array({json{
-                                             {"name", "Scenario"},
-                                             {"components", json::array({json{{"type", "ScenarioManager"},
-                                                                              {"fields", fields}}})}}})}});
+            "Managers",
+            json{{"objects", json::array({json{{"name", "Scenario"},
+                                               {"components", json::array({json{{"type", "ScenarioManager"},
+                                                                                {"fields", fields}}})}}})}});
         gp::SceneManager::LoadScene("Managers");
         Frame();
         return ScenarioManager::Instance();
@@ -63,8 +65,8 @@ protected:
         Names out;
         for (gp::Scene* scene : gp::SceneManager::GetLoadedScenes()) {
             const std::string& name = scene->GetName();
-            if (name == "Template" || std::find(Chunks::SimpleLevels.begin(), Chunks::SimpleLevels.end(), name) !=
-                                          Chunks::SimpleLevels.end()) {
+            if (name == "Template" || std::find(Chunks::SimpleLevels.begin(), Chunks::SimpleLevels.end(),
+                                                name) != Chunks::SimpleLevels.end()) {
                 out.push_back(name);
             }
         }
@@ -88,9 +90,9 @@ TEST_F(ScenarioTest, ALevelLoadsItsSceneUnderItsKeyAndCallsBackOneFrameLater) {
         int key;
     };
     const Case cases[] = {
-        {0, 36, "Avocado", 0},     {1, -1, "Balloons", 1},    {35, -1, "ZigZags", 35}, {36, -1, "ZigZags", 35},
-        {36, 36, "Avocado", 36},   {37, 36, "Balloons", 37},  {36, 4, "Triangles", 36}, {40, 4, "Triangles", 40},
-        {45, 10, "ZigZags", 45},   {46, 10, "Pumpkin", 46},   {50, 1, "ZigZags", 50},
+        {0, 36, "Avocado", 0},   {1, -1, "Balloons", 1},   {35, -1, "ZigZags", 35},  {36, -1, "ZigZags", 35},
+        {36, 36, "Avocado", 36}, {37, 36, "Balloons", 37}, {36, 4, "Triangles", 36}, {40, 4, "Triangles", 40},
+        {45, 10, "ZigZags", 45}, {46, 10, "Pumpkin", 46},  {50, 1, "ZigZags", 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("index " + std::to_string(c.index) + ", buffer " + std::to_string(c.buffer));
@@ -259,7 +261,8 @@ TEST_F(ScenarioTest, TheDifficultyLoadersPickFromTheirLists) {
     EXPECT_EQ(manager->LoadedChunkNames(), (NameMap{{14, Names(4, "Template")}}));
     EXPECT_EQ(manager->GetScenarioSize(14), 4);
 
-    manager = StartWith(json{{"m_loader", "OVERRIDE_DIFFICULTY"}, {"m_difficultyOverride", "Difficulty/Test"}});
+    manager =
+        StartWith(json{{"m_loader", "OVERRIDE_DIFFICULTY"}, {"m_difficultyOverride", "Difficulty/Test"}});
     ASSERT_NE(ScenarioManager::ScenarioDifficulty(), nullptr);
     ASSERT_EQ(ScenarioManager::ScenarioDifficulty()->Levels.size(), 2u);
     EXPECT_EQ(ScenarioManager::ScenarioDifficulty()->Levels[0].m_chunkDifficulties,
@@ -281,10 +284,12 @@ TEST_F(ScenarioTest, TheDifficultyLoadersPickFromTheirLists) {
     manager->Configure(Loader::OVERRIDE_DIFFICULTY, std::make_shared<ScenarioDifficulty>(), false);
     EXPECT_THROW(manager->GenerateScenario(21, Loaded(), true), gp::IndexError);
 
-    m_assets.Write("Difficulty/Bad.difficulty.json", R"({"Levels": [{"m_chunkDifficulties": ["DIFFICULTY_SILLY"]}]})");
+    m_assets.Write("Difficulty/Bad.difficulty.json",
+                   R"({"Levels": [{"m_chunkDifficulties": ["DIFFICULTY_SILLY"]}]})");
     gp::test::LogCapture log;
     EXPECT_EQ(gp::Assets::Load<ScenarioDifficulty>("Difficulty/Bad"), nullptr);
-    EXPECT_TRUE(log.Contains("difficulty table \"Difficulty/Bad\"") && log.Contains("DIFFICULTY_SILLY")) << log.All();
+    EXPECT_TRUE(log.Contains("difficulty table \"Difficulty/Bad\"") && log.Contains("DIFFICULTY_SILLY"))
+        << log.All();
 }
 
 TEST_F(ScenarioTest, AnAuthoredLoopBufferOutsideTheCatalogueIsClampedWithOneLine) {
@@ -292,7 +297,7 @@ TEST_F(ScenarioTest, AnAuthoredLoopBufferOutsideTheCatalogueIsClampedWithOneLine
         int authored, used;
         std::string scene40;  // what index 40 then plays
     };
-    const Case cases[] = {{-1, -1, "ZigZags"}, {1, 1, "ZigZags"},  {36, 36, "Bulb"},   {0, 1, "ZigZags"},
+    const Case cases[] = {{-1, -1, "ZigZags"}, {1, 1, "ZigZags"},    {36, 36, "Bulb"}, {0, 1, "ZigZags"},
                           {-2, 1, "ZigZags"},  {-100, 1, "ZigZags"}, {37, 36, "Bulb"}, {1000, 36, "Bulb"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.authored);

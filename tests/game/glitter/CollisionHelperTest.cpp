@@ -41,10 +41,15 @@ TEST_F(CollisionHelperTest, OverlapsWithinTheDistanceOnly) {
         {"apart", target, {apart}, 10.0f, false},
         {"empty list", target, {}, 10.0f, false},
         {"target without collider", bare, {}, 10.0f, true},
-        {"the target itself and objects without colliders are passed over", target, {target, bare, nullptr}, 10.0f, false},
+        {"the target itself and objects without colliders are passed over",
+         target,
+         {target, bare, nullptr},
+         10.0f,
+         false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CollisionHelper::DoesIntersectWithOtherSpawnedObjects(c.target, c.list, c.distance), c.expected)
+        EXPECT_EQ(CollisionHelper::DoesIntersectWithOtherSpawnedObjects(c.target, c.list, c.distance),
+                  c.expected)
             << c.name;
     }
     // A destroyed object in the list is passed over too, found gone by its handle alone.

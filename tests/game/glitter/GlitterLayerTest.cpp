@@ -1,14 +1,13 @@
 // A whole layer in the glitter test scene with the engine's frame: pouring, settling, freezing,
 // the layer's completion, the lift, the shake-off, until no grain is left.
 #include <tbb/global_control.h>
-
-#include "engine/ecs/World.h"
-#include "engine/physics/PhysicsStepSystem.h"
 #include <tbb/info.h>
 
 #include <cstring>
 
 #include "engine/ecs/EntityQuery.h"
+#include "engine/ecs/World.h"
+#include "engine/physics/PhysicsStepSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameplayEvents.h"
 #include "game/glitter/GlitterFallOff.h"
@@ -118,7 +117,8 @@ public:
     std::vector<gp::Vec3> Run(int pourFrames, bool threadsAtAnySize) {
         if (threadsAtAnySize) {
             // The step keeps small workloads on one thread; make it split this one.
-            gp::World::Default().GetSystem<gp::PhysicsStepSystem>()->Solver().Settings().minBodiesForThreads = 0;
+            gp::World::Default().GetSystem<gp::PhysicsStepSystem>()->Solver().Settings().minBodiesForThreads =
+                0;
         }
         StartPouring();
         for (int f = 0; f < pourFrames; ++f) PourFrame(f);

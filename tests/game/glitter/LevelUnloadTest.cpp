@@ -50,7 +50,8 @@ protected:
     gp::EntityStore& Store() { return gp::World::Default().Store(); }
     Counts Now() {
         Store().CompleteAllJobs();
-        return {Store().EntityCount(), gp::World::Default().GetSystem<gp::PhysicsStepSystem>()->StaticColliderCount(),
+        return {Store().EntityCount(),
+                gp::World::Default().GetSystem<gp::PhysicsStepSystem>()->StaticColliderCount(),
                 gp::SceneManager::GetLoadedObjectCount()};
     }
     std::size_t Grains() { return Store().CreateQuery(gp::QueryDesc().With<GlitterTag>()).Count(); }

@@ -68,7 +68,8 @@ Difference Compare(const gp::Image& a, const gp::Image& b, float threshold) {
             for (int y = by; y < by + 16; ++y) {
                 for (int x = bx; x < bx + 16; ++x) {
                     const gp::Color ca = a.GetPixel(x, y), cb = b.GetPixel(x, y);
-                    const float m = std::max({std::abs(ca.r - cb.r), std::abs(ca.g - cb.g), std::abs(ca.b - cb.b)});
+                    const float m =
+                        std::max({std::abs(ca.r - cb.r), std::abs(ca.g - cb.g), std::abs(ca.b - cb.b)});
                     over += m > threshold;
                     blockA[0] += ca.r, blockA[1] += ca.g, blockA[2] += ca.b;
                     blockB[0] += cb.r, blockB[1] += cb.g, blockB[2] += cb.b;
@@ -124,7 +125,9 @@ protected:
         m_frame = 0;
     }
 
-    StampLandedGlitterSystem* Stamping() { return gp::World::Default().GetSystem<StampLandedGlitterSystem>(); }
+    StampLandedGlitterSystem* Stamping() {
+        return gp::World::Default().GetSystem<StampLandedGlitterSystem>();
+    }
     std::size_t Count(const gp::QueryDesc& d) { return gp::World::Default().Store().CreateQuery(d).Count(); }
 
     // The glitter systems alone (no drawing), then a few whole frames: grains land, and some are
@@ -156,8 +159,9 @@ protected:
     gp::Image Shot(bool stamped) {
         gp::Image img = gp::Renderer::FrameTarget().ReadPixels();
         if (const char* keep = std::getenv("GP_KEEP_FRAMES"); keep && *keep) {
-            img.SavePng(std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                        "-" + std::to_string(m_shots.size()) + (stamped ? "-stamped" : "-every-grain") + ".png");
+            img.SavePng(std::string(keep) + "/" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                        std::to_string(m_shots.size()) + (stamped ? "-stamped" : "-every-grain") + ".png");
         }
         m_shots.push_back(img);
         return img;
@@ -171,7 +175,8 @@ protected:
     void ExpectSameToTheEye(std::size_t shot) {
         const Difference d = Compare(m_stamped.at(shot), m_everyGrain.at(shot), 3.0f / 255);
         EXPECT_LE(d.blocksOver, 0.02) << "checkpoint " << shot << ": share of blocks off by more than 6/255";
-        EXPECT_LE(d.worstBlock, 16.0f / 255) << "checkpoint " << shot << ": largest difference of a block's mean";
+        EXPECT_LE(d.worstBlock, 16.0f / 255)
+            << "checkpoint " << shot << ": largest difference of a block's mean";
         EXPECT_LE(d.wholeMean, 1.0f / 255) << "checkpoint " << shot << ": difference of the pictures' means";
     }
     // Runs `play` stamped, then again with every grain drawn by itself.

@@ -4,10 +4,10 @@
 
 #include "engine/base/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Find.h"
 #include "game/art/ArtPiece.h"
 #include "game/art/Level.h"
 #include "game/art/SphereChecker.h"
-#include "engine/scene/Find.h"
 #include "game/interaction/CoverageHint.h"
 #include "game/interaction/GlitterPot.h"
 #include "tests/support/EngineFixture.h"
@@ -35,9 +35,7 @@ protected:
         Level* level = gp::FindObjectOfType<Level>();
         return level ? level->GetGlitterPot(0) : nullptr;
     }
-    gp::GameObject* Ring() const {
-        return Pot()->GetTransform()->Find("CoverageRing")->GetGameObject();
-    }
+    gp::GameObject* Ring() const { return Pot()->GetTransform()->Find("CoverageRing")->GetGameObject(); }
     // Drags the pot towards a world point at 10 pixels a frame (the pot moves 1/30 unit a pixel).
     void DragTowards(gp::Vec3 target) {
         for (int f = 0; f < 600; ++f) {

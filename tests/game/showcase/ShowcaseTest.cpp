@@ -197,7 +197,8 @@ TEST(ShowcaseProgram, InAWindowAClickOnTheButtonOpensThePopUp) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     gp::test::TempDir dir;
     dir.Write("tap.txt", "10 tap 270 87\n");  // the button's centre at 540 x 960, from the bottom
-    dir.Write("lsan.txt", "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libGLX\nleak:libgallium\nleak:libLLVM\n");
+    dir.Write("lsan.txt",
+              "leak:libdbus\nleak:libX11\nleak:libxcb\nleak:libGLX\nleak:libgallium\nleak:libLLVM\n");
     for (const bool click : {true, false}) {
         SCOPED_TRACE(click ? "with the click" : "without");
         const fs::path png = dir / (click ? "click.png" : "none.png");
@@ -222,7 +223,8 @@ TEST(ShowcaseProgram, InAWindowAClickOnTheButtonOpensThePopUp) {
             args.push_back((dir / "tap.txt").string());
         }
         // Under the leak checker: what SDL's X11 driver leaves in the desktop libraries is not ours.
-        const std::string lsan = "LSAN_OPTIONS=intercept_tls_get_addr=0:print_suppressions=0:suppressions=" + (dir / "lsan.txt").string();
+        const std::string lsan = "LSAN_OPTIONS=intercept_tls_get_addr=0:print_suppressions=0:suppressions=" +
+                                 (dir / "lsan.txt").string();
         const auto run = gp::test::RunProcess("/usr/bin/xvfb-run", args, {"SDL_VIDEODRIVER=x11", lsan});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("on x11"), std::string::npos) << "a real window: " << run.output;

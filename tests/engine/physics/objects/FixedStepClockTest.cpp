@@ -43,8 +43,9 @@ TEST_F(ObjectPhysicsTest, ObjectAndEntityPhysicsTakeTheSameStepsEveryFrame) {
         rigidbody->SetUseGravity(false);
         rigidbody->SetVelocity({speed, 0, 0});
         EntityStore& store = World::Default().Store();
-        const Entity entity = store.CreateEntityWith(Translation{{0, 10, 0}}, PhysicsVelocity{{speed, 0, 0}, Vec3(0.0f)},
-                                                     PhysicsMass{}, PhysicsGravityFactor{0.0f});
+        const Entity entity =
+            store.CreateEntityWith(Translation{{0, 10, 0}}, PhysicsVelocity{{speed, 0, 0}, Vec3(0.0f)},
+                                   PhysicsMass{}, PhysicsGravityFactor{0.0f});
         Frame(1, 0.0);  // the behaviours start
         int total = 0;
         for (std::size_t f = 0; f < c.frameTimes.size(); ++f) {
@@ -59,10 +60,12 @@ TEST_F(ObjectPhysicsTest, ObjectAndEntityPhysicsTakeTheSameStepsEveryFrame) {
                 EXPECT_EQ(steps, Time::MAX_FIXED_STEPS) << "frame " << f;
             }
             total += steps;
-            EXPECT_NEAR(object->GetTransform()->GetPosition().x, store.GetComponent<Translation>(entity).value.x, 1e-4f)
+            EXPECT_NEAR(object->GetTransform()->GetPosition().x,
+                        store.GetComponent<Translation>(entity).value.x, 1e-4f)
                 << "frame " << f;
         }
-        EXPECT_NEAR(store.GetComponent<Translation>(entity).value.x, speed * Time::FIXED_DELTA_TIME * total, 1e-4f);
+        EXPECT_NEAR(store.GetComponent<Translation>(entity).value.x, speed * Time::FIXED_DELTA_TIME * total,
+                    1e-4f);
         store.DestroyEntity(entity);
         Object::DestroyImmediate(object);
     }

@@ -41,7 +41,8 @@ TEST_F(EntityRender, FiftyThousandEntitiesWithOneRenderMeshAreOneDrawCall) {
     ASSERT_TRUE(material);
     material->SetColor(RED);
     EntityStore& store = World::Default().Store();
-    const Entity grain = store.CreatePrefab(ComponentSet::Of<Translation, Rotation, NonUniformScale, RenderMesh>());
+    const Entity grain =
+        store.CreatePrefab(ComponentSet::Of<Translation, Rotation, NonUniformScale, RenderMesh>());
     store.SetSharedComponent(grain, RenderMesh{MeshPrimitives::Quad(), material, Layers::DEFAULT});
     store.SetComponent(grain, NonUniformScale{Vec3(0.06f)});
     std::vector<Entity> grains(50000);

@@ -68,8 +68,14 @@ TEST_F(ParticleSystemTest, EmissionCounts) {
     const Case cases[] = {
         {"a rate of 30 per second over 2 s", 1, true, 30, {}, 1000, 2.0f, 60},
         {"the rate stops with the pass when not looping", 1, false, 30, {}, 1000, 2.0f, 30},
-        {"a repeating burst: 3 cycles of 5 in each 0.5 s pass", 0.5f, true, 0, {{0, 5, 3, 0.1f}}, 1000,
-         0.875f, 30},
+        {"a repeating burst: 3 cycles of 5 in each 0.5 s pass",
+         0.5f,
+         true,
+         0,
+         {{0, 5, 3, 0.1f}},
+         1000,
+         0.875f,
+         30},
         {"cycles 0 repeats until the pass ends", 1, false, 0, {{0.05f, 2, 0, 0.25f}}, 1000, 2.0f, 8},
         {"a burst due at the end of the pass never fires", 1, true, 0, {{1.0f, 9, 1, 0}}, 1000, 2.0f, 0},
         {"no more than the maximum", 1, false, 0, {{0, 100, 1, 0}}, 40, 0.5f, 40},
@@ -128,8 +134,9 @@ TEST_F(ParticleSystemTest, ParticlesLeaveTheShapeAndFallInWorldSpace) {
         ParticleShape shape;
         const char* name;
     };
-    for (auto [shape, name] : {ShapeCase{ParticleShape::POINT, "point"}, ShapeCase{ParticleShape::SPHERE, "sphere"},
-                               ShapeCase{ParticleShape::CONE, "cone"}}) {
+    for (auto [shape, name] :
+         {ShapeCase{ParticleShape::POINT, "point"}, ShapeCase{ParticleShape::SPHERE, "sphere"},
+          ShapeCase{ParticleShape::CONE, "cone"}}) {
         SCOPED_TRACE(name);
         ps->Clear();
         ps->SetShape(shape);
@@ -179,7 +186,8 @@ TEST_F(ParticleSystemTest, ParticlesLeaveTheShapeAndFallInWorldSpace) {
 }
 
 TEST_F(ParticleSystemTest, StartColourIsConstantOrFromTheGradient) {
-    const Gradient thirds({{RED, 0.333f}, {GREEN, 0.666f}, {BLUE, 1.0f}}, {{1, 0}, {1, 1}}, GradientMode::FIXED);
+    const Gradient thirds({{RED, 0.333f}, {GREEN, 0.666f}, {BLUE, 1.0f}}, {{1, 0}, {1, 1}},
+                          GradientMode::FIXED);
     ParticleSystem* ps = MakeSystem();
     ps->GetGameObject()->SetActive(true);
     ps->SetDuration(1);

@@ -10,8 +10,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/EngineFixture.h"
 
 namespace gp::test {
@@ -39,8 +39,9 @@ protected:
     // Writes a material file: {"shader": shader, "colors": {"_Color": colour}} plus `extra` keys.
     void WriteMaterial(const std::string& path, const std::string& shader, const std::string& color,
                        const std::string& extra = "") {
-        m_assets.Write(path + ".material.json", "{\"shader\": \"" + shader + "\", \"colors\": {\"_Color\": \"" +
-                                                    color + "\"}" + extra + "}");
+        m_assets.Write(
+            path + ".material.json",
+            "{\"shader\": \"" + shader + "\", \"colors\": {\"_Color\": \"" + color + "\"}" + extra + "}");
     }
 
     // The last frame. With GP_KEEP_FRAMES set to a folder it is also written there as <name>.png,

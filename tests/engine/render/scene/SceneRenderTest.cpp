@@ -31,7 +31,9 @@ int CountNear(const Image& img, int x0, int y0, int x1, int y1, Color c, float t
 }
 
 // Pixels of colour c in column x, rows y0 to y1 from the bottom.
-int ColumnRun(const Image& img, int x, int y0, int y1, Color c) { return CountNear(img, x, y0, x + 1, y1, c); }
+int ColumnRun(const Image& img, int x, int y0, int y1, Color c) {
+    return CountNear(img, x, y0, x + 1, y1, c);
+}
 
 TEST_F(SceneRender, AuthoredSceneDrawsRenderersParticlesAndALine) {
     WriteMaterial("Materials/Red", "Unlit", "#FF0000");

@@ -92,8 +92,16 @@ TEST_F(StampSurfaceTest, AsksToBeStampedAgainWhenTheStampsNoLongerHold) {
     const std::vector<Case> cases = {
         {"nothing changed", [] {}, false},
         {"the material recoloured", [this] { m_material->SetColor(Color(0, 1, 0)); }, true},
-        {"the camera moved", [this] { m_camera->GetTransform()->SetPosition({0, 9, 0}); }, true},
-        {"the object moving", [this] { m_surface->GetTransform()->SetPosition({0.5f, 0, 0}); }, false},
+        {"the camera moved",
+         [this] {
+             m_camera->GetTransform()->SetPosition({0, 9, 0});
+         },
+         true},
+        {"the object moving",
+         [this] {
+             m_surface->GetTransform()->SetPosition({0.5f, 0, 0});
+         },
+         false},
     };
     for (const Case& c : cases) {
         m_surface->Clear();
