@@ -19,9 +19,10 @@ class CollisionSystem : public gp::System {
 public:
     // The rest box, units per second, strict bounds. z has an upper bound only: a grain moving
     // fast towards -z with small x and y velocity counts as settled too. On the flat paper that
-    // case is rare and slow (over the 37-level autoplay run about one grain in 900 freezes with
-    // z below -0.2, none below -1 unit a second, so it stops a few hundredths short), which does
-    // not show; the one-sided box is kept.
+    // case is rare and slow (in a layer's pour 78 of 50,010 grains freeze with z at -0.2 or below,
+    // none at -1, the fastest at -0.69 unit a second, so it stops a few hundredths short: the
+    // test GrainsFlaggedAtRestWhileSlidingTowardsMinusZAreFewAndSlow), which does not show; the
+    // one-sided box is kept.
     static constexpr float REST_SPEED = 0.2f;
 
     // One chunk of grains: reads their velocities, writes only their status.

@@ -3,6 +3,8 @@
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/ecs/EntityQuery.h"
@@ -10,6 +12,7 @@
 #include "engine/physics/PhysicsStepSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameplayEvents.h"
+#include "game/glitter/CollisionSystem.h"
 #include "game/glitter/GlitterFallOff.h"
 #include "tests/game/glitter/GlitterFixture.h"
 
@@ -42,6 +45,49 @@ protected:
     Level* m_level = nullptr;
     GlitterPot* m_pot = nullptr;
 };
+
+// The rest box has no lower bound on z: a grain sliding towards -z with little x and y motion
+// freezes as settled. Over a layer's pour that is rare and slow, so it stops a few hundredths of
+// a unit short at most; this counts it at the moment each grain is flagged.
+TEST_F(GlitterLayerTest, GrainsFlaggedAtRestWhileSlidingTowardsMinusZAreFewAndSlow) {
+    StartPouring();
+    const gp::ComponentTypeId status = gp::ComponentTypes::Id<PhysicsStatus>();
+    const gp::ComponentTypeId velocity = gp::ComponentTypes::Id<gp::PhysicsVelocity>();
+    std::size_t settled = 0, sliding = 0, fast = 0;
+    float slowest = 0.0f;
+    for (int f = 0; f < glitter_scenario::POUR_FRAMES + 60; ++f) {
+        PourFrame(f);
+        Store().CompleteAllJobs();
+        // A grain flagged in this frame is frozen at the start of the next, so each counts once.
+        for (const auto& a : Store().Archetypes()) {
+            const gp::ComponentSet& types = a->Types();
+            if (a->IsPrefab() || !types.Has<GlitterTag>() || !types.Has<PhysicsStatus>() ||
+                !types.Has<gp::PhysicsVelocity>()) {
+                continue;
+            }
+            const int sc = a->Column(status), vc = a->Column(velocity);
+            for (gp::Chunk* c : a->Chunks()) {
+                const auto* st = reinterpret_cast<const PhysicsStatus*>(a->ColumnData(c, sc));
+                const auto* v = reinterpret_cast<const gp::PhysicsVelocity*>(a->ColumnData(c, vc));
+                for (std::uint32_t i = 0; i < c->count; ++i) {
+                    if (st[i].Value != PhysicsStatus::SETTLED) continue;
+                    ++settled;
+                    const float z = v[i].linear.z;
+                    slowest = std::min(slowest, z);
+                    if (z <= -CollisionSystem::REST_SPEED) ++sliding;
+                    if (z <= -1.0f) ++fast;
+                }
+            }
+        }
+    }
+    std::printf(
+        "grains flagged at rest: %zu; sliding towards -z at 0.2 unit/s or more: %zu; at 1 or more: %zu;"
+        " fastest %.3f unit/s\n",
+        settled, sliding, fast, double(slowest));
+    EXPECT_GT(settled, 40000u);
+    EXPECT_EQ(fast, 0u);
+    EXPECT_LT(sliding * 100, settled) << "under 1 % of the grains";
+}
 
 TEST_F(GlitterLayerTest, EveryGrainIsInExactlyOneStageUntilNoneIsLeft) {
     StartPouring();
