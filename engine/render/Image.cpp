@@ -54,6 +54,24 @@ Color Image::MeanColor(int x0, int y0, int x1, int y1) const {
     return {mean(0), mean(1), mean(2), mean(3)};
 }
 
+Image Image::Halved() const {
+    Image out(width / 2, height / 2);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += pixels[(std::size_t(2 * y + dy) * width + 2 * x + dx) * 4 + c];
+                }
+                out.pixels[(std::size_t(y) * out.width + x) * 4 + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
 bool Image::SavePng(const std::filesystem::path& path, std::string* error) const {
     if (Empty()) {
         if (error) *error = "the image is empty";

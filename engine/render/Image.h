@@ -29,6 +29,9 @@ struct Image {
     void SetPixel(int x, int y, Color c);
     // Mean colour of the rectangle [x0, x1) x [y0, y1), clipped to the image (y from the top).
     Color MeanColor(int x0, int y0, int x1, int y1) const;
+    // Half the width and height, each pixel the rounded mean of a 2 x 2 block (an odd last row or
+    // column is left out).
+    Image Halved() const;
 
     bool SavePng(const std::filesystem::path& path, std::string* error = nullptr) const;
     // Nullopt, with the reason in *error, when the file cannot be read (at most 64 MiB), is not a

@@ -46,22 +46,6 @@ bool IsOwnFileName(const std::string& file) {
     return PictureGallery::FileSafe(stem) == stem;
 }
 
-gp::Image Halved(const gp::Image& image) {
-    gp::Image out(image.width / 2, image.height / 2);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx)
-                        sum += image.pixels[((2 * y + dy) * image.width + 2 * x + dx) * 4 + c];
-                out.pixels[(y * out.width + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
-            }
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string PictureGallery::FileSafe(const std::string& name) {
@@ -180,7 +164,7 @@ std::optional<gp::Image> PictureGallery::RenderThumbnail(const Level& level, std
         if (error) *error = "the picture could not be drawn";
         return std::nullopt;
     }
-    gp::Image thumbnail = Halved(pixels);
+    gp::Image thumbnail = pixels.Halved();
     for (std::size_t i = 3; i < thumbnail.pixels.size(); i += 4) thumbnail.pixels[i] = 255;
     return thumbnail;
 }

@@ -15,22 +15,6 @@ constexpr int LABEL_PIXELS = 20;
 const gp::Color SHEET(0.96f, 0.94f, 0.9f, 1);
 const gp::Color INK(0.2f, 0.2f, 0.25f, 1);
 
-gp::Image HalfSize(const gp::Image& img) {
-    gp::Image out(img.width / 2, img.height / 2);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx)
-                        sum += img.pixels[(std::size_t(2 * y + dy) * img.width + 2 * x + dx) * 4 + c];
-                out.pixels[(std::size_t(y) * out.width + x) * 4 + c] = std::uint8_t((sum + 2) / 4);
-            }
-        }
-    }
-    return out;
-}
-
 void Blit(gp::Image& dst, const gp::Image& src, int x0, int y0) {
     for (int y = 0; y < src.height; ++y)
         std::copy_n(&src.pixels[std::size_t(y) * src.width * 4], std::size_t(src.width) * 4,
@@ -69,7 +53,7 @@ gp::Image MakeContactSheet(const std::vector<Tile>& tiles, gp::ui::Font& font) {
     gp::Image sheet(COLUMNS * cellWidth + PAD, rows * cellHeight + PAD, SHEET);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const int x = PAD + int(i % COLUMNS) * cellWidth, y = PAD + int(i / COLUMNS) * cellHeight;
-        gp::Image half = HalfSize(tiles[i].picture);
+        gp::Image half = tiles[i].picture.Halved();
         if (half.width != tileWidth || half.height != tileHeight) continue;
         Blit(sheet, half, x, y);
         DrawLabel(sheet, font, tiles[i].name, x + tileWidth / 2, y + tileHeight + LABEL_HEIGHT - 10);

@@ -253,6 +253,23 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height) {
            std::string("\x08\x06\x00\x00\x00", 5) + be(0);
 }
 
+TEST(Image, HalvedTakesTheRoundedMeanOfEachTwoByTwoBlockAndDropsAnOddEdge) {
+    gp::Image image(5, 3);
+    const std::uint8_t block[4] = {10, 11, 200, 0};  // the top-left block's red channel: 10, 11, 200, 0
+    image.pixels[0] = block[0];
+    image.pixels[4] = block[1];
+    image.pixels[5 * 4] = block[2];
+    image.pixels[5 * 4 + 4] = block[3];
+    image.pixels[(1 * 5 + 3) * 4 + 3] = 255;  // alpha of one pixel of the second block
+    image.pixels[4 * 4] = 99;                 // the odd last column: left out
+    const gp::Image half = image.Halved();
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.height, 1);
+    EXPECT_EQ(half.pixels[0], (10 + 11 + 200 + 0 + 2) / 4);
+    EXPECT_EQ(half.pixels[4 + 3], (255 + 2) / 4);
+    EXPECT_EQ(half.pixels[4], 0);
+}
+
 TEST(Image, LoadPngRefusesWhatItCannotOrShouldNotDecodeWithAReason) {
     const test::TempDir dir;
     std::string whole;
